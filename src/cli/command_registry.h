@@ -1,0 +1,63 @@
+#pragma once
+
+#include <functional>
+#include <iosfwd>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "history/program_folder.h"
+
+namespace tolvane::cli {
+
+// Exit statuses of the command-line tool.
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitFailure = 1;  // a refusal or a failed operation
+inline constexpr int kExitUsage = 2;    // bad arguments
+
+struct CommandContext {
+  ProgramFolder folder;
+  std::vector<std::string> arguments;  // after the command name
+  std::ostream& out;
+  std::ostream& err;
+};
+
+struct Command {
+  std::string name;
+  std::string usage;    // e.g. "stats [--t T]"
+  std::string summary;  // one line for the help text
+  std::function<int(CommandContext&)> run;
+};
+
+// Commands register themselves from their own source files with a
+// CommandRegistration at namespace scope, so adding a command touches no
+// shared file.
+class CommandRegistry {
+ public:
+  static CommandRegistry& instance();
+  void add(Command command);
+  const Command* find(std::string_view name) const;
+  const std::vector<Command>& commands() const { return commands_; }
+
+ private:
+  std::vector<Command> commands_;
+};
+
+struct CommandRegistration {
+  explicit CommandRegistration(Command command) {
+    CommandRegistry::instance().add(std::move(command));
+  }
+};
+
+// The whole tool: parses "[--folder DIR] COMMAND ARGS...", runs the command
+// and returns the exit status. argv[0] is not included.
+int runCommandLine(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err);
+
+// Usage text of one command, for its own argument errors.
+int usageError(const CommandContext& context, std::string_view commandName,
+               std::string_view problem);
+
+// Reads a whole number argument; false when it is not one.
+bool parseInteger(std::string_view text, long long& value);
+
+}  // namespace tolvane::cli

@@ -1,0 +1,54 @@
+#include <filesystem>
+#include <ostream>
+
+#include "cli/command_registry.h"
+#include "history/history_file.h"
+#include "stats/random_regrouping.h"
+
+namespace tolvane::cli {
+namespace {
+
+int runHistory(CommandContext& context) {
+  if (!context.arguments.empty())
+    return usageError(context, "history", "history takes no arguments");
+  const auto file = context.folder.historyFile();
+  std::error_code error;
+  if (!std::filesystem::exists(file, error)) {
+    context.err << "3dtolvane-cli: the history file " << file.string() << " is missing\n";
+    return kExitFailure;
+  }
+  const DrawHistory history = loadHistoryFile(file);
+  if (history.empty()) {
+    context.out << "The history is empty: 0 draws.\n";
+    return kExitOk;
+  }
+  context.out << history.count() << " draws; latest issue " << history.latest().issue << ", number "
+              << history.latest().straight << "\n";
+  return kExitOk;
+}
+
+int runRegroup(CommandContext& context) {
+  if (!context.arguments.empty())
+    return usageError(context, "regroup", "regroup takes no arguments");
+  if (!context.folder.createDataFolders()) {
+    context.err << "3dtolvane-cli: cannot create " << context.folder.slipFolder().string() << "\n";
+    return kExitFailure;
+  }
+  const WriteResult written = 随机分组(context.folder.settingsFile());
+  if (!written) {
+    context.err << "3dtolvane-cli: " << written.message() << "\n";
+    return kExitFailure;
+  }
+  context.out << "随机分组操作成功，软件共产生10个重新分组，请执行数据统计操作！\n";
+  return kExitOk;
+}
+
+const CommandRegistration historyCommand(
+    {"history", "history", "prints the number of draws and the latest issue and number",
+     runHistory});
+const CommandRegistration regroupCommand({"regroup", "regroup",
+                                          "makes ten new random regroupings of the digits",
+                                          runRegroup});
+
+}  // namespace
+}  // namespace tolvane::cli
