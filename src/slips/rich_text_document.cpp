@@ -1,0 +1,181 @@
+#include "slips/rich_text_document.h"
+
+#include <algorithm>
+
+namespace tolvane {
+namespace {
+
+std::u32string decodeUtf8(std::string_view text) {
+  std::u32string out;
+  out.reserve(text.size());
+  size_t i = 0;
+  while (i < text.size()) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    char32_t code = lead;
+    size_t length = 1;
+    if (lead >= 0xF0) {
+      code = lead & 0x07;
+      length = 4;
+    } else if (lead >= 0xE0) {
+      code = lead & 0x0F;
+      length = 3;
+    } else if (lead >= 0xC0) {
+      code = lead & 0x1F;
+      length = 2;
+    }
+    if (i + length > text.size()) {
+      out.push_back(U'\uFFFD');
+      break;
+    }
+    for (size_t k = 1; k < length; ++k) {
+      code = (code << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+    }
+    out.push_back(code);
+    i += length;
+  }
+  return out;
+}
+
+std::string encodeUtf8(std::u32string_view text) {
+  std::string out;
+  for (const char32_t code : text) {
+    if (code < 0x80) {
+      out.push_back(static_cast<char>(code));
+    } else if (code < 0x800) {
+      out.push_back(static_cast<char>(0xC0 | (code >> 6)));
+      out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+    } else if (code < 0x10000) {
+      out.push_back(static_cast<char>(0xE0 | (code >> 12)));
+      out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+    } else {
+      out.push_back(static_cast<char>(0xF0 | (code >> 18)));
+      out.push_back(static_cast<char>(0x80 | ((code >> 12) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+    }
+  }
+  return out;
+}
+
+// RTF's \u takes a signed 16-bit value; characters beyond the basic plane go
+// as a UTF-16 surrogate pair.
+void appendUnicodeEscape(std::string& rtf, char32_t code) {
+  auto escape = [&rtf](unsigned unit) {
+    rtf += "\\u" + std::to_string(static_cast<int16_t>(static_cast<uint16_t>(unit))) + "?";
+  };
+  if (code >= 0x10000) {
+    const char32_t value = code - 0x10000;
+    escape(0xD800 + (value >> 10));
+    escape(0xDC00 + (value & 0x3FF));
+  } else {
+    escape(code);
+  }
+}
+
+}  // namespace
+
+RichTextDocument::RichTextDocument(std::string_view utf8Text) { setText(utf8Text); }
+
+void RichTextDocument::setText(std::string_view utf8Text) {
+  characters_ = decodeUtf8(utf8Text);
+  styles_.assign(characters_.size(), CharacterStyle{});
+}
+
+std::string RichTextDocument::text() const { return encodeUtf8(characters_); }
+
+void RichTextDocument::replaceAll(std::string_view from, std::string_view to) {
+  const std::u32string needle = decodeUtf8(from);
+  if (needle.empty()) return;
+  const std::u32string replacement = decodeUtf8(to);
+  std::u32string result;
+  size_t start = 0;
+  while (true) {
+    const size_t found = characters_.find(needle, start);
+    if (found == std::u32string::npos) break;
+    result.append(characters_, start, found - start);
+    result += replacement;
+    start = found + needle.size();
+  }
+  result.append(characters_, start);
+  characters_ = std::move(result);
+  styles_.assign(characters_.size(), CharacterStyle{});
+}
+
+std::vector<size_t> RichTextDocument::findAll(std::string_view needle) const {
+  const std::u32string wanted = decodeUtf8(needle);
+  std::vector<size_t> positions;
+  if (wanted.empty()) return positions;
+  for (size_t found = characters_.find(wanted); found != std::u32string::npos;
+       found = characters_.find(wanted, found + wanted.size())) {
+    positions.push_back(found);
+  }
+  return positions;
+}
+
+size_t RichTextDocument::lineEnd(size_t from) const {
+  for (size_t i = from; i < characters_.size(); ++i) {
+    if (characters_[i] == U'\r' || characters_[i] == U'\n') return i;
+  }
+  return characters_.size();
+}
+
+int RichTextDocument::colourIndexOf(Rgb colour) {
+  const auto found = std::find(colours_.begin(), colours_.end(), colour);
+  if (found != colours_.end()) return static_cast<int>(found - colours_.begin()) + 1;
+  colours_.push_back(colour);
+  return static_cast<int>(colours_.size());
+}
+
+void RichTextDocument::colourRange(size_t start, size_t count, Rgb colour) {
+  const int index = colourIndexOf(colour);
+  for (size_t i = start; i < characters_.size() && i - start < count; ++i) {
+    styles_[i].colourIndex = index;
+  }
+}
+
+void RichTextDocument::boldRange(size_t start, size_t count) {
+  for (size_t i = start; i < characters_.size() && i - start < count; ++i) styles_[i].bold = true;
+}
+
+std::string RichTextDocument::toRtf() const {
+  std::string rtf =
+      "{\\rtf1\\ansi\\ansicpg936\\deff0\\deflang1033\\deflangfe2052"
+      "{\\fonttbl{\\f0\\fnil\\fcharset134 SimSun;}}\r\n{\\colortbl ;";
+  for (const Rgb colour : colours_) {
+    rtf += "\\red" + std::to_string((colour >> 16) & 0xFF) + "\\green" +
+           std::to_string((colour >> 8) & 0xFF) + "\\blue" + std::to_string(colour & 0xFF) + ";";
+  }
+  rtf += "}\r\n\\viewkind4\\uc1\\pard\\lang2052\\f0\\fs20 ";
+
+  CharacterStyle current;
+  for (size_t i = 0; i < characters_.size(); ++i) {
+    const char32_t code = characters_[i];
+    const CharacterStyle& style = styles_[i];
+    if (style.colourIndex != current.colourIndex) {
+      rtf += "\\cf" + std::to_string(style.colourIndex) + " ";
+    }
+    if (style.bold != current.bold) rtf += style.bold ? "\\b " : "\\b0 ";
+    current = style;
+
+    if (code == U'\r') {
+      if (i + 1 < characters_.size() && characters_[i + 1] == U'\n') continue;
+      rtf += "\\par\r\n";
+    } else if (code == U'\n') {
+      rtf += "\\par\r\n";
+    } else if (code == U'\\' || code == U'{' || code == U'}') {
+      rtf += '\\';
+      rtf += static_cast<char>(code);
+    } else if (code == U'\t') {
+      rtf += "\\tab ";
+    } else if (code < 0x80) {
+      rtf += static_cast<char>(code);
+    } else {
+      appendUnicodeEscape(rtf, code);
+    }
+  }
+  rtf += "\r\n}\r\n";
+  return rtf;
+}
+
+}  // namespace tolvane
