@@ -1,0 +1,55 @@
+#include "slips/slip_file_reader.h"
+
+#include <charconv>
+
+namespace tolvane {
+namespace {
+
+std::optional<long long> countAfterLabel(std::string_view text, std::string_view label) {
+  const size_t at = text.find(label);
+  if (at == std::string_view::npos) return std::nullopt;
+  const size_t start = at + label.size();
+  const size_t end = text.find("注", start);
+  if (end == std::string_view::npos) return std::nullopt;
+  const std::string_view digits = text.substr(start, end - start);
+  long long value = 0;
+  const auto [stop, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+  if (digits.empty() || error != std::errc() || stop != digits.data() + digits.size()) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+}  // namespace
+
+std::string slipNumberSection(std::string_view slipText) {
+  const size_t lastEquals = slipText.rfind('=');
+  if (lastEquals == std::string_view::npos) return std::string(slipText);
+  const size_t start = lastEquals + 3;
+  if (start >= slipText.size()) return {};
+  return std::string(slipText.substr(start));
+}
+
+std::vector<std::string> slipNumbers(std::string_view slipText) {
+  std::string digits;
+  for (const char c : slipNumberSection(slipText)) {
+    if (c != '\r' && c != '\n' && c != ' ') digits.push_back(c);
+  }
+  std::vector<std::string> numbers;
+  numbers.reserve(digits.size() / 3);
+  for (size_t i = 0; i + 3 <= digits.size(); i += 3) numbers.push_back(digits.substr(i, 3));
+  return numbers;
+}
+
+std::optional<long long> slipCount(std::string_view slipText) {
+  if (auto count = countAfterLabel(slipText, "投注金额：")) return count;
+  return countAfterLabel(slipText, "实际投注：");
+}
+
+bool isGroupSlipName(std::string_view slipName) {
+  return slipName.find("◎") != std::string_view::npos;
+}
+
+std::string slipIssue(std::string_view slipName) { return std::string(slipName.substr(0, 7)); }
+
+}  // namespace tolvane

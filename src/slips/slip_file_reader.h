@@ -1,0 +1,33 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tolvane {
+
+// Readers of a bet-slip file's text (already decoded to UTF-8). Every slip
+// kind (pattern, position-compound, optimised, converted) is read the same way.
+
+// Everything after the last "=" of the text, from two characters past it
+// (the CR LF that ends the equals line is skipped).
+std::string slipNumberSection(std::string_view slipText);
+
+// The numbers of the section: CR, LF and spaces removed, cut into pieces of
+// three characters (a short last piece is dropped).
+std::vector<std::string> slipNumbers(std::string_view slipText);
+
+// The count: the digits between the first "投注金额：" and the next "注".
+// An optimised slip has no such line; its count then comes from
+// "实际投注：", the number of numbers it really holds. Nothing when neither
+// line holds a whole number.
+std::optional<long long> slipCount(std::string_view slipText);
+
+// A slip name holding "◎" is a group slip; any other a straight slip.
+bool isGroupSlipName(std::string_view slipName);
+
+// The issue a slip was made for: the first seven characters of its name.
+std::string slipIssue(std::string_view slipName);
+
+}  // namespace tolvane
