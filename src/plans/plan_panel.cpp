@@ -74,6 +74,8 @@ PlanOutcome makePlan(PlanPanel& panel, std::string_view slipEntry, const PlanClo
   }
   if (listed != panel.list.end()) {
     panel.currentEntry = static_cast<size_t>(listed - panel.list.begin());
+  } else {
+    panel.currentEntry.reset();  // never store later edits under another plan's name
   }
   return PlanOutcome::ok();
 }
