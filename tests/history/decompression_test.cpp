@@ -55,15 +55,13 @@ INSTANTIATE_TEST_SUITE_P(Formats, DecompFileTest,
 TEST(DecompFile, NonArchivesLeaveNoOutputAndKeepAnOldOne) {
   testing::TempFolder folder;
   const std::string zip = testing::makeArchive(ArchiveKind::Zip, {{"x", std::string(5000, 'q')}});
-  for (const std::string& input :
-       {std::string("<html><body>404 Not Found</body></html>"), std::string(),
-        zip.substr(0, zip.size() / 2)}) {
+  for (const std::string& input : {std::string("<html><body>404 Not Found</body></html>"),
+                                   std::string(), zip.substr(0, zip.size() / 2)}) {
     testing::writeBytes(folder / "temp.txt", input);
     EXPECT_NE(DecompFile(folder / "temp.ini", folder / "temp.txt"), decomp_result::kOk);
     EXPECT_FALSE(std::filesystem::exists(folder / "temp.ini"));
   }
-  EXPECT_EQ(DecompFile(folder / "temp.ini", folder / "missing.txt"),
-            decomp_result::kNotAnArchive);
+  EXPECT_EQ(DecompFile(folder / "temp.ini", folder / "missing.txt"), decomp_result::kNotAnArchive);
   testing::writeBytes(folder / "old", "old");
   testing::writeBytes(folder / "temp.txt", "garbage");
   EXPECT_NE(DecompFile(folder / "old", folder / "temp.txt"), decomp_result::kOk);

@@ -35,8 +35,7 @@ std::string Ed25519Signer::sign(std::string_view message) const {
   size_t length = signature.size();
   if (EVP_DigestSignInit(context, nullptr, nullptr, nullptr, static_cast<EVP_PKEY*>(key_)) != 1 ||
       EVP_DigestSign(context, reinterpret_cast<unsigned char*>(signature.data()), &length,
-                     reinterpret_cast<const unsigned char*>(message.data()),
-                     message.size()) != 1)
+                     reinterpret_cast<const unsigned char*>(message.data()), message.size()) != 1)
     throw std::runtime_error("Ed25519 signing failed");
   EVP_MD_CTX_free(context);
   signature.resize(length);

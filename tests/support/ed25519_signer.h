@@ -14,7 +14,7 @@ class Ed25519Signer {
   Ed25519Signer& operator=(const Ed25519Signer&) = delete;
 
   std::string rawPublicKey() const;
-  std::string publicKeyBase64() const;  // the form of the "gxkey" setting
+  std::string publicKeyBase64() const;               // the form of the "gxkey" setting
   std::string sign(std::string_view message) const;  // 64 raw bytes
 
  private:

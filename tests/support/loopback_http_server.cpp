@@ -40,8 +40,8 @@ void sendAll(int fd, const std::string& bytes) {
 
 std::string headers(int status, const char* reason, size_t length) {
   return "HTTP/1.0 " + std::to_string(status) + " " + reason +
-         "\r\nContent-Type: application/octet-stream\r\nContent-Length: " +
-         std::to_string(length) + "\r\nConnection: close\r\n\r\n";
+         "\r\nContent-Type: application/octet-stream\r\nContent-Length: " + std::to_string(length) +
+         "\r\nConnection: close\r\n\r\n";
 }
 
 }  // namespace
@@ -59,9 +59,7 @@ LoopbackHttpServer::~LoopbackHttpServer() {
   for (const int fd : heldConnections_) ::close(fd);
 }
 
-std::string LoopbackHttpServer::base() const {
-  return "http://127.0.0.1:" + std::to_string(port_);
-}
+std::string LoopbackHttpServer::base() const { return "http://127.0.0.1:" + std::to_string(port_); }
 
 void LoopbackHttpServer::serve(const std::string& path, std::string bytes) {
   std::lock_guard guard(mutex_);
@@ -71,6 +69,11 @@ void LoopbackHttpServer::serve(const std::string& path, std::string bytes) {
 void LoopbackHttpServer::remove(const std::string& path) {
   std::lock_guard guard(mutex_);
   replies_.erase(path);
+}
+
+void LoopbackHttpServer::serveEverywhere(std::string bytes) {
+  std::lock_guard guard(mutex_);
+  fallback_ = std::move(bytes);
 }
 
 void LoopbackHttpServer::stallSilently(const std::string& path) {
@@ -109,7 +112,8 @@ void LoopbackHttpServer::answer(int connection) {
     if (request.front() == '\x16') break;  // a TLS handshake: this server speaks plain HTTP
   }
   const size_t pathStart = request.find(' ');
-  const size_t pathEnd = pathStart == std::string::npos ? pathStart : request.find(' ', pathStart + 1);
+  const size_t pathEnd =
+      pathStart == std::string::npos ? pathStart : request.find(' ', pathStart + 1);
   if (pathEnd == std::string::npos) {
     ::close(connection);
     return;
@@ -124,6 +128,9 @@ void LoopbackHttpServer::answer(int connection) {
     const auto it = replies_.find(path);
     if (it != replies_.end()) {
       reply = it->second;
+      found = true;
+    } else if (fallback_) {
+      reply.bytes = *fallback_;
       found = true;
     }
   }

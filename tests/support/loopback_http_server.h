@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -28,6 +29,8 @@ class LoopbackHttpServer {
 
   void serve(const std::string& path, std::string bytes);
   void remove(const std::string& path);
+  // Served for every path without a reply of its own (instead of 404).
+  void serveEverywhere(std::string bytes);
   // Never answers this path.
   void stallSilently(const std::string& path);
   // Sends the headers announcing the full body, then only the first half.
@@ -49,6 +52,7 @@ class LoopbackHttpServer {
   std::atomic<bool> stop_{false};
   mutable std::mutex mutex_;
   std::map<std::string, Reply> replies_;
+  std::optional<std::string> fallback_;
   std::vector<std::string> requests_;
   std::vector<int> heldConnections_;
   std::thread thread_;
