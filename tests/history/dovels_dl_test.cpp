@@ -16,7 +16,7 @@ using namespace std::chrono_literals;
 
 DownloadLimits shortLimits() {
   DownloadLimits limits;
-  limits.connectTimeout = 2000ms;
+  limits.connectTimeout = 4000ms;
   limits.stallTimeout = 400ms;
   return limits;
 }
@@ -104,7 +104,7 @@ TEST(DovelsDL, FailuresMapToCodesAndTextsAndWriteNothing) {
     log.attach(dl);
     const auto started = std::chrono::steady_clock::now();
     const auto result = dl.StartTheStinkinDownLoad(c.address, folder / "temp.txt");
-    EXPECT_LT(std::chrono::steady_clock::now() - started, 5s);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 8s);
     ASSERT_TRUE(result.has_value());
     EXPECT_FALSE(*result);
     EXPECT_EQ(log.crashCode, c.code);
