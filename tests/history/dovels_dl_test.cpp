@@ -7,6 +7,7 @@
 
 #include "support/file_fixtures.h"
 #include "support/loopback_http_server.h"
+#include "support/loopback_tls_server.h"
 #include "support/temp_folder.h"
 
 namespace tolvane {
@@ -114,6 +115,20 @@ TEST(DovelsDL, FailuresMapToCodesAndTextsAndWriteNothing) {
     EXPECT_EQ(log.order.back(), 'C');
     EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
   }
+}
+
+TEST(DovelsDL, AnUntrustedCertificateIsASecurityProblem) {
+  testing::LoopbackTlsServer server;
+  testing::TempFolder folder;
+  DovelsDL dl;
+  dl.limits = shortLimits();
+  EventLog log;
+  log.attach(dl);
+  const auto result = dl.StartTheStinkinDownLoad(server.base() + "/a.html", folder / "temp.txt");
+  EXPECT_EQ(result, std::optional<bool>(false));
+  EXPECT_EQ(log.crashText, "Security Problem.");
+  EXPECT_EQ(server.handshakesCompleted(), 0);
+  EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
 }
 
 TEST(DovelsDL, ErrorTextsOfTheTable) {
