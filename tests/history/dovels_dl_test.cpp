@@ -74,6 +74,23 @@ TEST(DovelsDL, DownloadsIntoTheFileWithEventsInOrder) {
   EXPECT_EQ(dl.DeleteDovelCache(server.base() + "/big.bin"), 1);
 }
 
+TEST(DovelsDL, WithoutAKnownTotalThereIsNoProgressEventButTheWindowStaysAlive) {
+  testing::LoopbackHttpServer server;
+  server.serveWithoutLength("/page.html", std::string(200000, 'n'));
+  testing::TempFolder folder;
+  DovelsDL dl;
+  dl.limits = shortLimits();
+  EventLog log;
+  log.attach(dl);
+  int pumped = 0;
+  dl.processEvents = [&pumped] { ++pumped; };
+  EXPECT_EQ(dl.StartTheStinkinDownLoad(server.base() + "/page.html", folder / "temp.txt"),
+            std::optional<bool>(true));
+  EXPECT_EQ(log.order, "SD");
+  EXPECT_GT(pumped, 0);
+  EXPECT_EQ(testing::readBytes(folder / "temp.txt").size(), 200000u);
+}
+
 TEST(DovelsDL, FailuresMapToCodesAndTextsAndWriteNothing) {
   testing::LoopbackHttpServer server;
   server.stallSilently("/silent.html");
