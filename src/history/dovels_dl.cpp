@@ -153,6 +153,7 @@ struct DovelTransfer {
   explicit DovelTransfer(DovelsDL& transferOwner) : owner(transferOwner) {}
 
   DovelsDL& owner;
+  CURL* handle = nullptr;
   std::string body;
   bool tooLarge = false;
   bool stalled = false;
@@ -174,7 +175,13 @@ struct DovelTransfer {
     auto& self = *static_cast<DovelTransfer*>(user);
     if (self.owner.killRequested_.load()) return 1;
     const auto moment = Clock::now();
-    if (now != self.lastBytes) {
+    curl_off_t preparedAt = 0;
+    curl_easy_getinfo(self.handle, CURLINFO_PRETRANSFER_TIME_T, &preparedAt);
+    if (preparedAt <= 0) {
+      // Still connecting (and for https, shaking hands): the connect timeout
+      // governs that phase, and the stall clock starts when it is over.
+      self.lastActivity = moment;
+    } else if (now != self.lastBytes) {
       self.lastBytes = now;
       self.lastActivity = moment;
     } else if (moment - self.lastActivity > self.owner.limits.stallTimeout) {
@@ -201,6 +208,7 @@ std::optional<bool> DovelsDL::StartTheStinkinDownLoad(std::string_view File2Down
   CURLcode result = CURLE_FAILED_INIT;
   long httpStatus = 0;
   if (curl != nullptr) {
+    transfer.handle = curl;
     const std::string address(File2DownLoad);
     const std::string agent = std::string("3DTolvane/") + kProgramVersion;
     curl_slist* headers = curl_slist_append(nullptr, "Cache-Control: no-cache");

@@ -39,8 +39,10 @@ std::string dovelErrorText(uint32_t code);
 // Limits of one transfer. A peer that never answers or stops sending ends the
 // transfer instead of hanging the program.
 struct DownloadLimits {
+  // Covers the whole connection set-up, the TLS handshake included.
   std::chrono::milliseconds connectTimeout{15000};
-  // Longest time without a single byte arriving, before or during the body.
+  // Longest time without a single byte arriving once the connection is set
+  // up, before or during the body.
   std::chrono::milliseconds stallTimeout{30000};
   // Larger bodies are refused; nothing the program fetches comes near this.
   uint64_t maxBytes = 256ull * 1024 * 1024;

@@ -85,7 +85,9 @@ UpgradeResult runOnlineUpgrade(const ProgramFolder& folder, const UpgradeOptions
   const auto lock = FolderLock::tryLock(folder);
   if (!lock) return finish(Outcome::Refused, kBusyText, "error");
 
-  // The version list.
+  // The version list. A left-over list from an interrupted run must not
+  // stand in for one that failed to arrive.
+  removeFile(folder.versionListFile());
   if (下载网络文件(folder, site.address + "/soft/gx.rar", options.hooks))
     DecompFile(folder.versionListFile(), folder.downloadFile(), [](int) { return 0; });
   const std::string newest = readIniValue("更新", options.executableName, folder.versionListFile());

@@ -7,6 +7,7 @@
 
 #include "support/file_fixtures.h"
 #include "support/loopback_http_server.h"
+#include "support/loopback_tls_server.h"
 #include "support/temp_folder.h"
 
 namespace tolvane {
@@ -16,7 +17,7 @@ using namespace std::chrono_literals;
 
 DownloadLimits shortLimits() {
   DownloadLimits limits;
-  limits.connectTimeout = 2000ms;
+  limits.connectTimeout = 4000ms;
   limits.stallTimeout = 400ms;
   return limits;
 }
@@ -73,6 +74,23 @@ TEST(DovelsDL, DownloadsIntoTheFileWithEventsInOrder) {
   EXPECT_EQ(dl.DeleteDovelCache(server.base() + "/big.bin"), 1);
 }
 
+TEST(DovelsDL, WithoutAKnownTotalThereIsNoProgressEventButTheWindowStaysAlive) {
+  testing::LoopbackHttpServer server;
+  server.serveWithoutLength("/page.html", std::string(200000, 'n'));
+  testing::TempFolder folder;
+  DovelsDL dl;
+  dl.limits = shortLimits();
+  EventLog log;
+  log.attach(dl);
+  int pumped = 0;
+  dl.processEvents = [&pumped] { ++pumped; };
+  EXPECT_EQ(dl.StartTheStinkinDownLoad(server.base() + "/page.html", folder / "temp.txt"),
+            std::optional<bool>(true));
+  EXPECT_EQ(log.order, "SD");
+  EXPECT_GT(pumped, 0);
+  EXPECT_EQ(testing::readBytes(folder / "temp.txt").size(), 200000u);
+}
+
 TEST(DovelsDL, FailuresMapToCodesAndTextsAndWriteNothing) {
   testing::LoopbackHttpServer server;
   server.stallSilently("/silent.html");
@@ -104,7 +122,7 @@ TEST(DovelsDL, FailuresMapToCodesAndTextsAndWriteNothing) {
     log.attach(dl);
     const auto started = std::chrono::steady_clock::now();
     const auto result = dl.StartTheStinkinDownLoad(c.address, folder / "temp.txt");
-    EXPECT_LT(std::chrono::steady_clock::now() - started, 5s);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 8s);
     ASSERT_TRUE(result.has_value());
     EXPECT_FALSE(*result);
     EXPECT_EQ(log.crashCode, c.code);
@@ -114,6 +132,20 @@ TEST(DovelsDL, FailuresMapToCodesAndTextsAndWriteNothing) {
     EXPECT_EQ(log.order.back(), 'C');
     EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
   }
+}
+
+TEST(DovelsDL, AnUntrustedCertificateIsASecurityProblem) {
+  testing::LoopbackTlsServer server;
+  testing::TempFolder folder;
+  DovelsDL dl;
+  dl.limits = shortLimits();
+  EventLog log;
+  log.attach(dl);
+  const auto result = dl.StartTheStinkinDownLoad(server.base() + "/a.html", folder / "temp.txt");
+  EXPECT_EQ(result, std::optional<bool>(false));
+  EXPECT_EQ(log.crashText, "Security Problem.");
+  EXPECT_EQ(server.handshakesCompleted(), 0);
+  EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
 }
 
 TEST(DovelsDL, ErrorTextsOfTheTable) {

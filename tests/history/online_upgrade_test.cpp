@@ -124,6 +124,13 @@ TEST_F(OnlineUpgradeTest, NoUsableVersionListGivesTheNetworkMessageAndLeavesNoth
   EXPECT_TRUE(launched.empty());
 }
 
+TEST_F(OnlineUpgradeTest, ALeftOverVersionListIsNotReadAsTheNewOne) {
+  testing::writeBytes(program.versionListFile(), utf8ToGbk("[更新]\r\n3DTolvane=1.0.0.0\r\n"));
+  const UpgradeResult result = upgrade();
+  EXPECT_EQ(result.outcome, Outcome::NoVersionList);
+  EXPECT_FALSE(std::filesystem::exists(program.versionListFile()));
+}
+
 TEST_F(OnlineUpgradeTest, NewerVersionInstallsVerifiedFilesAndStartsTheUpdater) {
   serveGenuineRelease();
   const UpgradeResult result = upgrade();

@@ -217,6 +217,29 @@ TEST_F(ResultsUpdateTest, RefusalsSayWhyAndFetchNothing) {
   EXPECT_TRUE(server.requests().empty());
 }
 
+TEST_F(ResultsUpdateTest, ASecondUpdateStartedDuringADownloadIsRefused) {
+  // The window processes events during downloads, so a second click on the
+  // update command arrives while the first update runs.
+  writeHistory("2026=" + triplets(100, '2'));
+  server.serve(pagePath("2026101"), resultsPage("456"));
+  std::optional<ResultsUpdateResult> second;
+  ResultsUpdateOptions options;
+  options.currentYear = 2026;
+  options.hooks.processEvents = [&] {
+    if (!second) {
+      ResultsUpdateOptions inner;
+      inner.currentYear = 2026;
+      second = runResultsUpdate(program, inner);
+    }
+  };
+  const ResultsUpdateResult first = runResultsUpdate(program, options);
+  ASSERT_TRUE(second);
+  EXPECT_TRUE(second->failed);
+  EXPECT_EQ(second->message, std::optional<std::string>(kBusyText));
+  EXPECT_EQ(first.newRows.size(), 1u);
+  EXPECT_EQ(readIniValue("h", "2026", program.historyFile()), triplets(100, '2') + "456");
+}
+
 TEST_F(ResultsUpdateTest, AFailedWriteIsReportedAndNoRowIsReturned) {
   std::filesystem::create_directories(program.historyFile());  // cannot be replaced
   server.serve(pagePath("2026001"), resultsPage("123"));

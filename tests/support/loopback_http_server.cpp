@@ -76,6 +76,11 @@ void LoopbackHttpServer::serveEverywhere(std::string bytes) {
   fallback_ = std::move(bytes);
 }
 
+void LoopbackHttpServer::serveWithoutLength(const std::string& path, std::string bytes) {
+  std::lock_guard guard(mutex_);
+  replies_[path] = {std::move(bytes), Reply::Mode::NoLength};
+}
+
 void LoopbackHttpServer::stallSilently(const std::string& path) {
   std::lock_guard guard(mutex_);
   replies_[path] = {{}, Reply::Mode::Silent};
@@ -137,6 +142,8 @@ void LoopbackHttpServer::answer(int connection) {
   if (!found) {
     const std::string body = "<html><body>404 Not Found</body></html>";
     sendAll(connection, headers(404, "Not Found", body.size()) + body);
+  } else if (reply.mode == Reply::Mode::NoLength) {
+    sendAll(connection, "HTTP/1.0 200 OK\r\nConnection: close\r\n\r\n" + reply.bytes);
   } else if (reply.mode == Reply::Mode::Serve) {
     sendAll(connection, headers(200, "OK", reply.bytes.size()) + reply.bytes);
   } else {

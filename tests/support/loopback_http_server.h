@@ -31,6 +31,9 @@ class LoopbackHttpServer {
   void remove(const std::string& path);
   // Served for every path without a reply of its own (instead of 404).
   void serveEverywhere(std::string bytes);
+  // Sends the body without a length: the client learns its size only at
+  // the end.
+  void serveWithoutLength(const std::string& path, std::string bytes);
   // Never answers this path.
   void stallSilently(const std::string& path);
   // Sends the headers announcing the full body, then only the first half.
@@ -42,7 +45,7 @@ class LoopbackHttpServer {
  private:
   struct Reply {
     std::string bytes;
-    enum class Mode { Serve, Silent, MidBody } mode = Mode::Serve;
+    enum class Mode { Serve, NoLength, Silent, MidBody } mode = Mode::Serve;
   };
   void run();
   void answer(int connection);
