@@ -1,8 +1,8 @@
 #include "view/stats_grid_view.h"
 
 #include <QApplication>
-#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QWheelEvent>
 
 namespace tolvane {
@@ -11,7 +11,7 @@ namespace {
 
 constexpr int kOneNotch = 120;
 
-// Turns single wheel notches into page keys for the grid.
+// Turns single wheel notches into pages of the grid.
 class WheelPager : public QObject {
  public:
   WheelPager(QTableView* grid) : QObject(grid), grid_(grid) {}
@@ -20,15 +20,15 @@ class WheelPager : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() != QEvent::Wheel) return QObject::eventFilter(watched, event);
     const auto* wheel = static_cast<QWheelEvent*>(event);
-    if (wheel->modifiers() != Qt::NoModifier || wheel->buttons() != Qt::NoButton) {
-      return QObject::eventFilter(watched, event);
-    }
+    // A turn with a key or a button held pages nothing (the scroll bar would
+    // otherwise page on Ctrl or Shift by itself).
+    if (wheel->modifiers() != Qt::NoModifier || wheel->buttons() != Qt::NoButton) return true;
     const int delta = wheel->angleDelta().y();
     if (delta != kOneNotch && delta != -kOneNotch) return QObject::eventFilter(watched, event);
-    QKeyEvent key(QEvent::KeyPress, delta < 0 ? Qt::Key_PageDown : Qt::Key_PageUp, Qt::NoModifier);
-    QApplication::sendEvent(grid_, &key);
-    // The page key has done the scrolling; the usual three-line scroll would
-    // overshoot it.
+    // One screen, as Page Down / Page Up on the grid's scroll bar; the usual
+    // three-line scroll would come on top of it, so the turn ends here.
+    grid_->verticalScrollBar()->triggerAction(delta < 0 ? QAbstractSlider::SliderPageStepAdd
+                                                        : QAbstractSlider::SliderPageStepSub);
     return true;
   }
 

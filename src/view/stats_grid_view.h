@@ -6,7 +6,8 @@ namespace tolvane {
 
 // The statistics grid. While it has the keyboard focus one wheel notch with
 // no key or button held pages it by a screen (Page Down towards the user,
-// Page Up away); other wheel turns scroll as usual and page nothing.
+// Page Up away); a turn with a key or button held does nothing, and other
+// wheel deltas (fine-grained wheels) scroll as usual.
 class StatsGridView : public QTableView {
   Q_OBJECT
 
