@@ -17,7 +17,7 @@ size_t firstCharacterLength(const std::string& text) {
 }  // namespace
 
 std::vector<std::string> itemListEntries(const std::filesystem::path& allPatternsFile) {
-  std::vector<std::string> entries{kAllPatternsEntry};
+  std::vector<std::string> entries{kItemListHead};
   const std::vector<std::string> pieces = splitCrLf(readWholeFile(allPatternsFile));
   if (pieces.empty()) return entries;
   // The piece after the final line break is not a row.

@@ -487,6 +487,23 @@ class MainWindowTest : public QObject {
     QVERIFY(bar->value() < paged);
   }
 
+  void minimisingWithoutATrayKeepsTheWindowReachable() {
+    PreparedFolder prepared;
+    RunningWindow run(prepared.folder);
+    QVERIFY(run.window.start());
+    run.window.showStarted();
+    QVERIFY(!run.window.trayAvailable());  // the offscreen desktop has none
+    run.player.cues.clear();
+    run.window.showMinimized();
+    QTRY_VERIFY(run.window.isMinimized());
+    QVERIFY(!run.window.isHidden());
+    QCOMPARE(run.player.cues, std::vector<std::string>{"1"});
+    // Closing while minimised keeps the placement of the previous run.
+    writeIniValue(kSettingsSection, "w", "0|1|2|3|4", prepared.folder.settingsFile());
+    run.window.close();
+    QCOMPARE(ini(prepared.folder, "w"), std::string("0|1|2|3|4"));
+  }
+
   void aLongHistoryLoadsWithoutStoringCells() {
     PreparedFolder prepared(10000);
     RunningWindow run(prepared.folder);

@@ -98,11 +98,11 @@ class WindowLayoutTest : public QObject {
   void itemListEntriesFromTheAllPatternsFile() {
     testing::TempFolder folder;
     const auto file = folder / "all";
-    QCOMPARE(itemListEntries(file), std::vector<std::string>{kAllPatternsEntry});
+    QCOMPARE(itemListEntries(file), std::vector<std::string>{kItemListHead});
     QVERIFY(writeTextFileAtomically(
         file, "|●豹子|000|10|1|0|10|10|00002\r\n√●奇偶分布|奇奇奇|3|125|0|3|3|00001\r\n"));
     QCOMPARE(itemListEntries(file),
-             (std::vector<std::string>{kAllPatternsEntry, "●豹子", "●奇偶分布"}));
+             (std::vector<std::string>{kItemListHead, "●豹子", "●奇偶分布"}));
   }
 };
 
