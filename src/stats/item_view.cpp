@@ -21,7 +21,9 @@ std::vector<StatsRowCells> computeItemRows(const DrawHistory& history, int omiss
   rows.reserve(patterns->size());
   for (size_t j = 0; j < patterns->size(); ++j) {
     const Pattern& pattern = (*patterns)[j];
-    const auto& positions = hits[j];
+    const std::span<const std::int32_t> positions(
+        hits.positions.data() + hits.start[j],
+        static_cast<size_t>(hits.start[j + 1] - hits.start[j]));
     const auto hitCount = static_cast<std::int64_t>(positions.size());
     // S sums the last T pieces of the legend; with fewer pieces than T it
     // sums them all, which is every miss, the first draw of a "●前比" item

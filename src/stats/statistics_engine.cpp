@@ -188,44 +188,38 @@ void scanFromLatest(const ValueSeries& series, const ItemMatrix& matrix,
   }
 }
 
-std::vector<std::int32_t> hitPositions(const ValueSeries& series, const Pattern& pattern) {
-  std::vector<std::int32_t> positions;
+std::vector<std::uint64_t> hitBits(const ValueSeries& series, const Pattern& pattern) {
   const size_t draws = series.values.size();
   std::vector<std::uint64_t> marks((draws + 63) / 64, 0);
-  size_t total = 0;
   forEachMemberValue(pattern, [&](int value) {
     if (value < 0 || value >= series.valueCount) return;
     const auto v = static_cast<size_t>(value);
     for (auto at = series.postingStart[v]; at < series.postingStart[v + 1]; ++at) {
       const auto r = static_cast<size_t>(series.postings[static_cast<size_t>(at)]);
       marks[r / 64] |= std::uint64_t{1} << (r % 64);
-      ++total;
     }
   });
-  positions.reserve(total);
-  for (size_t w = 0; w < marks.size(); ++w)
-    for (std::uint64_t bits = marks[w]; bits != 0; bits &= bits - 1)
-      positions.push_back(
-          static_cast<std::int32_t>(w * 64 + static_cast<size_t>(std::countr_zero(bits))));
-  return positions;
+  return marks;
 }
 
-std::vector<std::vector<std::int32_t>> allHitPositions(const ValueSeries& series,
-                                                       const ItemMatrix& matrix) {
-  std::vector<std::vector<std::int32_t>> positions(static_cast<size_t>(matrix.patternCount));
+AllHits allHitPositions(const ValueSeries& series, const ItemMatrix& matrix) {
+  AllHits hits;
   const auto counts = hitCounts(series, matrix);
-  for (size_t j = 0; j < positions.size(); ++j)
-    positions[j].reserve(static_cast<size_t>(counts[j]));
+  hits.start.assign(counts.size() + 1, 0);
+  for (size_t j = 0; j < counts.size(); ++j) hits.start[j + 1] = hits.start[j] + counts[j];
+  hits.positions.resize(static_cast<size_t>(hits.start.back()));
+  std::vector<std::int32_t> next(hits.start.begin(), hits.start.end() - 1);
   for (size_t r = 0; r < series.values.size(); ++r) {
     const int value = series.values[r];
     if (value < 0 || value >= matrix.valueCount) continue;
     const std::uint64_t* row = matrix.row(value);
     for (int w = 0; w < matrix.words; ++w)
       for (std::uint64_t bits = row[w]; bits != 0; bits &= bits - 1)
-        positions[static_cast<size_t>(w * 64 + std::countr_zero(bits))].push_back(
-            static_cast<std::int32_t>(r));
+        hits.positions[static_cast<size_t>(
+            next[static_cast<size_t>(w * 64 + std::countr_zero(bits))]++)] =
+            static_cast<std::int32_t>(r);
   }
-  return positions;
+  return hits;
 }
 
 }  // namespace tolvane::detail

@@ -77,12 +77,16 @@ void scanFromLatest(const ValueSeries& series, const ItemMatrix& matrix,
                     const std::vector<std::int32_t>& need, std::vector<std::int32_t>& latest,
                     std::vector<std::int32_t>& needed);
 
-// Ascending hit positions of one pattern over all draws.
-std::vector<std::int32_t> hitPositions(const ValueSeries& series, const Pattern& pattern);
+// The hits of one pattern over all draws as a bitset (bit r of word r / 64).
+std::vector<std::uint64_t> hitBits(const ValueSeries& series, const Pattern& pattern);
 
-// Ascending hit positions of every pattern over all draws.
-std::vector<std::vector<std::int32_t>> allHitPositions(const ValueSeries& series,
-                                                       const ItemMatrix& matrix);
+// Ascending hit positions of every pattern over all draws, in one block:
+// pattern j's positions are positions[start[j] .. start[j + 1]).
+struct AllHits {
+  std::vector<std::int32_t> start;
+  std::vector<std::int32_t> positions;
+};
+AllHits allHitPositions(const ValueSeries& series, const ItemMatrix& matrix);
 
 // The value a pattern holds in its series (for "●前比" patterns, one code).
 template <typename F>

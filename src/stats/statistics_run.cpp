@@ -41,8 +41,13 @@ Choice chooseFromPatterns(DrawIndex& index, const CombinationItem& item,
   const auto& series = index.seriesFor(item);
   const auto matrix = detail::itemMatrixFor(patterns);
   const std::int64_t draws = index.drawCount();
-  const auto counts = detail::hitCounts(series, *matrix);
   const size_t patternCount = patterns->size();
+  // With T = 1 every pattern needs its latest hit only and S is the current
+  // omission, so the hit counts are not needed; a pattern that never hit
+  // simply scans to the oldest draw.
+  const bool countsNeeded = omissionCount != 1;
+  const auto counts = countsNeeded ? detail::hitCounts(series, *matrix)
+                                   : std::vector<std::int32_t>(patternCount, 1);
   // Sum-remainder patterns whose table count is 0 are not tried at all.
   std::vector<bool> tried(patternCount, true);
   if (item.kind == ItemKind::SumRemainder || item.kind == ItemKind::ResidueSum)
@@ -65,10 +70,15 @@ Choice chooseFromPatterns(DrawIndex& index, const CombinationItem& item,
   Choice best;
   for (size_t j = 0; j < patternCount; ++j) {
     if (!tried[j]) continue;
-    const std::int64_t omissionSum = need[j] == omissionCount && omissionCount >= 1
-                                         ? draws - needed[j] - omissionCount
-                                         : examined - counts[j];
-    const std::int64_t current = counts[j] > 0 ? draws - 1 - latest[j] : draws;
+    std::int64_t omissionSum = 0;
+    if (!countsNeeded) {
+      omissionSum = latest[j] < 0 ? examined : draws - 1 - latest[j];
+    } else if (need[j] == omissionCount && omissionCount >= 1) {
+      omissionSum = draws - needed[j] - omissionCount;
+    } else {
+      omissionSum = examined - counts[j];
+    }
+    const std::int64_t current = latest[j] >= 0 ? draws - 1 - latest[j] : draws;
     offer(best, static_cast<int>(j), bySum ? omissionSum : omissionSum * (*patterns)[j].weight,
           omissionSum, current);
   }
@@ -77,15 +87,21 @@ Choice chooseFromPatterns(DrawIndex& index, const CombinationItem& item,
 
 // The row of a pattern: columns 0 to 7.
 StatsRowCells makeRow(const std::string& name, const std::string& label, std::int64_t due,
-                      std::int64_t required, const std::vector<std::int32_t>& hits, int draws) {
+                      std::int64_t required, const std::vector<std::uint64_t>& hits, int draws) {
+  std::int64_t hitCount = 0;
+  std::int64_t latest = -1;
+  for (size_t w = 0; w < hits.size(); ++w) {
+    hitCount += std::popcount(hits[w]);
+    if (hits[w] != 0) latest = static_cast<std::int64_t>(w * 64) + 63 - std::countl_zero(hits[w]);
+  }
   StatsRowCells row;
   row[1] = name;
   row[2] = label;
   row[3] = decimalText(due);
   row[4] = decimalText(required);
-  row[5] = decimalText(static_cast<std::int64_t>(hits.size()));
-  row[6] = decimalText(hits.empty() ? draws : draws - 1 - hits.back());
-  row[7] = omissionLegend(hits, draws);
+  row[5] = decimalText(hitCount);
+  row[6] = decimalText(latest < 0 ? draws : draws - 1 - latest);
+  row[7] = omissionLegendOfBits(hits, draws);
   return row;
 }
 
@@ -102,7 +118,7 @@ class PositionWindows {
   struct Result {
     std::array<int, 3> starts{};  // 1..10
     std::int64_t omissionSum = 0;
-    std::vector<std::int32_t> hits;
+    std::vector<std::uint64_t> hits;
   };
 
   Result choose(const std::array<int, 3>& widths) {
@@ -171,40 +187,57 @@ class PositionWindows {
     const std::uint64_t* windowA = index_.window(0, a, k);
     const std::uint64_t* windowB = index_.window(1, b, l);
     const std::uint64_t* windowC = index_.window(2, c, m);
+    result.hits.resize(static_cast<size_t>(words_));
     for (int w = 0; w < words_; ++w)
-      for (std::uint64_t bits = windowA[w] & windowB[w] & windowC[w]; bits != 0; bits &= bits - 1)
-        result.hits.push_back(w * 64 + std::countr_zero(bits));
+      result.hits[static_cast<size_t>(w)] = windowA[w] & windowB[w] & windowC[w];
     return result;
   }
 
  private:
   // Hit counts of every window position from the counts per straight
-  // number, one position at a time.
+  // number, one position at a time. The sums along positions 3 and 2 depend
+  // only on (M) and (L, M) and are kept for the items that share them.
+  using Table = std::array<std::int32_t, 1000>;
+
+  const Table& alongC(int m) {
+    if (!alongCBuilt_[static_cast<size_t>(m)]) {
+      Table& table = alongC_[static_cast<size_t>(m)];
+      const Table& shorter = m == 1 ? Table{} : alongC(m - 1);
+      for (int xy = 0; xy < 100; ++xy)
+        for (int c = 0; c < 10; ++c)
+          table[static_cast<size_t>(xy * 10 + c)] =
+              (m == 1 ? 0 : shorter[static_cast<size_t>(xy * 10 + c)]) +
+              numberCounts_[static_cast<size_t>(xy * 10 + (c + m - 1) % 10)];
+      alongCBuilt_[static_cast<size_t>(m)] = true;
+    }
+    return alongC_[static_cast<size_t>(m)];
+  }
+
+  const Table& alongB(int l, int m) {
+    const auto slot = static_cast<size_t>(l * 11 + m);
+    if (!alongBBuilt_[slot]) {
+      const Table& base = alongC(m);
+      Table& table = alongB_[slot];
+      for (int x = 0; x < 10; ++x)
+        for (int b = 0; b < 10; ++b)
+          for (int c = 0; c < 10; ++c)
+            table[static_cast<size_t>((x * 10 + b) * 10 + c)] =
+                (l == 1 ? 0 : alongB(l - 1, m)[static_cast<size_t>((x * 10 + b) * 10 + c)]) +
+                base[static_cast<size_t>((x * 10 + (b + l - 1) % 10) * 10 + c)];
+      alongBBuilt_[slot] = true;
+    }
+    return alongB_[slot];
+  }
+
   void boxCounts(const std::array<int, 3>& widths) {
-    std::array<std::int32_t, 1000> alongC{};
-    std::array<std::int32_t, 1000> alongB{};
-    for (int x = 0; x < 10; ++x)
-      for (int y = 0; y < 10; ++y)
-        for (int c = 0; c < 10; ++c) {
-          std::int32_t sum = 0;
-          for (int j = 0; j < widths[2]; ++j)
-            sum += numberCounts_[(x * 10 + y) * 10 + (c + j) % 10];
-          alongC[(x * 10 + y) * 10 + c] = sum;
-        }
-    for (int x = 0; x < 10; ++x)
-      for (int b = 0; b < 10; ++b)
-        for (int c = 0; c < 10; ++c) {
-          std::int32_t sum = 0;
-          for (int j = 0; j < widths[1]; ++j) sum += alongC[(x * 10 + (b + j) % 10) * 10 + c];
-          alongB[(x * 10 + b) * 10 + c] = sum;
-        }
-    for (int a = 0; a < 10; ++a)
-      for (int b = 0; b < 10; ++b)
-        for (int c = 0; c < 10; ++c) {
-          std::int32_t sum = 0;
-          for (int j = 0; j < widths[0]; ++j) sum += alongB[(((a + j) % 10) * 10 + b) * 10 + c];
-          box_[(a * 10 + b) * 10 + c] = sum;
-        }
+    const Table& base = alongB(widths[1], widths[2]);
+    box_.fill(0);
+    for (int j = 0; j < widths[0]; ++j)
+      for (int a = 0; a < 10; ++a) {
+        const size_t from = static_cast<size_t>((a + j) % 10) * 100;
+        const size_t to = static_cast<size_t>(a) * 100;
+        for (size_t bc = 0; bc < 100; ++bc) box_[to + bc] += base[from + bc];
+      }
   }
 
   DrawIndex& index_;
@@ -212,6 +245,10 @@ class PositionWindows {
   int words_;
   std::array<std::int32_t, 1000> numberCounts_{};
   std::array<std::int32_t, 1000> box_{};
+  std::array<Table, 11> alongC_{};
+  std::array<bool, 11> alongCBuilt_{};
+  std::vector<Table> alongB_ = std::vector<Table>(121);
+  std::array<bool, 121> alongBBuilt_{};
 };
 
 std::string orderKey(size_t value) {
@@ -244,7 +281,7 @@ std::vector<StatsRowCells> computeStatisticsRows(const DrawHistory& history, int
       const Choice best = chooseFromPatterns(index, item, patterns, omissionCount);
       if (best.pattern >= 0) {
         const Pattern& pattern = (*patterns)[static_cast<size_t>(best.pattern)];
-        const auto hits = detail::hitPositions(index.seriesFor(item), pattern);
+        const auto hits = detail::hitBits(index.seriesFor(item), pattern);
         const bool sumRemainder =
             item.kind == ItemKind::SumRemainder || item.kind == ItemKind::ResidueSum;
         // Presence, regrouping and sum-remainder rows show S times the
@@ -262,7 +299,7 @@ std::vector<StatsRowCells> computeStatisticsRows(const DrawHistory& history, int
         } else if (sumRemainder) {
           // A sum-remainder row is left out when nothing hit or when its
           // legend repeats a sum-remainder row already written.
-          if (!hits.empty() && sumRemainderLegends.insert(row[7]).second)
+          if (row[5] != "0" && sumRemainderLegends.insert(row[7]).second)
             rows.push_back(std::move(row));
         } else {
           rows.push_back(std::move(row));
