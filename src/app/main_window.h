@@ -123,6 +123,7 @@ class MainWindow : public QMainWindow {
   bool started_ = false;
   bool shutDown_ = false;
   bool layingOut_ = false;
+  bool running_ = false;  // a statistics run or item view is computing
   Qt::WindowStates rememberedState_ = Qt::WindowNoState;
 
   // Controls (object names as the design names them).

@@ -212,6 +212,12 @@ void MainWindow::addTrayIcon() {
 bool MainWindow::trayAvailable() const { return tray_ != nullptr && tray_->isVisible(); }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
+  // A disabled window still has its close button; a run in progress would
+  // otherwise be cut off with its results half written.
+  if (running_) {
+    event->ignore();
+    return;
+  }
   shutdown();
   event->accept();
 }

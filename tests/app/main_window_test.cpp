@@ -5,6 +5,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QProgressBar>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTableView>
@@ -485,6 +486,22 @@ class MainWindowTest : public QObject {
     QCOMPARE(bar->value(), paged);
     wheel(120, Qt::NoModifier);
     QVERIFY(bar->value() < paged);
+  }
+
+  void restoringFromMaximisedCentresTwoThirdsOfTheScreen() {
+    PreparedFolder prepared;
+    RunningWindow run(prepared.folder);
+    QVERIFY(run.window.start());
+    run.window.showStarted();
+    QTRY_VERIFY(run.window.isMaximized());
+    run.window.layoutWindow();
+    run.window.showNormal();
+    const QRect screen = run.window.screen()->geometry();
+    QTRY_COMPARE(run.window.geometry().size(),
+                 QSize(screen.width() * 2 / 3, screen.height() * 2 / 3));
+    QCOMPARE(run.window.geometry().topLeft(),
+             screen.topLeft() + QPoint((screen.width() - screen.width() * 2 / 3) / 2,
+                                       (screen.height() - screen.height() * 2 / 3) / 2));
   }
 
   void minimisingWithoutATrayKeepsTheWindowReachable() {

@@ -1,7 +1,9 @@
 // Starts the window on a program folder, as a user would see it, and saves a
 // picture of it. Used to keep the README's screenshot current.
 //
-//   tolvane_screenshot <program folder> <picture.png> [width height]
+//   tolvane_screenshot <program folder> <picture.png> [width height] [--parameters]
+//
+// --parameters shows the parameter panel as well.
 #include <QApplication>
 #include <QPixmap>
 #include <QTimer>
@@ -30,8 +32,14 @@ class SilentPlayer : public tolvane::SoundPlayer {
 }  // namespace
 
 int main(int argc, char** argv) {
+  bool showParameters = false;
+  if (argc > 1 && std::string(argv[argc - 1]) == "--parameters") {
+    showParameters = true;
+    --argc;
+  }
   if (argc != 3 && argc != 5) {
-    std::cerr << "usage: tolvane_screenshot <program folder> <picture.png> [width height]\n";
+    std::cerr << "usage: tolvane_screenshot <program folder> <picture.png> [width height] "
+                 "[--parameters]\n";
     return 2;
   }
   QApplication application(argc, argv);
@@ -45,6 +53,7 @@ int main(int argc, char** argv) {
     window.setWindowState(Qt::WindowNoState);
     window.resize(std::atoi(argv[3]), std::atoi(argv[4]));
   }
+  if (showParameters) window.runCommand(tolvane::Command::ParameterPanel);
   const QString output = QString::fromLocal8Bit(argv[2]);
   int status = 1;
   QTimer::singleShot(1500, [&] {
