@@ -18,5 +18,5 @@ cp -r "$build/program/." "$scratch/"
 
 mkdir -p "$root/docs"
 xvfb-run -a -s "-screen 0 1600x1000x24" \
-  "$build/src/app/tolvane_screenshot" "$scratch" "$root/docs/screenshot.png" "$@"
+  "$build/src/app/tolvane_screenshot" "$scratch" "$root/docs/screenshot.png" "$@" --statistics
 echo "Wrote $root/docs/screenshot.png"

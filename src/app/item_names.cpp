@@ -1,6 +1,7 @@
 #include "app/item_names.h"
 
 #include "history/text_file.h"
+#include "stats/statistics_run.h"
 
 namespace tolvane {
 
@@ -17,7 +18,7 @@ size_t firstCharacterLength(const std::string& text) {
 }  // namespace
 
 std::vector<std::string> itemListEntries(const std::filesystem::path& allPatternsFile) {
-  std::vector<std::string> entries{kItemListHead};
+  std::vector<std::string> entries{std::string(kAllPatternsEntry)};
   const std::vector<std::string> pieces = splitCrLf(readWholeFile(allPatternsFile));
   if (pieces.empty()) return entries;
   // The piece after the final line break is not a row.

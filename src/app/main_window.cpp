@@ -49,6 +49,7 @@ bool commandBuilt(Command command) {
   switch (command) {
     case Command::Exit:
     case Command::ParameterPanel:
+    case Command::StatisticsRun:
       return true;
     default:
       return false;
@@ -134,6 +135,8 @@ void MainWindow::buildControls() {
   stats_->horizontalHeader()->setMinimumSectionSize(0);
   stats_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   stats_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  // A legend too long for its column keeps its end: the latest omissions.
+  stats_->setTextElideMode(Qt::ElideLeft);
   for (int column = 0; column < static_cast<int>(kStatsColumnCount); ++column) {
     stats_->setColumnWidth(column, scale_.toPixels(StatsTableModel::columnWidthTwips(column)));
   }

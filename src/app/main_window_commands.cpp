@@ -86,10 +86,6 @@ void MainWindow::onCheck3Toggled(bool checked) {
   dialogs_.information("好的，窗口各部件的功能提示已经开启，下次重启软件生效！");
 }
 
-void MainWindow::runStatistics() {}
-
-void MainWindow::showSelectedItem() {}
-
 void MainWindow::onTrayActivated(QSystemTrayIcon::ActivationReason reason) {
   if (reason == QSystemTrayIcon::Context) {
     popUpContextMenu(QCursor::pos());

@@ -4,6 +4,7 @@
 #include "app/twips.h"
 #include "app/window_layout.h"
 #include "history/text_file.h"
+#include "stats/statistics_run.h"
 #include "support/temp_folder.h"
 
 using namespace tolvane;
@@ -98,11 +99,11 @@ class WindowLayoutTest : public QObject {
   void itemListEntriesFromTheAllPatternsFile() {
     testing::TempFolder folder;
     const auto file = folder / "all";
-    QCOMPARE(itemListEntries(file), std::vector<std::string>{kItemListHead});
+    QCOMPARE(itemListEntries(file), std::vector<std::string>{std::string(kAllPatternsEntry)});
     QVERIFY(writeTextFileAtomically(
         file, "|●豹子|000|10|1|0|10|10|00002\r\n√●奇偶分布|奇奇奇|3|125|0|3|3|00001\r\n"));
     QCOMPARE(itemListEntries(file),
-             (std::vector<std::string>{kItemListHead, "●豹子", "●奇偶分布"}));
+             (std::vector<std::string>{std::string(kAllPatternsEntry), "●豹子", "●奇偶分布"}));
   }
 };
 

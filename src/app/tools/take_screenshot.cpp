@@ -1,9 +1,11 @@
 // Starts the window on a program folder, as a user would see it, and saves a
 // picture of it. Used to keep the README's screenshot current.
 //
-//   tolvane_screenshot <program folder> <picture.png> [width height] [--parameters]
+//   tolvane_screenshot <program folder> <picture.png> [width height] [--statistics]
+//                      [--parameters]
 //
-// --parameters shows the parameter panel as well.
+// --statistics runs the statistics first; --parameters shows the parameter
+// panel as well.
 #include <QApplication>
 #include <QPixmap>
 #include <QTimer>
@@ -33,13 +35,21 @@ class SilentPlayer : public tolvane::SoundPlayer {
 
 int main(int argc, char** argv) {
   bool showParameters = false;
-  if (argc > 1 && std::string(argv[argc - 1]) == "--parameters") {
-    showParameters = true;
-    --argc;
+  bool runStatistics = false;
+  while (argc > 1 && std::string(argv[argc - 1]).starts_with("--")) {
+    const std::string option = argv[--argc];
+    if (option == "--parameters") {
+      showParameters = true;
+    } else if (option == "--statistics") {
+      runStatistics = true;
+    } else {
+      std::cerr << "unknown option " << option << "\n";
+      return 2;
+    }
   }
   if (argc != 3 && argc != 5) {
     std::cerr << "usage: tolvane_screenshot <program folder> <picture.png> [width height] "
-                 "[--parameters]\n";
+                 "[--statistics] [--parameters]\n";
     return 2;
   }
   QApplication application(argc, argv);
@@ -53,6 +63,7 @@ int main(int argc, char** argv) {
     window.setWindowState(Qt::WindowNoState);
     window.resize(std::atoi(argv[3]), std::atoi(argv[4]));
   }
+  if (runStatistics) window.runCommand(tolvane::Command::StatisticsRun);
   if (showParameters) window.runCommand(tolvane::Command::ParameterPanel);
   const QString output = QString::fromLocal8Bit(argv[2]);
   int status = 1;

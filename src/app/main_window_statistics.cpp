@@ -1,0 +1,119 @@
+// The statistics run and the item view, as the window drives them.
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+#include <chrono>
+
+#include "app/dialogs.h"
+#include "app/main_window.h"
+#include "history/elapsed_text.h"
+#include "stats/item_view.h"
+#include "stats/omission_count.h"
+#include "stats/statistics_run.h"
+#include "view/history_table_model.h"
+#include "view/stats_table_model.h"
+
+namespace tolvane {
+
+namespace {
+
+// Repaints (the progress bar above all) while a long computation runs on the
+// window thread; input waits until it is done.
+void keepPainting() { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
+
+}  // namespace
+
+void MainWindow::runStatistics() {
+  const DrawHistory& history = historyModel_->history();
+  const int omissionCount = parseOmissionCount(text3_->text().toStdString());
+  if (omissionCount == 0) {
+    playCue("error");
+    dialogs_.information(std::string(kRunZeroCountRefusal));
+    return;
+  }
+  if (history.empty()) {
+    playCue("error");
+    dialogs_.information(std::string(kRunEmptyHistoryRefusal));
+    return;
+  }
+  if (!dialogs_.confirm(std::string(kRunConfirmation))) return;
+
+  playCue("start");
+  const auto startTime = std::chrono::steady_clock::now();
+  running_ = true;
+  setEnabled(false);
+  setPanelText(2, "★统计截止期号：请稍等......");
+  setPanelText(3, "▲当前显示项目：请稍等......");
+  progress_->setRange(0, kRunProgressSteps);
+  progress_->setValue(0);
+  keepPainting();
+
+  const StatisticsRunResult result =
+      tolvane::runStatistics(folder_, history, omissionCount, [this](int step) {
+        progress_->setValue(step);
+        keepPainting();
+      });
+  progress_->setValue(progress_->maximum());
+
+  if (result.refused) {
+    running_ = false;
+    setEnabled(true);
+    playCue("error");
+    dialogs_.information(result.refusal);
+    return;
+  }
+  statsGrid_.setRows(result.rows);
+  statsModel_->refresh();
+  itemList_->clear();
+  for (const std::string& entry : result.itemList) {
+    itemList_->addItem(QString::fromStdString(entry));
+  }
+  setPanelText(2, result.issueStatus);
+  setPanelText(3, result.itemStatus);
+  running_ = false;
+  setEnabled(true);
+  setPanelText(1, "■统计用时：" + elapsedText(startTime, std::chrono::steady_clock::now()));
+  playCue("success");
+  if (!result.allPatternsWritten) {
+    // The next start rebuilds the item list from that file; say that it is stale.
+    dialogs_.information("全部形态文件未能保存：" + result.allPatternsWritten.message());
+  }
+}
+
+void MainWindow::showSelectedItem() {
+  if (running_ || !isEnabled()) return;
+  QListWidgetItem* selected = itemList_->currentItem();
+  if (selected == nullptr) return;
+  const std::string name = selected->text().toStdString();
+  const int omissionCount = parseOmissionCount(text3_->text().toStdString());
+
+  running_ = true;
+  progress_->setValue(0);
+  const std::vector<StatsRowCells> currentRows = statsGrid_.cellTexts();
+  const ItemViewResult result = showItem(folder_, historyModel_->history(), omissionCount, name,
+                                         currentRows, [this](size_t written, size_t total) {
+                                           progress_->setRange(0, static_cast<int>(total));
+                                           progress_->setValue(static_cast<int>(written));
+                                           keepPainting();
+                                         });
+  running_ = false;
+
+  switch (result.outcome) {
+    case ItemViewOutcome::Refused:
+      playCue("error");
+      dialogs_.information(result.refusal);
+      return;
+    case ItemViewOutcome::UnknownItem:
+      return;
+    case ItemViewOutcome::Shown:
+      break;
+  }
+  progress_->setValue(progress_->maximum());
+  statsGrid_.setRows(result.rows);
+  statsModel_->refresh();
+  setPanelText(3, result.itemStatus);
+  playCue("ok");
+}
+
+}  // namespace tolvane
