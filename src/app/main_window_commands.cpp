@@ -140,7 +140,9 @@ void MainWindow::layoutWindow() {
   input.windowWidth = scale_.toTwips(client_->width()) + kOuterWidthAllowance;
   input.windowHeight = scale_.toTwips(client_->height()) + kOuterHeightAllowance;
   input.historyWidth = historyWidthTwips_;
-  input.itemLineHeight = scale_.toTwips(itemList_->fontMetrics().height() + 2);
+  const int lineHeight =
+      itemList_->count() > 0 ? itemList_->sizeHintForRow(0) : itemList_->fontMetrics().height();
+  input.itemLineHeight = scale_.toTwips(lineHeight);
   const LayoutResult layout = computeLayout(input);
 
   const auto px = [this](int twips) { return scale_.toPixels(twips); };

@@ -18,9 +18,15 @@ namespace tolvane {
 
 namespace {
 
-// Repaints (the progress bar above all) while a long computation runs on the
-// window thread; input waits until it is done.
-void keepPainting() { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
+// Lets the window repaint (the progress bar above all) while a computation
+// runs on the window thread. During a run the window is disabled, so input
+// that arrives meanwhile is dropped, as on any disabled window.
+void keepPaintingDuringRun() { QCoreApplication::processEvents(); }
+
+// The item view leaves the window enabled; input waits until it is done.
+void keepPaintingDuringView() {
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
 
 }  // namespace
 
@@ -47,12 +53,12 @@ void MainWindow::runStatistics() {
   setPanelText(3, "▲当前显示项目：请稍等......");
   progress_->setRange(0, kRunProgressSteps);
   progress_->setValue(0);
-  keepPainting();
+  keepPaintingDuringRun();
 
   const StatisticsRunResult result =
       tolvane::runStatistics(folder_, history, omissionCount, [this](int step) {
         progress_->setValue(step);
-        keepPainting();
+        keepPaintingDuringRun();
       });
   progress_->setValue(progress_->maximum());
 
@@ -95,7 +101,7 @@ void MainWindow::showSelectedItem() {
                                          currentRows, [this](size_t written, size_t total) {
                                            progress_->setRange(0, static_cast<int>(total));
                                            progress_->setValue(static_cast<int>(written));
-                                           keepPainting();
+                                           keepPaintingDuringView();
                                          });
   running_ = false;
 

@@ -574,6 +574,18 @@ class MainWindowTest : public QObject {
     QCOMPARE(run.window.statsGrid().cellTexts(), prepared.snapshot.rows);
   }
 
+  void aRunWithoutDrawsIsRefused() {
+    tolvane::testing::TempFolder temp;
+    const ProgramFolder folder(temp.path());
+    RunningWindow run(folder);
+    QVERIFY(run.window.start());
+    run.player.cues.clear();
+    run.window.runCommand(Command::StatisticsRun);
+    QVERIFY(run.dialogs.questions.empty());
+    QCOMPARE(run.dialogs.messages, std::vector<std::string>{std::string(kRunEmptyHistoryRefusal)});
+    QCOMPARE(run.player.cues, std::vector<std::string>{"error"});
+  }
+
   void clickingAnItemShowsAllItsPatterns() {
     PreparedFolder prepared;
     RunningWindow run(prepared.folder);
