@@ -276,6 +276,25 @@ class MainWindowTest : public QObject {
     QCOMPARE(run.window.width(), scale.toPixels(15000));
   }
 
+  void ballPanelSettingsSurviveARun() {
+    PreparedFolder prepared;
+    const std::string shown = "111111111110111111111111111111";
+    const std::string digits = "9876543210abcdefghij0123456789";
+    writeIniValue(kSettingsSection, "hqxz", shown, prepared.folder.settingsFile());
+    writeIniValue(kSettingsSection, "hqsz", digits, prepared.folder.settingsFile());
+    writeIniValue(kSettingsSection, "c4", "按球值排序", prepared.folder.settingsFile());
+    {
+      RunningWindow run(prepared.folder);
+      QVERIFY(run.window.start());
+      run.child<QListWidget>("Listxm")->setCurrentRow(2);
+      run.window.close();
+    }
+    QCOMPARE(ini(prepared.folder, "xm"), std::string("2"));  // the shutdown did write
+    QCOMPARE(ini(prepared.folder, "hqxz"), shown);
+    QCOMPARE(ini(prepared.folder, "hqsz"), digits);
+    QCOMPARE(ini(prepared.folder, "c4"), std::string("按球值排序"));
+  }
+
   void theLayoutFollowsTheWindowWidth() {
     PreparedFolder prepared;
     writeIniValue(kSettingsSection, "w", "0|0|0|18000|12000", prepared.folder.settingsFile());
