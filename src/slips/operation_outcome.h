@@ -24,12 +24,21 @@ struct OperationOutcome {
   std::string statusText;
   // Names of slips written by the operation, in order.
   std::vector<std::string> newSlips;
+  // Steps that were skipped on the way (a row that names no pattern, a file
+  // that could not be written); the operation itself went on.
+  std::vector<std::string> notes;
 
   static OperationOutcome refusal(std::string message) {
-    return {true, std::move(message), std::string(kCueError), {}, {}};
+    OperationOutcome outcome;
+    outcome.refused = true;
+    outcome.message = std::move(message);
+    outcome.cue = kCueError;
+    return outcome;
   }
   static OperationOutcome done(std::string_view cue) {
-    return {false, {}, std::string(cue), {}, {}};
+    OperationOutcome outcome;
+    outcome.cue = cue;
+    return outcome;
   }
 };
 

@@ -65,7 +65,7 @@ OperationOutcome convertSlips(SlipList& list, const ProgramFolder& folder,
     if (numbers.empty()) continue;
     const std::string name = convertedSlipName(source, conversion);
     if (auto unsafe = unsafeSlipNameMessage(name)) {
-      outcome.message += *unsafe + "\r\n";
+      outcome.notes.push_back(*unsafe);
       continue;
     }
     ConvertedSlipContent content;
@@ -77,7 +77,7 @@ OperationOutcome convertSlips(SlipList& list, const ProgramFolder& folder,
     const WriteResult written =
         writeTextFileAtomically(folder.slipFile(name), convertedSlipFileText(content, author));
     if (!written) {
-      outcome.message += written.message() + "\r\n";
+      outcome.notes.push_back(written.message());
       continue;
     }
     list.appendIfMissing(name);

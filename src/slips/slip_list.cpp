@@ -80,7 +80,7 @@ OperationOutcome SlipList::deleteUnchecked(const ProgramFolder& folder) {
   if (auto refusal = refuseUnsafeNames(unchecked)) return *refusal;
 
   std::vector<SlipEntry> kept;
-  std::string failures;
+  std::vector<std::string> failures;
   for (const auto& entry : entries_) {
     if (entry.checked) {
       kept.push_back(entry);
@@ -92,13 +92,13 @@ OperationOutcome SlipList::deleteUnchecked(const ProgramFolder& folder) {
       // A file that cannot be removed keeps its entry, so it is not lost
       // from view while it still lies on disk.
       kept.push_back(entry);
-      failures += "无法删除投注单文件：" + entry.name + "\r\n";
+      failures.push_back("无法删除投注单文件：" + entry.name);
     }
   }
   entries_ = std::move(kept);
   current_.reset();
   OperationOutcome outcome = OperationOutcome::done(kCueCleared);
-  outcome.message = failures;
+  outcome.notes = std::move(failures);
   return outcome;
 }
 

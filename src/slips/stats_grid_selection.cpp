@@ -56,7 +56,7 @@ QuickSelectOutcome applyQuickSelect(StatsGrid& grid, const std::optional<std::st
   result.outcome = OperationOutcome::done(kCueOk);
   // The marks are set either way; a rank that could not be remembered is
   // only worth a note.
-  if (!stored) result.outcome.message = stored.message();
+  if (!stored) result.outcome.notes.push_back(stored.message());
   return result;
 }
 
