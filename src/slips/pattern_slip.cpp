@@ -16,8 +16,11 @@ std::optional<std::string_view> latestStraight(const DrawHistory& history) {
 }
 
 std::string unknownPatternMessage(std::string_view itemName, std::string_view label) {
-  return "“" + std::string(itemName) + "”不是组合形态，或“" + std::string(label) +
-         "”不是它的组合项目，不能生成投注单。";
+  if (!recogniseItemName(itemName)) {
+    return "“" + std::string(itemName) + "”不是组合形态，不能生成投注单。";
+  }
+  return "“" + std::string(label) + "”不是组合形态“" + std::string(itemName) +
+         "”的组合项目，不能生成投注单。";
 }
 
 OperationOutcome writePatternSlip(SlipList& list, const ProgramFolder& folder,

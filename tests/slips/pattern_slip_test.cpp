@@ -139,7 +139,7 @@ TEST(PatternSlip, MakeSlipByItemAndLabel) {
   outcome = makePatternSlip(fixture.list, fixture.slips.folder, fixture.history, "2000031", "●跨度",
                             "10", std::nullopt, {}, testing::kTestAuthor);
   EXPECT_TRUE(outcome.refused);
-  EXPECT_NE(outcome.message.find("不是它的组合项目"), std::string::npos);
+  EXPECT_EQ(outcome.message, "“10”不是组合形态“●跨度”的组合项目，不能生成投注单。");
   EXPECT_EQ(fixture.list.size(), 1u);
 }
 
