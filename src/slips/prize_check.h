@@ -25,8 +25,8 @@ PrizeCheckReport buildPrizeReport(SlipList& list, const ProgramFolder& folder,
 
 struct PrizeCheckOutcome {
   OperationOutcome outcome;
-  std::string reportText;        // as written to the text file, place holders kept
-  std::string filledReportText;  // with the hit counts filled in, as the viewer shows it
+  std::string reportText;            // as written to the text file, place holders kept
+  std::string filledReportText;      // with the hit counts filled in, as the viewer shows it
   std::filesystem::path fileToOpen;  // the formatted report, for the shell
   bool openResultsPage = false;      // at least one hit
   int straightHits = 0;

@@ -64,7 +64,7 @@ TEST(PrizeCheck, RichReportFillsCountsAndColours) {
   EXPECT_NE(text.find("命中直选：1个\r\n命中组选：0个"), std::string::npos);
   // The RTF of the star line is blue and bold, the winning number magenta.
   const std::string rtf = report.rich.toRtf();
-  const size_t star = rtf.find("\\u9733?");  // ★
+  const size_t star = rtf.find("\\u9733");  // ★
   ASSERT_NE(star, std::string::npos);
   const std::string before = rtf.substr(0, star);
   EXPECT_NE(before.rfind("\\cf1 "), std::string::npos);
