@@ -5,7 +5,7 @@
 #include "history/history_file.h"
 #include "history/ini_store.h"
 #include "history/text_file.h"
-#include "slips/calendar_date.h"
+#include "plans/calendar_date.h"
 #include "slips/pattern_slip.h"
 #include "slips/prize_check.h"
 #include "slips/slip_conversion.h"

@@ -7,7 +7,7 @@
 #include "history/ini_store.h"
 #include "history/program_folder.h"
 #include "history/text_file.h"
-#include "slips/calendar_date.h"
+#include "plans/calendar_date.h"
 #include "slips/snapshot_file.h"
 #include "support/file_fixtures.h"
 #include "support/temp_folder.h"
