@@ -197,3 +197,31 @@ TEST(PatternSlip, EveryItemOfTheCatalogueListsItsMembers) {
 
 }  // namespace
 }  // namespace tolvane
+
+namespace tolvane {
+namespace {
+
+// Every pattern (position windows aside, whose counts are K*L*M by
+// construction): a slip never holds more numbers than its required count,
+// and holds fewer only where the count includes triples a group slip leaves
+// out.
+TEST(PatternSlip, RequiredCountsAgainstMembersForEveryPattern) {
+  RandomGroupings groupings;
+  std::mt19937_64 generator(3);
+  for (auto& value : groupings.values) value = makeRandomGrouping(generator);
+  std::set<std::string> shortItems;
+  for (const auto& item : catalogueItems()) {
+    if (item.kind == ItemKind::PositionWindow) continue;
+    for (const auto& pattern : *patternsOf(item, groupings)) {
+      const auto membership = PatternMembership::resolve(item.name, pattern.label, groupings);
+      ASSERT_TRUE(membership.has_value()) << item.name << " " << pattern.label;
+      const auto members = static_cast<long long>(patternSlipNumbers(*membership, "135").size());
+      ASSERT_LE(members, pattern.required) << item.name << " " << pattern.label;
+      if (members < pattern.required) shortItems.insert(item.name);
+    }
+  }
+  EXPECT_EQ(shortItems, (std::set<std::string>{"◎奇偶分布", "◎质合分布", "◎除三分布"}));
+}
+
+}  // namespace
+}  // namespace tolvane
