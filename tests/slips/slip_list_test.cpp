@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "slip_test_support.h"
+#include "slips/snapshot_file.h"
 
 namespace tolvane {
 namespace {
@@ -28,6 +29,19 @@ TEST(SlipList, ChecksAndCurrentEntry) {
   SlipList empty;
   empty.checkAll();
   EXPECT_FALSE(empty.current().has_value());
+}
+
+TEST(SlipList, ComesBackFromTheSnapshotUnchecked) {
+  testing::SlipFolder slips;
+  SlipList list({"2026299期●a", "2026299期◎b"});
+  list.checkAll();
+  Snapshot snapshot = emptySnapshot();
+  snapshot.slipNames = list.names();
+  ASSERT_TRUE(writeSnapshotFile(slips.folder.snapshotFile(), snapshot));
+  const SlipList restored(readSnapshotFile(slips.folder.snapshotFile()).slipNames);
+  EXPECT_EQ(restored.names(), list.names());
+  EXPECT_EQ(restored.checkedCount(), 0u);
+  EXPECT_FALSE(restored.current().has_value());
 }
 
 TEST(SlipList, DeleteUncheckedRemovesFilesAndEntries) {
