@@ -680,18 +680,14 @@ std::vector<Pattern> buildPatterns(const CombinationItem& item, const RandomGrou
       const auto& w = item.widths;
       const std::int64_t weight = static_cast<std::int64_t>(w[0]) * w[1] * w[2];
       auto starts = [](int width) { return width == 10 ? 1 : 10; };
-      auto shown = [](const std::string& window) {
-        return window == "0123456789" ? std::string("*") : window;
-      };
       for (int a = 1; a <= starts(w[0]); ++a)
         for (int b = 1; b <= starts(w[1]); ++b)
           for (int c = 1; c <= starts(w[2]); ++c) {
             const std::array<unsigned, 3> masks = {maskOf(positionWindow(a, w[0])),
                                                    maskOf(positionWindow(b, w[1])),
                                                    maskOf(positionWindow(c, w[2]))};
-            out.add(shown(positionWindow(a, w[0])) + "-" + shown(positionWindow(b, w[1])) + "-" +
-                        shown(positionWindow(c, w[2])),
-                    weight, weight, [&masks](const NumberInfo& x) {
+            out.add(positionWindowLabel({a, b, c}, w), weight, weight,
+                    [&masks](const NumberInfo& x) {
                       for (size_t p = 0; p < 3; ++p)
                         if (!(masks[p] >> x.d[p] & 1u)) return false;
                       return true;
@@ -900,6 +896,17 @@ std::array<std::string, 3> regroupingSequences(int grouping, const RandomGroupin
     }
   }
   return sequences;
+}
+
+std::string positionWindowLabel(const std::array<int, 3>& starts,
+                                const std::array<int, 3>& widths) {
+  std::string label;
+  for (size_t p = 0; p < 3; ++p) {
+    if (p > 0) label += "-";
+    const std::string window = positionWindow(starts[p], widths[p]);
+    label += window == "0123456789" ? std::string("*") : window;
+  }
+  return label;
 }
 
 std::string positionWindow(int start, int width) {

@@ -147,6 +147,10 @@ std::array<std::string, 3> regroupingSequences(int grouping, const RandomGroupin
 // "01234567890123456789" starting at start (1..10).
 std::string positionWindow(int start, int width);
 
+// The label of a ●位码 pattern with window starts 1..10 and widths 1..10:
+// the three windows joined by "-", a full window "0123456789" shown as "*".
+std::string positionWindowLabel(const std::array<int, 3>& starts, const std::array<int, 3>& widths);
+
 // Straight number text "000".."999" to 0..999; -1 when it is not one.
 int straightNumberValue(std::string_view straight);
 

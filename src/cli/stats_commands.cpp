@@ -1,0 +1,98 @@
+#include <ostream>
+#include <string>
+
+#include "cli/command_registry.h"
+#include "history/history_file.h"
+#include "history/ini_store.h"
+#include "stats/item_view.h"
+#include "stats/omission_count.h"
+#include "stats/statistics_run.h"
+
+namespace tolvane::cli {
+namespace {
+
+// The omission count from "--t T", else the box text saved in the settings
+// ("t3" of section "s"), else 1. Both are read as the box reads its text.
+bool readOmissionCount(CommandContext& context, size_t first, std::string_view command,
+                       int& omissionCount, int& status) {
+  const auto& arguments = context.arguments;
+  std::optional<std::string> text;
+  for (size_t i = first; i < arguments.size(); ++i) {
+    if (arguments[i] == "--t" && i + 1 < arguments.size() && !text) {
+      text = arguments[++i];
+    } else {
+      status = usageError(context, command, "unexpected argument " + arguments[i]);
+      return false;
+    }
+  }
+  if (!text) {
+    const std::string saved = readIniValue(kSettingsSection, "t3", context.folder.settingsFile());
+    text = saved.empty() ? "1" : saved;
+  }
+  omissionCount = parseOmissionCount(*text);
+  return true;
+}
+
+void printRows(std::ostream& out, const std::vector<StatsRowCells>& rows) {
+  for (const auto& row : rows) {
+    for (size_t c = 0; c < row.size(); ++c) {
+      if (c > 0) out << '|';
+      out << row[c];
+    }
+    out << '\n';
+  }
+}
+
+int runStats(CommandContext& context) {
+  int omissionCount = 0;
+  int status = kExitOk;
+  if (!readOmissionCount(context, 0, "stats", omissionCount, status)) return status;
+  const DrawHistory history = loadHistoryFile(context.folder.historyFile());
+  const StatisticsRunResult result = runStatistics(context.folder, history, omissionCount);
+  if (result.refused) {
+    context.err << result.refusal << "\n";
+    return kExitFailure;
+  }
+  printRows(context.out, result.rows);
+  context.err << result.issueStatus << "\n"
+              << result.itemStatus << "\n"
+              << result.timeStatus << "\n";
+  if (!result.allPatternsWritten) {
+    context.err << "3dtolvane-cli: " << result.allPatternsWritten.message() << "\n";
+    return kExitFailure;
+  }
+  return kExitOk;
+}
+
+int runItem(CommandContext& context) {
+  if (context.arguments.empty() || context.arguments[0] == "--t")
+    return usageError(context, "item", "item needs an item name");
+  int omissionCount = 0;
+  int status = kExitOk;
+  if (!readOmissionCount(context, 1, "item", omissionCount, status)) return status;
+  const std::string& name = context.arguments[0];
+  const DrawHistory history = loadHistoryFile(context.folder.historyFile());
+  const ItemViewResult result = showItem(context.folder, history, omissionCount, name);
+  switch (result.outcome) {
+    case ItemViewOutcome::Refused:
+      context.err << result.refusal << "\n";
+      return kExitFailure;
+    case ItemViewOutcome::UnknownItem:
+      context.err << "3dtolvane-cli: unknown item " << name << "\n";
+      return kExitFailure;
+    case ItemViewOutcome::Shown:
+      break;
+  }
+  printRows(context.out, result.rows);
+  context.err << result.itemStatus << "\n";
+  return kExitOk;
+}
+
+const CommandRegistration statsCommand(
+    {"stats", "stats [--t T]",
+     "runs the statistics over the history, writes data/3d/all and prints every row", runStats});
+const CommandRegistration itemCommand({"item", "item NAME [--t T]",
+                                       "prints every pattern of one combination item", runItem});
+
+}  // namespace
+}  // namespace tolvane::cli

@@ -1,0 +1,101 @@
+#include "stats/item_view.h"
+
+#include "history/text_file.h"
+#include "stats/omission_legend.h"
+#include "stats/regrouping_settings.h"
+#include "stats/statistics_engine.h"
+#include "stats/statistics_run.h"
+
+namespace tolvane {
+
+std::vector<StatsRowCells> computeItemRows(const DrawHistory& history, int omissionCount,
+                                           const CombinationItem& item,
+                                           const RandomGroupings& groupings,
+                                           const ViewProgress& progress) {
+  detail::DrawIndex index(history);
+  const std::int64_t draws = index.drawCount();
+  const PatternList patterns = patternsOf(item, groupings);
+  const auto matrix = detail::itemMatrixFor(patterns);
+  const auto hits = detail::allHitPositions(index.seriesFor(item), *matrix);
+  std::vector<StatsRowCells> rows;
+  rows.reserve(patterns->size());
+  for (size_t j = 0; j < patterns->size(); ++j) {
+    const Pattern& pattern = (*patterns)[j];
+    const auto& positions = hits[j];
+    const auto hitCount = static_cast<std::int64_t>(positions.size());
+    // S sums the last T pieces of the legend; with fewer pieces than T it
+    // sums them all, which is every miss, the first draw of a "●前比" item
+    // included.
+    std::int64_t omissionSum = 0;
+    if (omissionCount > hitCount) {
+      omissionSum = draws - hitCount;
+    } else if (omissionCount >= 1) {
+      omissionSum =
+          draws - positions[static_cast<size_t>(hitCount - omissionCount)] - omissionCount;
+    }
+    StatsRowCells row;
+    row[1] = item.name;
+    row[2] = pattern.label;
+    row[3] = decimalText(omissionSum * pattern.weight);
+    row[4] = decimalText(pattern.required);
+    row[5] = decimalText(hitCount);
+    row[6] = decimalText(positions.empty() ? draws : draws - 1 - positions.back());
+    row[7] = omissionLegend(positions, static_cast<int>(draws));
+    rows.push_back(std::move(row));
+    if (progress) progress(rows.size(), patterns->size());
+  }
+  return rows;
+}
+
+std::vector<StatsRowCells> readAllPatternsRows(const std::filesystem::path& file) {
+  const auto pieces = splitCrLf(readWholeFile(file));
+  std::vector<StatsRowCells> rows;
+  if (pieces.size() < 4) {
+    rows.emplace_back();
+    return rows;
+  }
+  rows.reserve(pieces.size() - 1);
+  for (size_t i = 0; i + 1 < pieces.size(); ++i) {
+    const auto fields = splitText(pieces[i], '|');
+    StatsRowCells row;
+    for (size_t c = 0; c < row.size() && c < fields.size(); ++c) row[c] = fields[c];
+    rows.push_back(std::move(row));
+  }
+  return rows;
+}
+
+ItemViewResult showItem(const ProgramFolder& folder, const DrawHistory& history, int omissionCount,
+                        std::string_view name, std::span<const StatsRowCells> currentRows,
+                        const ViewProgress& progress) {
+  ItemViewResult result;
+  if (omissionCount == 0) {
+    result.outcome = ItemViewOutcome::Refused;
+    result.refusal = kViewZeroCountRefusal;
+    return result;
+  }
+  if (name == kAllPatternsEntry) {
+    result.rows = readAllPatternsRows(folder.allPatternsFile());
+    if (progress) progress(result.rows.size(), result.rows.size());
+  } else {
+    const auto item = recogniseItemName(name);
+    if (!item) {
+      result.outcome = ItemViewOutcome::UnknownItem;
+      return result;
+    }
+    if (history.empty()) {
+      result.outcome = ItemViewOutcome::Refused;
+      result.refusal = kViewEmptyHistoryRefusal;
+      return result;
+    }
+    const RandomGroupings groupings = item->kind == ItemKind::Regrouping
+                                          ? readRandomGroupings(folder.settingsFile())
+                                          : RandomGroupings{};
+    result.rows = computeItemRows(history, omissionCount, *item, groupings, progress);
+    for (size_t i = 0; i < result.rows.size() && i < currentRows.size(); ++i)
+      result.rows[i][8] = currentRows[i][8];
+  }
+  result.itemStatus = shownItemStatus(name, result.rows.size());
+  return result;
+}
+
+}  // namespace tolvane

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <filesystem>
+
+#include "stats/catalogue.h"
+
+namespace tolvane {
+
+// The ten random groupings "随1".."随10" of section "s" of the settings file;
+// a missing key gives an empty grouping.
+RandomGroupings readRandomGroupings(const std::filesystem::path& settingsFile);
+
+}  // namespace tolvane

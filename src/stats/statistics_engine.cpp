@@ -1,0 +1,231 @@
+#include "stats/statistics_engine.h"
+
+#include <bit>
+#include <map>
+#include <mutex>
+
+namespace tolvane::detail {
+namespace {
+
+void fillPostings(ValueSeries& series) {
+  const auto valueCount = static_cast<size_t>(series.valueCount);
+  series.counts.assign(valueCount, 0);
+  for (const auto value : series.values)
+    if (value >= 0) ++series.counts[static_cast<size_t>(value)];
+  series.postingStart.assign(valueCount + 1, 0);
+  for (size_t v = 0; v < valueCount; ++v)
+    series.postingStart[v + 1] = series.postingStart[v] + series.counts[v];
+  series.postings.assign(static_cast<size_t>(series.postingStart[valueCount]), 0);
+  std::vector<std::int32_t> next(series.postingStart.begin(), series.postingStart.end() - 1);
+  for (size_t r = 0; r < series.values.size(); ++r) {
+    const auto value = series.values[r];
+    if (value >= 0)
+      series.postings[static_cast<size_t>(next[static_cast<size_t>(value)]++)] =
+          static_cast<std::int32_t>(r);
+  }
+}
+
+size_t changeSlot(const CombinationItem& item) {
+  if (item.kind == ItemKind::JumpChange) return 3;
+  return static_cast<size_t>(item.digitClass);
+}
+
+}  // namespace
+
+DrawIndex::DrawIndex(const DrawHistory& history)
+    : drawCount_(static_cast<int>(history.count())), words_((drawCount_ + 63) / 64) {
+  numbers_.reserve(history.count());
+  for (const auto& draw : history.draws()) numbers_.push_back(straightNumberValue(draw.straight));
+  straights_.valueCount = 1000;
+  straights_.values.reserve(numbers_.size());
+  for (const int number : numbers_) straights_.values.push_back(static_cast<std::int16_t>(number));
+  fillPostings(straights_);
+}
+
+const ValueSeries& DrawIndex::seriesFor(const CombinationItem& item) {
+  if (!item.comparesWithPrevious()) return straights_;
+  const size_t slot = changeSlot(item);
+  ValueSeries& series = changes_[slot];
+  if (!changesBuilt_[slot]) {
+    series.valueCount = item.kind == ItemKind::JumpChange ? 125 : 8;
+    series.values.assign(numbers_.size(), -1);
+    for (size_t r = 1; r < numbers_.size(); ++r) {
+      if (numbers_[r - 1] < 0 || numbers_[r] < 0) continue;
+      series.values[r] = static_cast<std::int16_t>(
+          changeCode(item.kind, item.digitClass, numbers_[r - 1], numbers_[r]));
+    }
+    fillPostings(series);
+    changesBuilt_[slot] = true;
+  }
+  return series;
+}
+
+const std::uint64_t* DrawIndex::window(int position, int start, int width) {
+  const auto words = static_cast<size_t>(words_);
+  auto at = [&](int p, int s, int w) {
+    return ((static_cast<size_t>(p) * 10 + static_cast<size_t>(s)) * 10 +
+            static_cast<size_t>(w - 1)) *
+           words;
+  };
+  if (!windowsBuilt_) {
+    windows_.assign(3 * 10 * 10 * words, 0);
+    // Width 1 holds the draws with that digit; each wider window adds the
+    // next digit round the circle.
+    for (size_t r = 0; r < numbers_.size(); ++r) {
+      if (numbers_[r] < 0) continue;
+      const int digits[3] = {numbers_[r] / 100, numbers_[r] / 10 % 10, numbers_[r] % 10};
+      for (int p = 0; p < 3; ++p)
+        windows_[at(p, digits[p], 1) + r / 64] |= std::uint64_t{1} << (r % 64);
+    }
+    for (int p = 0; p < 3; ++p)
+      for (int w = 2; w <= 10; ++w)
+        for (int s = 0; s < 10; ++s) {
+          const size_t to = at(p, s, w);
+          const size_t from = at(p, s, w - 1);
+          const size_t added = at(p, (s + w - 1) % 10, 1);
+          for (size_t i = 0; i < words; ++i)
+            windows_[to + i] = windows_[from + i] | windows_[added + i];
+        }
+    windowsBuilt_ = true;
+  }
+  return windows_.data() + at(position, start, width);
+}
+
+std::shared_ptr<const ItemMatrix> itemMatrixFor(const PatternList& patterns) {
+  auto build = [&] {
+    auto matrix = std::make_shared<ItemMatrix>();
+    const bool change = !patterns->empty() && patterns->front().change.has_value();
+    matrix->valueCount =
+        change ? (patterns->front().change->kind == ItemKind::JumpChange ? 125 : 8) : 1000;
+    matrix->patternCount = static_cast<int>(patterns->size());
+    matrix->words = (matrix->patternCount + 63) / 64;
+    matrix->rows.assign(
+        static_cast<size_t>(matrix->valueCount) * static_cast<size_t>(matrix->words), 0);
+    for (size_t j = 0; j < patterns->size(); ++j) {
+      forEachMemberValue((*patterns)[j], [&](int value) {
+        matrix->rows[static_cast<size_t>(value) * static_cast<size_t>(matrix->words) + j / 64] |=
+            std::uint64_t{1} << (j % 64);
+      });
+    }
+    return std::shared_ptr<const ItemMatrix>(std::move(matrix));
+  };
+  // The catalogue keeps the pattern lists of the fixed items, so their
+  // matrices are worth keeping too; an entry is only reused while its list
+  // is the very same object.
+  struct Entry {
+    std::weak_ptr<const std::vector<Pattern>> patterns;
+    std::shared_ptr<const ItemMatrix> matrix;
+  };
+  static std::mutex mutex;
+  static std::map<const void*, Entry> cache;
+  {
+    std::lock_guard lock(mutex);
+    const auto found = cache.find(patterns.get());
+    if (found != cache.end() && found->second.patterns.lock() == patterns)
+      return found->second.matrix;
+  }
+  auto matrix = build();
+  std::lock_guard lock(mutex);
+  if (cache.size() > 4000) cache.clear();
+  cache[patterns.get()] = Entry{patterns, matrix};
+  return matrix;
+}
+
+std::vector<std::int32_t> hitCounts(const ValueSeries& series, const ItemMatrix& matrix) {
+  std::vector<std::int32_t> counts(static_cast<size_t>(matrix.patternCount), 0);
+  const int values = std::min(series.valueCount, matrix.valueCount);
+  for (int v = 0; v < values; ++v) {
+    const std::int32_t count = series.counts[static_cast<size_t>(v)];
+    if (count == 0) continue;
+    const std::uint64_t* row = matrix.row(v);
+    for (int w = 0; w < matrix.words; ++w) {
+      for (std::uint64_t bits = row[w]; bits != 0; bits &= bits - 1)
+        counts[static_cast<size_t>(w * 64 + std::countr_zero(bits))] += count;
+    }
+  }
+  return counts;
+}
+
+void scanFromLatest(const ValueSeries& series, const ItemMatrix& matrix,
+                    const std::vector<std::int32_t>& need, std::vector<std::int32_t>& latest,
+                    std::vector<std::int32_t>& needed) {
+  const auto patternCount = static_cast<size_t>(matrix.patternCount);
+  latest.assign(patternCount, -1);
+  needed.assign(patternCount, -1);
+  std::vector<std::uint64_t> active(static_cast<size_t>(matrix.words), 0);
+  size_t remaining = 0;
+  for (size_t j = 0; j < patternCount; ++j) {
+    if (need[j] <= 0) continue;
+    active[j / 64] |= std::uint64_t{1} << (j % 64);
+    ++remaining;
+  }
+  std::vector<int> activeWords;
+  for (int w = 0; w < matrix.words; ++w)
+    if (active[static_cast<size_t>(w)] != 0) activeWords.push_back(w);
+  std::vector<std::int32_t> seen(patternCount, 0);
+  for (auto r = static_cast<std::int32_t>(series.values.size()) - 1; r >= 0 && remaining > 0; --r) {
+    const int value = series.values[static_cast<size_t>(r)];
+    if (value < 0 || value >= matrix.valueCount) continue;
+    const std::uint64_t* row = matrix.row(value);
+    bool wordEmptied = false;
+    for (const int w : activeWords) {
+      std::uint64_t& activeWord = active[static_cast<size_t>(w)];
+      for (std::uint64_t bits = row[w] & activeWord; bits != 0; bits &= bits - 1) {
+        const int bit = std::countr_zero(bits);
+        const auto j = static_cast<size_t>(w * 64 + bit);
+        const std::int32_t count = ++seen[j];
+        if (count == 1) latest[j] = r;
+        if (count == need[j]) {
+          needed[j] = r;
+          activeWord &= ~(std::uint64_t{1} << bit);
+          --remaining;
+          wordEmptied = wordEmptied || activeWord == 0;
+        }
+      }
+    }
+    if (wordEmptied)
+      std::erase_if(activeWords, [&](int w) { return active[static_cast<size_t>(w)] == 0; });
+  }
+}
+
+std::vector<std::int32_t> hitPositions(const ValueSeries& series, const Pattern& pattern) {
+  std::vector<std::int32_t> positions;
+  const size_t draws = series.values.size();
+  std::vector<std::uint64_t> marks((draws + 63) / 64, 0);
+  size_t total = 0;
+  forEachMemberValue(pattern, [&](int value) {
+    if (value < 0 || value >= series.valueCount) return;
+    const auto v = static_cast<size_t>(value);
+    for (auto at = series.postingStart[v]; at < series.postingStart[v + 1]; ++at) {
+      const auto r = static_cast<size_t>(series.postings[static_cast<size_t>(at)]);
+      marks[r / 64] |= std::uint64_t{1} << (r % 64);
+      ++total;
+    }
+  });
+  positions.reserve(total);
+  for (size_t w = 0; w < marks.size(); ++w)
+    for (std::uint64_t bits = marks[w]; bits != 0; bits &= bits - 1)
+      positions.push_back(
+          static_cast<std::int32_t>(w * 64 + static_cast<size_t>(std::countr_zero(bits))));
+  return positions;
+}
+
+std::vector<std::vector<std::int32_t>> allHitPositions(const ValueSeries& series,
+                                                       const ItemMatrix& matrix) {
+  std::vector<std::vector<std::int32_t>> positions(static_cast<size_t>(matrix.patternCount));
+  const auto counts = hitCounts(series, matrix);
+  for (size_t j = 0; j < positions.size(); ++j)
+    positions[j].reserve(static_cast<size_t>(counts[j]));
+  for (size_t r = 0; r < series.values.size(); ++r) {
+    const int value = series.values[r];
+    if (value < 0 || value >= matrix.valueCount) continue;
+    const std::uint64_t* row = matrix.row(value);
+    for (int w = 0; w < matrix.words; ++w)
+      for (std::uint64_t bits = row[w]; bits != 0; bits &= bits - 1)
+        positions[static_cast<size_t>(w * 64 + std::countr_zero(bits))].push_back(
+            static_cast<std::int32_t>(r));
+  }
+  return positions;
+}
+
+}  // namespace tolvane::detail

@@ -1,0 +1,103 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "history/draw_history.h"
+#include "stats/catalogue.h"
+
+// The machinery shared by the statistics run and the item view: the draws
+// prepared as value series and bitsets, and the per-item matrix of which
+// patterns hold which value. Not part of the public interface.
+namespace tolvane::detail {
+
+// One value per draw (oldest first) with the positions of every value.
+struct ValueSeries {
+  int valueCount = 0;
+  std::vector<std::int16_t> values;  // -1: the draw belongs to no pattern
+  std::vector<std::int32_t> counts;
+  std::vector<std::int32_t> postingStart;  // valueCount + 1 offsets into postings
+  std::vector<std::int32_t> postings;      // ascending draw positions per value
+};
+
+class DrawIndex {
+ public:
+  explicit DrawIndex(const DrawHistory& history);
+
+  int drawCount() const { return drawCount_; }
+  int words() const { return words_; }
+
+  // The series a pattern of this item is judged on: the straight number,
+  // or for the "●前比" items the change code from the previous draw.
+  const ValueSeries& seriesFor(const CombinationItem& item);
+
+  // Bitset over the draws (bit r of word r / 64 for draw r, oldest 0) of
+  // draws whose digit at position (0..2) lies in the window of width digits
+  // starting at digit start (0..9), wrapping after 9.
+  const std::uint64_t* window(int position, int start, int width);
+
+  // Number of draws per straight number.
+  const std::vector<std::int32_t>& straightCounts() const { return straights_.counts; }
+
+ private:
+  int drawCount_ = 0;
+  int words_ = 0;
+  std::vector<int> numbers_;
+  ValueSeries straights_;
+  std::array<ValueSeries, 4> changes_;  // 奇偶, 大小, 质合, 跳变
+  std::array<bool, 4> changesBuilt_{};
+  std::vector<std::uint64_t> windows_;  // [position][start][width - 1][word]
+  bool windowsBuilt_ = false;
+};
+
+// For every value of an item's series, the patterns that hold it.
+struct ItemMatrix {
+  int patternCount = 0;
+  int words = 0;
+  int valueCount = 0;
+  std::vector<std::uint64_t> rows;  // valueCount * words
+
+  const std::uint64_t* row(int value) const {
+    return rows.data() + static_cast<size_t>(value) * static_cast<size_t>(words);
+  }
+};
+
+// Built once per pattern list and kept while the list lives.
+std::shared_ptr<const ItemMatrix> itemMatrixFor(const PatternList& patterns);
+
+// Hit counts of every pattern over the whole series.
+std::vector<std::int32_t> hitCounts(const ValueSeries& series, const ItemMatrix& matrix);
+
+// Scans from the latest draw down until every pattern has been seen need[j]
+// times (need 0: not at all). latest[j] gets the position of its latest hit,
+// needed[j] the position of its need[j]-th latest hit; -1 when not reached.
+void scanFromLatest(const ValueSeries& series, const ItemMatrix& matrix,
+                    const std::vector<std::int32_t>& need, std::vector<std::int32_t>& latest,
+                    std::vector<std::int32_t>& needed);
+
+// Ascending hit positions of one pattern over all draws.
+std::vector<std::int32_t> hitPositions(const ValueSeries& series, const Pattern& pattern);
+
+// Ascending hit positions of every pattern over all draws.
+std::vector<std::vector<std::int32_t>> allHitPositions(const ValueSeries& series,
+                                                       const ItemMatrix& matrix);
+
+// The value a pattern holds in its series (for "●前比" patterns, one code).
+template <typename F>
+void forEachMemberValue(const Pattern& pattern, F&& f) {
+  if (pattern.change) {
+    f(changeCode(*pattern.change));
+    return;
+  }
+#ifdef __GLIBCXX__
+  for (size_t n = pattern.straights._Find_first(); n < 1000; n = pattern.straights._Find_next(n))
+    f(static_cast<int>(n));
+#else
+  for (size_t n = 0; n < 1000; ++n)
+    if (pattern.straights.test(n)) f(static_cast<int>(n));
+#endif
+}
+
+}  // namespace tolvane::detail

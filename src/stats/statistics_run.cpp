@@ -1,0 +1,331 @@
+#include "stats/statistics_run.h"
+
+#include <bit>
+#include <chrono>
+#include <unordered_set>
+
+#include "history/elapsed_text.h"
+#include "history/text_file.h"
+#include "stats/omission_legend.h"
+#include "stats/regrouping_settings.h"
+#include "stats/statistics_engine.h"
+
+namespace tolvane {
+namespace {
+
+using detail::DrawIndex;
+
+struct Choice {
+  int pattern = -1;
+  std::int64_t key = 0;  // what the patterns are compared by
+  std::int64_t omissionSum = 0;
+  std::int64_t currentOmission = 0;
+};
+
+// A later pattern replaces the best only when strictly ahead: by the key,
+// then by the current omission; otherwise the earlier one stays.
+void offer(Choice& best, int pattern, std::int64_t key, std::int64_t omissionSum,
+           std::int64_t currentOmission) {
+  if (best.pattern < 0 || key > best.key ||
+      (key == best.key && currentOmission > best.currentOmission))
+    best = {pattern, key, omissionSum, currentOmission};
+}
+
+// "●不定位" and regrouping items compare the omission sum itself.
+bool comparesOmissionSum(const CombinationItem& item) {
+  return item.kind == ItemKind::Presence || item.kind == ItemKind::Regrouping;
+}
+
+Choice chooseFromPatterns(DrawIndex& index, const CombinationItem& item,
+                          const PatternList& patterns, int omissionCount) {
+  const auto& series = index.seriesFor(item);
+  const auto matrix = detail::itemMatrixFor(patterns);
+  const std::int64_t draws = index.drawCount();
+  const auto counts = detail::hitCounts(series, *matrix);
+  const size_t patternCount = patterns->size();
+  // Sum-remainder patterns whose table count is 0 are not tried at all.
+  std::vector<bool> tried(patternCount, true);
+  if (item.kind == ItemKind::SumRemainder || item.kind == ItemKind::ResidueSum)
+    for (size_t j = 0; j < patternCount; ++j) tried[j] = (*patterns)[j].weight != 0;
+  std::vector<std::int32_t> need(patternCount, 0);
+  for (size_t j = 0; j < patternCount; ++j) {
+    if (!tried[j]) continue;
+    if (omissionCount >= 1 && counts[j] >= omissionCount) {
+      need[j] = omissionCount;
+    } else if (counts[j] > 0) {
+      need[j] = 1;
+    }
+  }
+  std::vector<std::int32_t> latest;
+  std::vector<std::int32_t> needed;
+  detail::scanFromLatest(series, *matrix, need, latest, needed);
+  // The "●前比" items examine draws 2..N only.
+  const std::int64_t examined = item.comparesWithPrevious() ? draws - 1 : draws;
+  const bool bySum = comparesOmissionSum(item);
+  Choice best;
+  for (size_t j = 0; j < patternCount; ++j) {
+    if (!tried[j]) continue;
+    const std::int64_t omissionSum = need[j] == omissionCount && omissionCount >= 1
+                                         ? draws - needed[j] - omissionCount
+                                         : examined - counts[j];
+    const std::int64_t current = counts[j] > 0 ? draws - 1 - latest[j] : draws;
+    offer(best, static_cast<int>(j), bySum ? omissionSum : omissionSum * (*patterns)[j].weight,
+          omissionSum, current);
+  }
+  return best;
+}
+
+// The row of a pattern: columns 0 to 7.
+StatsRowCells makeRow(const std::string& name, const std::string& label, std::int64_t due,
+                      std::int64_t required, const std::vector<std::int32_t>& hits, int draws) {
+  StatsRowCells row;
+  row[1] = name;
+  row[2] = label;
+  row[3] = decimalText(due);
+  row[4] = decimalText(required);
+  row[5] = decimalText(static_cast<std::int64_t>(hits.size()));
+  row[6] = decimalText(hits.empty() ? draws : draws - 1 - hits.back());
+  row[7] = omissionLegend(hits, draws);
+  return row;
+}
+
+// ●位码 items: 1000 window positions each, so they work on bitsets of the
+// draws per position window instead of a pattern list.
+class PositionWindows {
+ public:
+  PositionWindows(DrawIndex& index, int omissionCount)
+      : index_(index), omissionCount_(omissionCount), words_(index.words()) {
+    const auto& counts = index.straightCounts();
+    for (size_t n = 0; n < 1000; ++n) numberCounts_[n] = counts[n];
+  }
+
+  struct Result {
+    std::array<int, 3> starts{};  // 1..10
+    std::int64_t omissionSum = 0;
+    std::vector<std::int32_t> hits;
+  };
+
+  Result choose(const std::array<int, 3>& widths) {
+    const int draws = index_.drawCount();
+    const int k = widths[0];
+    const int l = widths[1];
+    const int m = widths[2];
+    const int startsA = k == 10 ? 1 : 10;
+    const int startsB = l == 10 ? 1 : 10;
+    const int startsC = m == 10 ? 1 : 10;
+    const bool needCounts = omissionCount_ != 1;
+    if (needCounts) boxCounts(widths);
+    const std::int64_t weight = static_cast<std::int64_t>(k) * l * m;
+    Choice best;
+    for (int a = 0; a < startsA; ++a) {
+      const std::uint64_t* windowA = index_.window(0, a, k);
+      for (int b = 0; b < startsB; ++b) {
+        const std::uint64_t* windowB = index_.window(1, b, l);
+        for (int c = 0; c < startsC; ++c) {
+          const std::uint64_t* windowC = index_.window(2, c, m);
+          const std::int32_t count = needCounts ? box_[(a * 10 + b) * 10 + c] : -1;
+          // Hits to find from the latest draw: the T-th when there are that
+          // many, else only the latest for the current omission.
+          std::int32_t need = 1;
+          if (needCounts) {
+            need = omissionCount_ >= 1 && count >= omissionCount_ ? omissionCount_
+                                                                  : (count > 0 ? 1 : 0);
+          }
+          std::int32_t latest = -1;
+          std::int32_t needed = -1;
+          std::int32_t seen = 0;
+          for (int w = words_ - 1; w >= 0 && need > 0; --w) {
+            std::uint64_t bits = windowA[w] & windowB[w] & windowC[w];
+            if (bits == 0) continue;
+            const int found = std::popcount(bits);
+            if (latest < 0) latest = w * 64 + 63 - std::countl_zero(bits);
+            if (seen + found >= need) {
+              for (int skip = need - seen - 1; skip > 0; --skip)
+                bits &= ~(std::uint64_t{1} << (63 - std::countl_zero(bits)));
+              needed = w * 64 + 63 - std::countl_zero(bits);
+              seen = need;
+              break;
+            }
+            seen += found;
+          }
+          std::int64_t omissionSum = 0;
+          if (needCounts) {
+            omissionSum = need == omissionCount_ && omissionCount_ >= 1
+                              ? draws - needed - omissionCount_
+                              : draws - count;
+          } else {
+            // T = 1: the omission sum is the current omission.
+            omissionSum = latest < 0 ? draws : draws - 1 - latest;
+          }
+          const std::int64_t current = latest < 0 ? draws : draws - 1 - latest;
+          offer(best, (a * 10 + b) * 10 + c, omissionSum * weight, omissionSum, current);
+        }
+      }
+    }
+    Result result;
+    const int a = best.pattern / 100;
+    const int b = best.pattern / 10 % 10;
+    const int c = best.pattern % 10;
+    result.starts = {a + 1, b + 1, c + 1};
+    result.omissionSum = best.omissionSum;
+    const std::uint64_t* windowA = index_.window(0, a, k);
+    const std::uint64_t* windowB = index_.window(1, b, l);
+    const std::uint64_t* windowC = index_.window(2, c, m);
+    for (int w = 0; w < words_; ++w)
+      for (std::uint64_t bits = windowA[w] & windowB[w] & windowC[w]; bits != 0; bits &= bits - 1)
+        result.hits.push_back(w * 64 + std::countr_zero(bits));
+    return result;
+  }
+
+ private:
+  // Hit counts of every window position from the counts per straight
+  // number, one position at a time.
+  void boxCounts(const std::array<int, 3>& widths) {
+    std::array<std::int32_t, 1000> alongC{};
+    std::array<std::int32_t, 1000> alongB{};
+    for (int x = 0; x < 10; ++x)
+      for (int y = 0; y < 10; ++y)
+        for (int c = 0; c < 10; ++c) {
+          std::int32_t sum = 0;
+          for (int j = 0; j < widths[2]; ++j)
+            sum += numberCounts_[(x * 10 + y) * 10 + (c + j) % 10];
+          alongC[(x * 10 + y) * 10 + c] = sum;
+        }
+    for (int x = 0; x < 10; ++x)
+      for (int b = 0; b < 10; ++b)
+        for (int c = 0; c < 10; ++c) {
+          std::int32_t sum = 0;
+          for (int j = 0; j < widths[1]; ++j) sum += alongC[(x * 10 + (b + j) % 10) * 10 + c];
+          alongB[(x * 10 + b) * 10 + c] = sum;
+        }
+    for (int a = 0; a < 10; ++a)
+      for (int b = 0; b < 10; ++b)
+        for (int c = 0; c < 10; ++c) {
+          std::int32_t sum = 0;
+          for (int j = 0; j < widths[0]; ++j) sum += alongB[(((a + j) % 10) * 10 + b) * 10 + c];
+          box_[(a * 10 + b) * 10 + c] = sum;
+        }
+  }
+
+  DrawIndex& index_;
+  int omissionCount_;
+  int words_;
+  std::array<std::int32_t, 1000> numberCounts_{};
+  std::array<std::int32_t, 1000> box_{};
+};
+
+std::string orderKey(size_t value) {
+  std::string key = std::to_string(value);
+  if (key.size() < 5) key.insert(0, 5 - key.size(), '0');
+  return key;
+}
+
+}  // namespace
+
+std::vector<StatsRowCells> computeStatisticsRows(const DrawHistory& history, int omissionCount,
+                                                 const RandomGroupings& groupings,
+                                                 const RunProgress& progress) {
+  DrawIndex index(history);
+  const int draws = index.drawCount();
+  PositionWindows windows(index, omissionCount);
+  std::vector<StatsRowCells> rows;
+  rows.reserve(static_cast<size_t>(kRunProgressSteps));
+  std::unordered_set<std::string> sumRemainderLegends;
+  for (const CombinationItem& item : catalogueItems()) {
+    bool stepShown = true;
+    if (item.kind == ItemKind::PositionWindow) {
+      auto chosen = windows.choose(item.widths);
+      const std::int64_t weight =
+          static_cast<std::int64_t>(item.widths[0]) * item.widths[1] * item.widths[2];
+      rows.push_back(makeRow(item.name, positionWindowLabel(chosen.starts, item.widths),
+                             chosen.omissionSum * weight, weight, chosen.hits, draws));
+    } else {
+      const PatternList patterns = patternsOf(item, groupings);
+      const Choice best = chooseFromPatterns(index, item, patterns, omissionCount);
+      if (best.pattern >= 0) {
+        const Pattern& pattern = (*patterns)[static_cast<size_t>(best.pattern)];
+        const auto hits = detail::hitPositions(index.seriesFor(item), pattern);
+        const bool sumRemainder =
+            item.kind == ItemKind::SumRemainder || item.kind == ItemKind::ResidueSum;
+        // Presence, regrouping and sum-remainder rows show S times the
+        // required count; for them it equals the weight.
+        const std::int64_t due =
+            best.omissionSum *
+            (comparesOmissionSum(item) || sumRemainder ? pattern.required : pattern.weight);
+        StatsRowCells row = makeRow(item.name, pattern.label, due, pattern.required, hits, draws);
+        if (item.kind == ItemKind::Presence) {
+          if (best.omissionSum != 0) {
+            rows.push_back(std::move(row));
+          } else {
+            stepShown = false;
+          }
+        } else if (sumRemainder) {
+          // A sum-remainder row is left out when nothing hit or when its
+          // legend repeats a sum-remainder row already written.
+          if (!hits.empty() && sumRemainderLegends.insert(row[7]).second)
+            rows.push_back(std::move(row));
+        } else {
+          rows.push_back(std::move(row));
+        }
+      }
+    }
+    if (progress && stepShown) progress(item.runStep);
+  }
+  if (progress) progress(kRunProgressSteps);
+  for (size_t i = 0; i < rows.size(); ++i) rows[i][8] = orderKey(rows.size() - i);
+  return rows;
+}
+
+std::string allPatternsFileText(const std::vector<StatsRowCells>& rows) {
+  size_t size = 0;
+  for (const auto& row : rows)
+    for (const auto& cell : row) size += cell.size() + 1;
+  std::string text;
+  text.reserve(size + rows.size());
+  for (const auto& row : rows) {
+    for (size_t c = 0; c < row.size(); ++c) {
+      if (c > 0) text += '|';
+      text += row[c];
+    }
+    text += kCrLf;
+  }
+  return text;
+}
+
+std::string shownItemStatus(std::string_view what, size_t rows) {
+  return "▲当前显示项目：" + std::string(what) + " 共" + std::to_string(rows) + "条";
+}
+
+StatisticsRunResult runStatistics(const ProgramFolder& folder, const DrawHistory& history,
+                                  int omissionCount, const RunProgress& progress) {
+  StatisticsRunResult result;
+  if (omissionCount == 0) {
+    result.refused = true;
+    result.refusal = kRunZeroCountRefusal;
+    return result;
+  }
+  if (history.empty()) {
+    result.refused = true;
+    result.refusal = kRunEmptyHistoryRefusal;
+    return result;
+  }
+  const auto start = std::chrono::steady_clock::now();
+  const RandomGroupings groupings = readRandomGroupings(folder.settingsFile());
+  result.rows = computeStatisticsRows(history, omissionCount, groupings, progress);
+  result.itemList.reserve(result.rows.size() + 1);
+  result.itemList.emplace_back(kAllPatternsEntry);
+  for (const auto& row : result.rows) result.itemList.push_back(row[1]);
+  if (!folder.createDataFolders()) {
+    result.allPatternsWritten =
+        WriteResult::failure("cannot create the folder " + folder.slipFolder().string());
+  } else {
+    result.allPatternsWritten =
+        writeTextFileAtomically(folder.allPatternsFile(), allPatternsFileText(result.rows));
+  }
+  result.issueStatus = "★统计截止期号：" + history.latest().issue;
+  result.itemStatus = shownItemStatus(kAllPatternsEntry, result.rows.size());
+  result.timeStatus = "■统计用时：" + elapsedText(start, std::chrono::steady_clock::now());
+  return result;
+}
+
+}  // namespace tolvane

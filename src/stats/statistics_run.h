@@ -1,0 +1,62 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "history/draw_history.h"
+#include "history/program_folder.h"
+#include "history/write_result.h"
+#include "stats/catalogue.h"
+#include "stats/stats_row.h"
+
+namespace tolvane {
+
+// A run takes 1845 progress steps: one per combination item and one per
+// regrouping hit range that has no item.
+inline constexpr int kRunProgressSteps = 1845;
+
+// Called with the 1-based step just finished. A "●不定位" item whose row is
+// dropped reports no step of its own; the last call is always 1845.
+using RunProgress = std::function<void(int step)>;
+
+inline constexpr std::string_view kRunZeroCountRefusal =
+    "您在参数设置区设置欲出指数分析0次遗漏，至少需要1次！";
+inline constexpr std::string_view kRunEmptyHistoryRefusal = "没有开奖数据，无法执行统计！";
+inline constexpr std::string_view kRunConfirmation =
+    "执行数据统计时间约为半分钟左右。确定要开始吗？";
+inline constexpr std::string_view kAllPatternsEntry = "★全部形态";
+
+// The rows of one run (columns 0 to 8, run-order keys included) for a
+// history and an omission count T. Expects a non-empty history and T other
+// than 0; runStatistics refuses those.
+std::vector<StatsRowCells> computeStatisticsRows(const DrawHistory& history, int omissionCount,
+                                                 const RandomGroupings& groupings,
+                                                 const RunProgress& progress = {});
+
+struct StatisticsRunResult {
+  bool refused = false;
+  std::string refusal;  // the message shown for a refusal
+  std::vector<StatsRowCells> rows;
+  std::vector<std::string> itemList;  // "★全部形态", then the item name of every row
+  std::string issueStatus;            // "★统计截止期号：" + latest issue
+  std::string itemStatus;          // "▲当前显示项目：★全部形态 共" + rows + "条"
+  std::string timeStatus;          // "■统计用时：" + elapsed time of the computation
+  WriteResult allPatternsWritten;  // the all-patterns file
+};
+
+// The whole run as the command does it: refuses T = 0 and an empty history,
+// reads the random groupings from the settings file, computes the rows and
+// replaces the all-patterns file.
+StatisticsRunResult runStatistics(const ProgramFolder& folder, const DrawHistory& history,
+                                  int omissionCount, const RunProgress& progress = {});
+
+// The all-patterns file text: the nine cells of every row joined by "|",
+// each line ended by CR LF.
+std::string allPatternsFileText(const std::vector<StatsRowCells>& rows);
+
+// "▲当前显示项目：" + what + " 共" + rows + "条".
+std::string shownItemStatus(std::string_view what, size_t rows);
+
+}  // namespace tolvane
