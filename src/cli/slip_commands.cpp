@@ -88,7 +88,7 @@ int finishWithNewSlips(CommandContext& context, Workspace& workspace,
 
 int slipMake(CommandContext& context, Workspace& workspace, const std::vector<std::string>& args) {
   if (args.size() != 2) return usageError(context, "slip", "slip make takes ITEM and LABEL");
-  const auto groupings = randomGroupingsFrom(context.folder.settingsFile());
+  const auto groupings = readRandomGroupings(context.folder.settingsFile());
   const std::string issue = targetIssue(workspace.history, localToday().year);
   const OperationOutcome outcome =
       makePatternSlip(workspace.list, context.folder, workspace.history, issue, args[0], args[1],
@@ -203,7 +203,7 @@ int runVerify(CommandContext& context) {
   StatsGrid grid;
   grid.setRows(workspace.snapshot.rows);
   const VerificationOutcome result =
-      verifyRows(grid, workspace.history, randomGroupingsFrom(context.folder.settingsFile()));
+      verifyRows(grid, workspace.history, readRandomGroupings(context.folder.settingsFile()));
   if (result.outcome.refused) return refuse(context, result.outcome.message);
   context.out << lineBreaksForTerminal(result.outcome.message) << "\n";
   for (const size_t index : result.hitRows) {

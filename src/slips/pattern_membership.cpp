@@ -1,7 +1,5 @@
 #include "slips/pattern_membership.h"
 
-#include "history/ini_store.h"
-#include "history/program_folder.h"
 #include "history/text_file.h"
 #include "slips/candidate_numbers.h"
 
@@ -34,15 +32,6 @@ std::optional<std::vector<std::string>> windowsOfLabel(const CombinationItem& it
 }
 
 }  // namespace
-
-RandomGroupings randomGroupingsFrom(const std::filesystem::path& settingsFile) {
-  RandomGroupings groupings;
-  for (size_t r = 0; r < groupings.values.size(); ++r) {
-    groupings.values[r] =
-        readIniValue(kSettingsSection, "随" + std::to_string(r + 1), settingsFile);
-  }
-  return groupings;
-}
 
 std::optional<PatternMembership> PatternMembership::resolve(std::string_view itemName,
                                                             std::string_view label,

@@ -8,11 +8,9 @@
 #include <vector>
 
 #include "stats/catalogue.h"
+#include "stats/regrouping_settings.h"
 
 namespace tolvane {
-
-// The ten random groupings as the settings file holds them ("随1".."随10").
-RandomGroupings randomGroupingsFrom(const std::filesystem::path& settingsFile);
 
 // One pattern of one item, as a grid row names it (item name and label),
 // ready to test numbers against.
