@@ -12,6 +12,7 @@
 #include "slips/slip_file_reader.h"
 #include "slips/slip_name.h"
 #include "stats/random_regrouping.h"
+#include "stats/statistics_run.h"
 #include "support/draw_generator.h"
 
 namespace tolvane {
@@ -221,6 +222,44 @@ TEST(PatternSlip, RequiredCountsAgainstMembersForEveryPattern) {
     }
   }
   EXPECT_EQ(shortItems, (std::set<std::string>{"◎奇偶分布", "◎质合分布", "◎除三分布"}));
+}
+
+}  // namespace
+}  // namespace tolvane
+
+namespace tolvane {
+namespace {
+
+// The rows of a real statistics run, every one marked: each slip lists the
+// members of its row's pattern in candidate order under the row's count.
+TEST(PatternSlip, EveryRowOfAStatisticsRun) {
+  SlipFixture fixture;
+  fixture.history = testing::generateHistory(21, 200);
+  std::vector<StatsRowCells> rows =
+      computeStatisticsRows(fixture.history, 1, fixture.request.groupings);
+  ASSERT_GT(rows.size(), 1000u);
+  for (auto& row : rows) row[0] = "√";
+  const OperationOutcome outcome = fixture.save(rows);
+  EXPECT_TRUE(outcome.notes.empty()) << outcome.notes.front();
+  ASSERT_EQ(outcome.newSlips.size(), rows.size());
+  const std::string latest = fixture.history.latest().straight;
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const auto membership =
+        PatternMembership::resolve(rows[i][1], rows[i][2], fixture.request.groupings);
+    ASSERT_TRUE(membership.has_value()) << rows[i][1];
+    const std::string text = fixture.slips.read(outcome.newSlips[i]);
+    Numbers members;
+    for (const auto& number : allStraightNumbers()) {
+      const bool wanted = membership->item().isStraight() ||
+                          (组选(number) == number && groupTypeOf(number) != GroupType::Triple);
+      if (wanted && membership->contains(number, latest)) members.push_back(number);
+    }
+    if (rows[i][1] == "●豹子" || rows[i][1] == "◎顺子") members = {rows[i][2]};
+    const long long count = std::stoll(rows[i][4]);
+    SlipFileContent content{fixture.history.nextIssueNumber(), rows[i][1] + "→" + rows[i][2],
+                            membership->item().isStraight(), count, members};
+    EXPECT_EQ(text, slipFileText(content, testing::kTestAuthor)) << rows[i][1] << " " << rows[i][2];
+  }
 }
 
 }  // namespace
