@@ -197,11 +197,27 @@ int runCheck(CommandContext& context) {
   return kExitOk;
 }
 
+// The rows of the last statistics run as the all-patterns file keeps them.
+std::vector<StatsRowCells> allPatternsRows(const ProgramFolder& folder) {
+  std::vector<StatsRowCells> rows;
+  for (const auto& line : splitCrLf(readWholeFile(folder.allPatternsFile()))) {
+    if (line.empty()) continue;
+    StatsRowCells cells;
+    const auto parts = splitText(line, '|');
+    for (size_t c = 0; c < cells.size() && c < parts.size(); ++c) cells[c] = parts[c];
+    rows.push_back(std::move(cells));
+  }
+  return rows;
+}
+
 int runVerify(CommandContext& context) {
-  if (!context.arguments.empty()) return usageError(context, "verify", "verify takes no arguments");
+  const bool allPatterns = context.arguments.size() == 1 && context.arguments[0] == "--all";
+  if (!context.arguments.empty() && !allPatterns) {
+    return usageError(context, "verify", "verify takes only --all");
+  }
   Workspace workspace = openWorkspace(context);
   StatsGrid grid;
-  grid.setRows(workspace.snapshot.rows);
+  grid.setRows(allPatterns ? allPatternsRows(context.folder) : workspace.snapshot.rows);
   const VerificationOutcome result =
       verifyRows(grid, workspace.history, readRandomGroupings(context.folder.settingsFile()));
   if (result.outcome.refused) return refuse(context, result.outcome.message);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 
@@ -146,6 +147,20 @@ TEST_F(SlipCli, VerifyTheSavedRows) {
   EXPECT_EQ(result.out, "第" + issue(2) +
                             "期开奖号码：131\n当前共有3个组合，命中2个！\n  1: ●跨度 2\n" +
                             "  3: ●前比奇偶 010\n");
+}
+
+TEST_F(SlipCli, VerifyTheLastRunAfterTheStatsCommand) {
+  ASSERT_EQ(run({"stats"}).status, kExitOk);
+  const CliRun result = run({"verify", "--all"});
+  ASSERT_EQ(result.status, kExitOk) << result.err;
+  EXPECT_EQ(result.out.rfind("第" + issue(2) + "期开奖号码：131\n当前共有", 0), 0u);
+  // One line per hit after the message.
+  const size_t hitAt = result.out.find("命中");
+  ASSERT_NE(hitAt, std::string::npos);
+  const int hits = std::stoi(result.out.substr(hitAt + std::string("命中").size()));
+  EXPECT_GT(hits, 0);
+  EXPECT_EQ(std::count(result.out.begin(), result.out.end(), '\n'), hits + 2);
+  EXPECT_EQ(run({"verify", "--bogus"}).status, kExitUsage);
 }
 
 TEST_F(SlipCli, UnsafeNamesFromTheSnapshotAreRefused) {
