@@ -175,7 +175,7 @@ TEST(OrderFiles, WritesGbkTextAndRichText) {
             "0\xD4\xAA\r\n");
   const std::string rtf = testing::readBytes(program.reportRtfFile());
   EXPECT_EQ(rtf.rfind("{\\rtf1", 0), 0u);
-  EXPECT_NE(rtf.find("\\u8364?"), std::string::npos);  // the euro sign
+  EXPECT_NE(rtf.find("\\u8364\\'3f"), std::string::npos);  // the euro sign
 }
 
 TEST(OrderDateText, ReplacesTheSeparators) {
