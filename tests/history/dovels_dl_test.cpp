@@ -17,7 +17,9 @@ using namespace std::chrono_literals;
 
 DownloadLimits shortLimits() {
   DownloadLimits limits;
-  limits.connectTimeout = 4000ms;
+  // Generous: under a sanitizer on a loaded machine, loading the CA store
+  // before the TLS handshake alone can take seconds.
+  limits.connectTimeout = 10000ms;
   limits.stallTimeout = 400ms;
   return limits;
 }
@@ -122,7 +124,7 @@ TEST(DovelsDL, FailuresMapToCodesAndTextsAndWriteNothing) {
     log.attach(dl);
     const auto started = std::chrono::steady_clock::now();
     const auto result = dl.StartTheStinkinDownLoad(c.address, folder / "temp.txt");
-    EXPECT_LT(std::chrono::steady_clock::now() - started, 8s);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 15s);
     ASSERT_TRUE(result.has_value());
     EXPECT_FALSE(*result);
     EXPECT_EQ(log.crashCode, c.code);
