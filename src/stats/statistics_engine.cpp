@@ -126,7 +126,8 @@ std::shared_ptr<const ItemMatrix> itemMatrixFor(const PatternList& patterns) {
   }
   auto matrix = build();
   std::lock_guard lock(mutex);
-  if (cache.size() > 4000) cache.clear();
+  // Lists built for one view die with it; their matrices go with them.
+  std::erase_if(cache, [](const auto& entry) { return entry.second.patterns.expired(); });
   cache[patterns.get()] = Entry{patterns, matrix};
   return matrix;
 }
