@@ -396,8 +396,30 @@ std::string flagDigits(int code) {
   return label;
 }
 
+// The pattern count of the larger kinds, so their list is allocated once.
+size_t expectedPatternCount(const CombinationItem& item) {
+  switch (item.kind) {
+    case ItemKind::Compound:
+    case ItemKind::CompoundPair:
+    case ItemKind::CompoundDistinct:
+      return static_cast<size_t>(choose(10, item.setSize));
+    case ItemKind::Presence:
+      return static_cast<size_t>(std::max(choose(10, item.setSize), 1));
+    case ItemKind::Banker:
+    case ItemKind::BankerDistinct:
+      return static_cast<size_t>(choose(10, item.bankers) * choose(10 - item.bankers, item.tows));
+    case ItemKind::BankerPair:
+      return static_cast<size_t>(10 * choose(9, item.tows));
+    case ItemKind::PositionWindow:
+      return 1000;
+    default:
+      return 0;
+  }
+}
+
 std::vector<Pattern> buildPatterns(const CombinationItem& item, const RandomGroupings& groupings) {
   PatternBuilder out;
+  out.patterns.reserve(expectedPatternCount(item));
   switch (item.kind) {
     case ItemKind::Triple:
       for (int t = 0; t <= 9; ++t)
