@@ -37,6 +37,12 @@ fs::path ProgramFolder::versionListFile() const { return root_ / "temp.ini"; }
 fs::path ProgramFolder::soundFile(std::string_view cue) const {
   return musicFolder() / (std::string(cue) + ".wav");
 }
+fs::path ProgramFolder::newProgramFile(std::string_view executableName) const {
+  return root_ / (std::string(executableName) + "bak" + std::string(kExecutableSuffix));
+}
+fs::path ProgramFolder::updaterFile() const {
+  return root_ / ("Update" + std::string(kExecutableSuffix));
+}
 fs::path ProgramFolder::slipFile(std::string_view slipName) const {
   return slipFolder() / (std::string(slipName) + ".t");
 }

@@ -34,6 +34,9 @@ class ProgramFolder {
   std::filesystem::path downloadFile() const;                      // temp.txt
   std::filesystem::path versionListFile() const;                   // temp.ini
   std::filesystem::path soundFile(std::string_view cue) const;     // music\<cue>.wav
+  // The unpacked new program of an upgrade: <executable name>bak<suffix>.
+  std::filesystem::path newProgramFile(std::string_view executableName) const;
+  std::filesystem::path updaterFile() const;  // Update<suffix>
 
   // data\3d\<name>.t. The name must already have passed isSafeSlipName.
   std::filesystem::path slipFile(std::string_view slipName) const;
@@ -45,6 +48,13 @@ class ProgramFolder {
  private:
   std::filesystem::path root_;
 };
+
+// The platform's suffix of executable files.
+#ifdef _WIN32
+inline constexpr std::string_view kExecutableSuffix = ".exe";
+#else
+inline constexpr std::string_view kExecutableSuffix = "";
+#endif
 
 // Section and key names of the settings files.
 inline constexpr std::string_view kSettingsSection = "s";

@@ -59,10 +59,13 @@ std::string encodeUtf8(std::u32string_view text) {
 }
 
 // RTF's \u takes a signed 16-bit value; characters beyond the basic plane go
-// as a UTF-16 surrogate pair.
+// as a UTF-16 surrogate pair. Each \u is followed by its one fallback
+// character (\uc1), written as the escaped byte \'3f ("?"): a bare "?"
+// lets some readers take the rest of the word for the fallback and drop the
+// text after the escape (the digits of "2026005期" went missing).
 void appendUnicodeEscape(std::string& rtf, char32_t code) {
   auto escape = [&rtf](unsigned unit) {
-    rtf += "\\u" + std::to_string(static_cast<int16_t>(static_cast<uint16_t>(unit))) + "?";
+    rtf += "\\u" + std::to_string(static_cast<int16_t>(static_cast<uint16_t>(unit))) + "\\'3f";
   };
   if (code >= 0x10000) {
     const char32_t value = code - 0x10000;

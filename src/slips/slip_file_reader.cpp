@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "slips/slip_name.h"
+
 namespace tolvane {
 namespace {
 
@@ -50,6 +52,6 @@ bool isGroupSlipName(std::string_view slipName) {
   return slipName.find("◎") != std::string_view::npos;
 }
 
-std::string slipIssue(std::string_view slipName) { return std::string(slipName.substr(0, 7)); }
+std::string slipIssue(std::string_view slipName) { return utf8Prefix(slipName, 7); }
 
 }  // namespace tolvane

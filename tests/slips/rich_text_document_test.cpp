@@ -21,13 +21,13 @@ TEST(RichTextDocument, WritesColoursBoldAndUnicodeEscapes) {
   const std::string rtf = document.toRtf();
   EXPECT_EQ(rtf.rfind("{\\rtf1\\ansi\\ansicpg936", 0), 0u);
   EXPECT_NE(rtf.find("{\\colortbl ;\\red0\\green0\\blue255;}"), std::string::npos);
-  EXPECT_NE(rtf.find("a\\cf1 \\b \\u9733?b\\cf0 \\b0 \\par\r\nc\\{\\}\\\\"), std::string::npos);
+  EXPECT_NE(rtf.find("a\\cf1 \\b \\u9733\\'3fb\\cf0 \\b0 \\par\r\nc\\{\\}\\\\"), std::string::npos);
   EXPECT_EQ(rtf.substr(rtf.size() - 3), "}\r\n");
 }
 
 TEST(RichTextDocument, CharactersBeyondTheBasicPlaneBecomeSurrogatePairs) {
   const std::string rtf = RichTextDocument("😀").toRtf();
-  EXPECT_NE(rtf.find("\\u-10179?\\u-8704?"), std::string::npos);
+  EXPECT_NE(rtf.find("\\u-10179\\'3f\\u-8704\\'3f"), std::string::npos);
 }
 
 TEST(RichTextDocument, RangesPastTheEndAreClipped) {
@@ -35,6 +35,20 @@ TEST(RichTextDocument, RangesPastTheEndAreClipped) {
   document.colourRange(1, 100, 0xFF00FF);
   document.boldRange(5, 3);
   EXPECT_NE(document.toRtf().find("a\\cf1 b"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tolvane
+
+namespace tolvane {
+namespace {
+
+// Digits right after a Chinese character must survive readers that treat
+// the rest of a word after \u as its fallback: the fallback is an escape.
+TEST(RichTextDocument, TextAfterAnEscapeStandsApart) {
+  const std::string rtf = RichTextDocument("投单：5个").toRtf();
+  EXPECT_NE(rtf.find("\\u-230\\'3f5\\u20010\\'3f"), std::string::npos);
+  EXPECT_NE(rtf.find("\\uc1"), std::string::npos);
 }
 
 }  // namespace

@@ -1,0 +1,62 @@
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QTableView>
+
+#include "app/dialogs.h"
+#include "app/main_window.h"
+#include "app/sound_cues.h"
+#include "history/ini_store.h"
+#include "history/text_file.h"
+#include "support/draw_generator.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+class NoDialogs : public tolvane::Dialogs {
+ public:
+  void information(const std::string&) override {}
+  bool confirm(const std::string&) override { return true; }
+  std::optional<std::string> input(const std::string&) override { return "bench"; }
+};
+
+class NoSound : public tolvane::SoundPlayer {
+ public:
+  void play(const std::string&) override {}
+};
+
+// Start with a 10,000-draw history and show the window, as a user's start.
+void BM_StartAndShowWindow10000(benchmark::State& state) {
+  tolvane::testing::TempFolder temp;
+  const tolvane::ProgramFolder folder(temp.path());
+  folder.createDataFolders();
+  std::filesystem::create_directories(folder.cpdataFolder());
+  tolvane::writeTextFileAtomically(
+      folder.historyFile(),
+      tolvane::testing::historyFileText(tolvane::testing::generateHistory(3, 10000)));
+  tolvane::writeIniValue(tolvane::kUserSection, tolvane::kUserKey, "bench", folder.userFile());
+  NoDialogs dialogs;
+  NoSound sound;
+  for (auto _ : state) {
+    tolvane::MainWindow window(folder, dialogs, sound);
+    window.start();
+    window.showStarted();
+    window.repaint();
+    QApplication::processEvents();
+    state.PauseTiming();
+    window.close();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_StartAndShowWindow10000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication application(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

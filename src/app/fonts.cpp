@@ -1,0 +1,45 @@
+#include "app/fonts.h"
+
+#include <QFontDatabase>
+#include <QStringList>
+
+namespace tolvane {
+
+QString chineseFontFamily() {
+  static const QString family = [] {
+    const QStringList installed = QFontDatabase::families();
+    const QStringList wanted = {
+        QStringLiteral("黑体"),
+        QStringLiteral("SimHei"),
+        QStringLiteral("Microsoft YaHei"),
+        QStringLiteral("Noto Sans CJK SC"),
+        QStringLiteral("Source Han Sans SC"),
+        QStringLiteral("WenQuanYi Zen Hei"),
+        QStringLiteral("WenQuanYi Micro Hei"),
+        QStringLiteral("Droid Sans Fallback"),
+    };
+    for (const QString& name : wanted) {
+      if (installed.contains(name, Qt::CaseInsensitive)) return name;
+    }
+    // Any family that can write Simplified Chinese will do.
+    const QStringList chinese = QFontDatabase::families(QFontDatabase::SimplifiedChinese);
+    if (!chinese.isEmpty()) return chinese.first();
+    return QStringLiteral("黑体");
+  }();
+  return family;
+}
+
+QFont windowFont() {
+  QFont font(chineseFontFamily());
+  font.setPointSizeF(10.5);
+  return font;
+}
+
+QFont boldChineseFont(double pointSize) {
+  QFont font(chineseFontFamily());
+  font.setPointSizeF(pointSize);
+  font.setBold(true);
+  return font;
+}
+
+}  // namespace tolvane

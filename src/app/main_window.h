@@ -1,0 +1,166 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QSystemTrayIcon>
+#include <array>
+#include <chrono>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/command_table.h"
+#include "app/twips.h"
+#include "history/program_folder.h"
+#include "slips/stats_grid.h"
+
+class QAction;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QMenu;
+class QProgressBar;
+class QPushButton;
+class QTableView;
+class QTextEdit;
+class QToolBar;
+
+namespace tolvane {
+
+class Dialogs;
+class FloatingPanel;
+class HistoryTableModel;
+class SoundPlayer;
+class StatsGridView;
+class StatsTableModel;
+
+// The program's one window, CP3d. It owns every control; each command handler
+// calls one core operation and refreshes what it shows.
+class MainWindow : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  MainWindow(ProgramFolder folder, Dialogs& dialogs, SoundPlayer& sounds,
+             QWidget* parent = nullptr);
+  ~MainWindow() override;
+
+  // Runs the start sequence before the window is first shown. False when no
+  // user name was given: the program ends without showing the window and
+  // without any shutdown step.
+  bool start();
+
+  // Shows the window in the state start restored (maximised by design).
+  void showStarted();
+
+  // 播放音效: plays a sound cue unless "关闭声音提示" is checked.
+  void playCue(const std::string& cue);
+
+  // Runs a command as its menu entry, context-menu entry or tool-bar button
+  // would. Disabled commands do nothing.
+  void runCommand(Command command);
+  bool commandEnabled(Command command) const;
+
+  // The status-bar panel n (1..4).
+  QString panelText(int panel) const;
+  const std::string& userName() const { return userName_; }
+  const StatsGrid& statsGrid() const { return statsGrid_; }
+  bool trayAvailable() const;
+  TwipScale twipScale() const { return scale_; }
+  QMenu* contextMenu() const { return rightcd_; }
+
+  // Lays the window out for its present size (also run on every resize).
+  void layoutWindow();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  // Construction of the controls.
+  void buildControls();
+  void buildParameterPanel();
+  void buildFloatingPanels();
+  void buildStatusBar();
+  void buildMenus();
+  void buildContextMenu();
+  void buildToolBar();
+  QAction* addCommandAction(QMenu* menu, const QString& caption, Command command);
+  void setCommandEnabled(Command command, bool enabled);
+  void setDesignedTip(QWidget* widget, const QString& tip);
+
+  // Start and shutdown.
+  void restoreSettings();
+  void fillItemList();
+  void loadHistory();
+  void restoreSnapshot();
+  void restoreWindowPlacement();
+  void addTrayIcon();
+  void shutdown();
+
+  // Command handlers.
+  void showParameterPanel();
+  void runStatistics();
+  void showSelectedItem();
+  void regroupRandomly();
+  void onCheck1Toggled(bool checked);
+  void onCheck3Toggled(bool checked);
+  void onTrayActivated(QSystemTrayIcon::ActivationReason reason);
+  void popUpContextMenu(const QPoint& globalPos);
+
+  void setPanelText(int panel, const std::string& text);
+  void placeTwips(QWidget* widget, int left, int top, int width, int height);
+  QPoint panelPositionTwips(const QWidget* panel) const;
+  void movePanelTwips(QWidget* panel, int left, int top);
+  void scrollHistoryToLatest();
+
+  ProgramFolder folder_;
+  Dialogs& dialogs_;
+  SoundPlayer& sounds_;
+  TwipScale scale_;
+  std::string userName_;
+  bool started_ = false;
+  bool shutDown_ = false;
+  bool layingOut_ = false;
+  bool running_ = false;  // a statistics run or item view is computing
+  Qt::WindowStates rememberedState_ = Qt::WindowNoState;
+
+  // Controls (object names as the design names them).
+  QWidget* client_ = nullptr;
+  QTableView* history_ = nullptr;  // CPhistory
+  HistoryTableModel* historyModel_ = nullptr;
+  QListWidget* itemList_ = nullptr;  // Listxm
+  StatsGrid statsGrid_;
+  StatsGridView* stats_ = nullptr;  // CPtjsj
+  StatsTableModel* statsModel_ = nullptr;
+  QProgressBar* progress_ = nullptr;  // jdt
+  QListWidget* slipList_ = nullptr;   // Listtzd
+  QTextEdit* slipViewer_ = nullptr;   // tzh
+  FloatingPanel* frame1_ = nullptr;   // parameters
+  FloatingPanel* frame3_ = nullptr;   // position ball panel
+  FloatingPanel* frameZst_ = nullptr;
+  FloatingPanel* frame4_ = nullptr;  // the chart frame inside frameZST
+  FloatingPanel* frameJh_ = nullptr;
+  QCheckBox* check1_ = nullptr;
+  QCheckBox* check3_ = nullptr;
+  QCheckBox* check4_ = nullptr;
+  QPushButton* regroupButton_ = nullptr;  // Command3(0)
+  QLineEdit* text3_ = nullptr;
+  std::array<QLabel*, 4> panels_{};
+  QMenu* rightcd_ = nullptr;
+  QToolBar* toolBar_ = nullptr;
+  QSystemTrayIcon* tray_ = nullptr;
+  std::map<Command, std::vector<QAction*>> actions_;
+  std::vector<std::pair<QWidget*, QString>> designedTips_;
+
+  // State of controls whose content comes with the ball panel: kept so that
+  // the settings survive a run.
+  std::string command4Caption_ = "按温度排序";
+  std::string ballsShown_ = std::string(30, '1');
+  std::string ballDigits_;
+
+  int historyWidthTwips_ = 2315;
+};
+
+}  // namespace tolvane

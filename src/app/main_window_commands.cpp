@@ -1,0 +1,178 @@
+// Command handlers and the window's conveniences: layout, tray icon, panels.
+#include <QCheckBox>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QProgressBar>
+#include <QResizeEvent>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTableView>
+#include <QTextEdit>
+#include <QWindowStateChangeEvent>
+
+#include "app/dialogs.h"
+#include "app/floating_panel.h"
+#include "app/main_window.h"
+#include "app/window_layout.h"
+#include "stats/random_regrouping.h"
+#include "view/history_table_model.h"
+#include "view/stats_grid_view.h"
+#include "view/stats_table_model.h"
+
+namespace tolvane {
+
+namespace {
+
+// The layout works with the outer size of a window as the desktop of its
+// design measured it: the client area plus the tool bar, the status bar, the
+// menu bar, the title bar and the borders. Qt gives the client size; these
+// allowances turn it into that outer size on every desktop alike.
+constexpr int kOuterWidthAllowance = 120;
+constexpr int kOuterHeightAllowance = 885 + 465 + 900;
+constexpr int kToolBarHeight = 885;
+
+}  // namespace
+
+void MainWindow::runCommand(Command command) {
+  if (!commandEnabled(command) || !isEnabled()) return;
+  switch (command) {
+    case Command::Exit:
+      close();
+      break;
+    case Command::ParameterPanel:
+      showParameterPanel();
+      break;
+    case Command::StatisticsRun:
+      runStatistics();
+      break;
+    default:
+      break;
+  }
+}
+
+void MainWindow::showParameterPanel() {
+  frame1_->show();
+  frame1_->raise();
+}
+
+void MainWindow::regroupRandomly() {
+  const WriteResult written = 随机分组(folder_.settingsFile());
+  if (!written) {
+    // Claiming success here would send the user into a run with the old
+    // groupings.
+    playCue("error");
+    dialogs_.information("随机分组未能保存：" + written.message());
+    return;
+  }
+  playCue("1");
+  dialogs_.information("随机分组操作成功，软件共产生10个重新分组，请执行数据统计操作！");
+}
+
+void MainWindow::onCheck1Toggled(bool checked) {
+  frame3_->setVisible(checked);
+  if (checked) frame3_->raise();
+}
+
+void MainWindow::onCheck3Toggled(bool checked) {
+  if (checked) {
+    for (const auto& [widget, tip] : designedTips_) widget->setToolTip(QString());
+    return;
+  }
+  playCue("1");
+  dialogs_.information("好的，窗口各部件的功能提示已经开启，下次重启软件生效！");
+}
+
+void MainWindow::runStatistics() {}
+
+void MainWindow::showSelectedItem() {}
+
+void MainWindow::onTrayActivated(QSystemTrayIcon::ActivationReason reason) {
+  if (reason == QSystemTrayIcon::Context) {
+    popUpContextMenu(QCursor::pos());
+    return;
+  }
+  if (reason != QSystemTrayIcon::Trigger) return;
+  if (isMinimized() || isHidden()) {
+    // Back to the state it had before it was minimised, without centring.
+    setWindowState(rememberedState_ & ~Qt::WindowMinimized);
+    show();
+    raise();
+    activateWindow();
+  } else {
+    showMinimized();
+    hide();
+  }
+}
+
+void MainWindow::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  if (event->type() != QEvent::WindowStateChange || !started_) return;
+  if (isMinimized()) {
+    // Only a tray icon can bring a hidden window back; without one the
+    // window stays minimised on the task bar.
+    if (trayAvailable()) hide();
+    playCue("1");
+    return;
+  }
+  layoutWindow();
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  if (started_ && !isMinimized()) layoutWindow();
+}
+
+void MainWindow::layoutWindow() {
+  if (layingOut_ || isMinimized()) return;
+  layingOut_ = true;
+
+  if ((rememberedState_ & Qt::WindowMaximized) && windowState() == Qt::WindowNoState) {
+    if (const QScreen* screen = this->screen()) {
+      const QRect area = screen->geometry();
+      const int width = area.width() * 2 / 3;
+      const int height = area.height() * 2 / 3;
+      setGeometry(area.x() + (area.width() - width) / 2, area.y() + (area.height() - height) / 2,
+                  width, height);
+    }
+  }
+
+  LayoutInput input;
+  input.windowWidth = scale_.toTwips(client_->width()) + kOuterWidthAllowance;
+  input.windowHeight = scale_.toTwips(client_->height()) + kOuterHeightAllowance;
+  input.historyWidth = historyWidthTwips_;
+  input.itemLineHeight = scale_.toTwips(itemList_->fontMetrics().height() + 2);
+  const LayoutResult layout = computeLayout(input);
+
+  const auto px = [this](int twips) { return scale_.toPixels(twips); };
+  const auto top = [&](int twips) { return px(twips - kToolBarHeight); };
+  if (layout.historyHeight) history_->resize(history_->width(), px(*layout.historyHeight));
+  if (layout.itemListHeight) itemList_->resize(itemList_->width(), px(*layout.itemListHeight));
+  if (layout.statsHeight) stats_->resize(stats_->width(), px(*layout.statsHeight));
+  if (layout.statsWidth) stats_->resize(px(*layout.statsWidth), stats_->height());
+  stats_->setHorizontalScrollBarPolicy(layout.statsBothScrollBars ? Qt::ScrollBarAlwaysOn
+                                                                  : Qt::ScrollBarAlwaysOff);
+  stats_->setColumnWidth(7, px(layout.legendColumnWidth));
+  slipList_->move(px(layout.slipListLeft), slipList_->y());
+  slipViewer_->move(px(layout.viewerLeft), slipViewer_->y());
+  if (layout.viewerHeight) slipViewer_->resize(slipViewer_->width(), px(*layout.viewerHeight));
+  progress_->move(px(layout.progressLeft), top(layout.progressTop));
+  if (layout.progressWidth) progress_->resize(px(*layout.progressWidth), progress_->height());
+  if (layout.progressHeight) progress_->resize(progress_->width(), px(*layout.progressHeight));
+
+  rememberedState_ = windowState();
+  scrollHistoryToLatest();
+  layingOut_ = false;
+  playCue("3");
+}
+
+void MainWindow::scrollHistoryToLatest() {
+  const int rows = historyModel_->rowCount();
+  if (rows == 0) return;
+  history_->scrollTo(historyModel_->index(rows - 1, 0), QAbstractItemView::PositionAtTop);
+}
+
+}  // namespace tolvane

@@ -1,0 +1,286 @@
+// Start and shutdown of the main window.
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QTableView>
+#include <QTextEdit>
+#include <filesystem>
+
+#include "app/dialogs.h"
+#include "app/floating_panel.h"
+#include "app/item_names.h"
+#include "app/main_window.h"
+#include "history/elapsed_text.h"
+#include "history/history_file.h"
+#include "history/ini_store.h"
+#include "history/text_file.h"
+#include "slips/snapshot_file.h"
+#include "stats/random_regrouping.h"
+#include "view/history_table_model.h"
+#include "view/stats_table_model.h"
+
+namespace tolvane {
+
+namespace {
+
+constexpr int kNormalState = 0;
+constexpr int kMinimisedState = 1;
+constexpr int kMaximisedState = 2;
+constexpr size_t kBallCount = 30;
+constexpr size_t kTrayTipLimit = 63;
+
+// The number a text starts with, as the settings store's readers take it:
+// leading blanks skipped, an optional sign, digits; anything else reads as 0.
+long leadingNumber(const std::string& text) {
+  size_t i = 0;
+  while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
+  long value = 0;
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+    if (value > 100'000'000) break;  // positions and indexes are far smaller
+    value = value * 10 + (text[i] - '0');
+  }
+  return negative ? -value : value;
+}
+
+std::string pair(QPoint point) {
+  return std::to_string(point.x()) + "|" + std::to_string(point.y());
+}
+
+QString qs(const char* utf8) { return QString::fromUtf8(utf8); }
+
+}  // namespace
+
+bool MainWindow::start() {
+  const auto startTime = std::chrono::steady_clock::now();
+
+  folder_.createDataFolders();
+
+  userName_ = readIniValue(kUserSection, kUserKey, folder_.userFile());
+  if (userName_.empty()) {
+    const std::optional<std::string> answer = dialogs_.input("您叫什么名字？请输入您的正确姓名。");
+    if (!answer || answer->empty()) return false;
+    userName_ = *answer;
+    if (const WriteResult written =
+            writeIniValue(kUserSection, kUserKey, userName_, folder_.userFile());
+        !written) {
+      dialogs_.information("用户名保存失败：" + written.message());
+    }
+  }
+
+  restoreSettings();
+  fillItemList();
+  loadHistory();
+
+  if (readIniValue(kSettingsSection, "随1", folder_.settingsFile()).empty()) {
+    // Failure here is told when the user regroups or runs the statistics.
+    (void)随机分组(folder_.settingsFile());
+  }
+
+  progress_->setValue(progress_->maximum());
+  addTrayIcon();
+  restoreWindowPlacement();
+  setPanelText(1, "■启动用时：" + elapsedText(startTime, std::chrono::steady_clock::now()));
+  started_ = true;
+  playCue("ok");
+  return true;
+}
+
+void MainWindow::restoreSettings() {
+  const auto& settings = folder_.settingsFile();
+  const auto value = [&](std::string_view key) {
+    return readIniValue(kSettingsSection, key, settings);
+  };
+
+  if (std::string caption = value("c4"); !caption.empty()) command4Caption_ = caption;
+
+  const std::pair<const char*, QWidget*> positions[] = {
+      {"jh", frameJh_}, {"cs", frame1_}, {"f3", frame3_}, {"zst", frameZst_}};
+  for (const auto& [key, panel] : positions) {
+    const std::vector<std::string> parts = splitText(value(key), '|');
+    if (parts.size() != 2) continue;
+    movePanelTwips(panel, static_cast<int>(leadingNumber(parts[0])),
+                   static_cast<int>(leadingNumber(parts[1])));
+  }
+
+  text3_->setText(QString::fromStdString(value("t3")));
+  if (text3_->text().isEmpty()) text3_->setText(QStringLiteral("1"));
+
+  // Setting a box runs its reaction as a click would; the designed state
+  // (unchecked) runs nothing.
+  if (leadingNumber(value("c1")) != 0) check1_->setChecked(true);
+  if (leadingNumber(value("c3")) != 0) check3_->setChecked(true);
+  if (leadingNumber(value("ch4")) != 0) check4_->setChecked(true);
+
+  const std::string shown = value("hqxz");
+  if (!shown.empty()) {
+    for (size_t i = 0; i < kBallCount; ++i)
+      ballsShown_[i] = i < shown.size() && shown[i] == '0' ? '0' : '1';
+  }
+  ballDigits_.clear();
+  const std::string digits = value("hqsz");
+  for (size_t i = 0; i < kBallCount; ++i) {
+    ballDigits_ +=
+        !digits.empty() && i < digits.size() ? digits[i] : static_cast<char>('0' + i % 10);
+  }
+}
+
+void MainWindow::fillItemList() {
+  itemList_->clear();
+  for (const std::string& entry : itemListEntries(folder_.allPatternsFile())) {
+    itemList_->addItem(QString::fromStdString(entry));
+  }
+  const long index = leadingNumber(readIniValue(kSettingsSection, "xm", folder_.settingsFile()));
+  if (index >= 0 && index < itemList_->count()) {
+    itemList_->setCurrentRow(static_cast<int>(index));
+  } else {
+    itemList_->setCurrentRow(-1);
+  }
+}
+
+void MainWindow::loadHistory() {
+  historyModel_->setHistory(loadHistoryFile(folder_.historyFile()), folder_);
+  setWindowTitle(QString::fromStdString(captionText(historyModel_->history().count())));
+  restoreSnapshot();
+  scrollHistoryToLatest();
+}
+
+void MainWindow::restoreSnapshot() {
+  const Snapshot snapshot = readSnapshotFile(folder_.snapshotFile());
+  setPanelText(2, snapshot.panel2);
+  setPanelText(3, snapshot.panel3);
+  slipList_->clear();
+  for (const std::string& name : snapshot.slipNames) {
+    auto* item = new QListWidgetItem(QString::fromStdString(name), slipList_);
+    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+    item->setCheckState(Qt::Unchecked);
+  }
+  slipViewer_->setPlainText(qs("点击上面一份投注单，在此查看该投注单中的投注号码"));
+  statsGrid_.setRows(snapshot.rows);
+  statsModel_->refresh();
+}
+
+void MainWindow::restoreWindowPlacement() {
+  const std::vector<std::string> parts =
+      splitText(readIniValue(kSettingsSection, "w", folder_.settingsFile()), '|');
+  if (parts.size() < 2) {
+    setWindowState(Qt::WindowMaximized);
+    return;
+  }
+  if (parts.size() >= 5) {
+    move(scale_.toPixels(static_cast<int>(leadingNumber(parts[1]))),
+         scale_.toPixels(static_cast<int>(leadingNumber(parts[2]))));
+    resize(scale_.toPixels(static_cast<int>(leadingNumber(parts[3]))),
+           scale_.toPixels(static_cast<int>(leadingNumber(parts[4]))));
+  }
+  switch (leadingNumber(parts[0])) {
+    case kMaximisedState:
+      setWindowState(Qt::WindowMaximized);
+      break;
+    case kMinimisedState:
+      setWindowState(Qt::WindowMinimized);
+      break;
+    default:
+      setWindowState(Qt::WindowNoState);
+      break;
+  }
+}
+
+void MainWindow::showStarted() {
+  if (windowState() & Qt::WindowMaximized) {
+    showMaximized();
+  } else if (windowState() & Qt::WindowMinimized) {
+    showMinimized();
+  } else {
+    showNormal();
+  }
+  scrollHistoryToLatest();
+}
+
+void MainWindow::addTrayIcon() {
+  if (!QSystemTrayIcon::isSystemTrayAvailable()) return;
+  tray_ = new QSystemTrayIcon(windowIcon(), this);
+  QString tip = windowTitle().section(QLatin1Char('-'), 0, 0);
+  tray_->setToolTip(tip.left(static_cast<int>(kTrayTipLimit)));
+  connect(tray_, &QSystemTrayIcon::activated, this, &MainWindow::onTrayActivated);
+  tray_->show();
+}
+
+bool MainWindow::trayAvailable() const { return tray_ != nullptr && tray_->isVisible(); }
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  // A disabled window still has its close button; a run in progress would
+  // otherwise be cut off with its results half written.
+  if (running_) {
+    event->ignore();
+    return;
+  }
+  shutdown();
+  event->accept();
+}
+
+void MainWindow::shutdown() {
+  if (!started_ || shutDown_) return;
+  shutDown_ = true;
+
+  const auto& settings = folder_.settingsFile();
+  std::vector<std::string> failures;
+  const auto write = [&](std::string_view key, const std::string& value) {
+    if (const WriteResult written = writeIniValue(kSettingsSection, key, value, settings);
+        !written) {
+      failures.push_back(written.message());
+    }
+  };
+  write("c4", command4Caption_);
+  write("xm", std::to_string(itemList_->currentRow()));
+  write("jh", pair(panelPositionTwips(frameJh_)));
+  write("cs", pair(panelPositionTwips(frame1_)));
+  write("f3", pair(panelPositionTwips(frame3_)));
+  write("c1", check1_->isChecked() ? "1" : "0");
+  write("c3", check3_->isChecked() ? "1" : "0");
+  write("ch4", check4_->isChecked() ? "1" : "0");
+  write("t3", text3_->text().toStdString());
+  write("zst", pair(panelPositionTwips(frameZst_)));
+  if (!isMinimized() && !isHidden()) {
+    const int state = isMaximized() ? kMaximisedState : kNormalState;
+    write("w", std::to_string(state) + "|" + std::to_string(scale_.toTwips(x())) + "|" +
+                   std::to_string(scale_.toTwips(y())) + "|" +
+                   std::to_string(scale_.toTwips(width())) + "|" +
+                   std::to_string(scale_.toTwips(height())));
+  }
+  write("hqxz", ballsShown_);
+  write("hqsz", ballDigits_);
+
+  Snapshot snapshot;
+  snapshot.panel2 = panelText(2).toStdString();
+  snapshot.panel3 = panelText(3).toStdString();
+  for (int i = 0; i < slipList_->count(); ++i) {
+    snapshot.slipNames.push_back(slipList_->item(i)->text().toStdString());
+  }
+  snapshot.rows = statsGrid_.cellTexts();
+  if (const WriteResult written = writeSnapshotFile(folder_.snapshotFile(), snapshot); !written) {
+    failures.push_back(written.message());
+  }
+
+  std::error_code error;
+  std::filesystem::remove(folder_.downloadFile(), error);
+
+  if (tray_ != nullptr) {
+    tray_->hide();
+    tray_->deleteLater();
+    tray_ = nullptr;
+  }
+
+  // Settings that could not be saved would silently come back old at the next
+  // start; say so once.
+  if (!failures.empty()) {
+    std::string text = "设置未能全部保存：";
+    for (const std::string& failure : failures) text += "\n" + failure;
+    dialogs_.information(text);
+  }
+}
+
+}  // namespace tolvane

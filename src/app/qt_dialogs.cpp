@@ -1,0 +1,31 @@
+#include "app/qt_dialogs.h"
+
+#include <QInputDialog>
+#include <QMessageBox>
+
+namespace tolvane {
+
+namespace {
+// The boxes carry the program's name as their title, as the window does.
+const QString kTitle = QStringLiteral("3DTolvane");
+}  // namespace
+
+void QtDialogs::information(const std::string& text) {
+  QMessageBox::information(parent_, kTitle, QString::fromStdString(text));
+}
+
+bool QtDialogs::confirm(const std::string& text) {
+  return QMessageBox::question(parent_, kTitle, QString::fromStdString(text),
+                               QMessageBox::Ok | QMessageBox::Cancel,
+                               QMessageBox::Ok) == QMessageBox::Ok;
+}
+
+std::optional<std::string> QtDialogs::input(const std::string& prompt) {
+  bool ok = false;
+  const QString answer = QInputDialog::getText(parent_, kTitle, QString::fromStdString(prompt),
+                                               QLineEdit::Normal, QString(), &ok);
+  if (!ok) return std::nullopt;
+  return answer.toStdString();
+}
+
+}  // namespace tolvane

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "app/dialogs.h"
+
+class QWidget;
+
+namespace tolvane {
+
+class QtDialogs : public Dialogs {
+ public:
+  // Boxes are centred on the parent once it exists.
+  void setParent(QWidget* parent) { parent_ = parent; }
+
+  void information(const std::string& text) override;
+  bool confirm(const std::string& text) override;
+  std::optional<std::string> input(const std::string& prompt) override;
+
+ private:
+  QWidget* parent_ = nullptr;
+};
+
+}  // namespace tolvane

@@ -1,0 +1,30 @@
+#include "app/qt_sound_player.h"
+
+#include <QSoundEffect>
+#include <QUrl>
+#include <filesystem>
+
+namespace tolvane {
+
+QtSoundPlayer::QtSoundPlayer(ProgramFolder folder, QObject* parent)
+    : QObject(parent), folder_(std::move(folder)) {}
+
+QtSoundPlayer::~QtSoundPlayer() = default;
+
+void QtSoundPlayer::play(const std::string& cue) {
+  const std::filesystem::path file = folder_.soundFile(cue);
+  std::error_code error;
+  if (!std::filesystem::exists(file, error)) return;
+
+  QSoundEffect*& effect = effects_[cue];
+  if (effect == nullptr) {
+    effect = new QSoundEffect(this);
+    effect->setSource(QUrl::fromLocalFile(QString::fromStdString(file.string())));
+  }
+  if (playing_ != nullptr && playing_ != effect) playing_->stop();
+  effect->stop();
+  effect->play();
+  playing_ = effect;
+}
+
+}  // namespace tolvane

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+
+namespace tolvane {
+
+// Plays a short wave file in the background; a new cue replaces one that is
+// still playing. The off switch is the window's business, not the player's.
+class SoundPlayer {
+ public:
+  virtual ~SoundPlayer() = default;
+  virtual void play(const std::string& cue) = 0;
+};
+
+}  // namespace tolvane

@@ -1,0 +1,65 @@
+// Starts the window on a program folder, as a user would see it, and saves a
+// picture of it. Used to keep the README's screenshot current.
+//
+//   tolvane_screenshot <program folder> <picture.png> [width height] [--parameters]
+//
+// --parameters shows the parameter panel as well.
+#include <QApplication>
+#include <QPixmap>
+#include <QTimer>
+#include <iostream>
+
+#include "app/dialogs.h"
+#include "app/fonts.h"
+#include "app/main_window.h"
+#include "app/sound_cues.h"
+
+namespace {
+
+// Answers every box as a user going along would.
+class AgreeingDialogs : public tolvane::Dialogs {
+ public:
+  void information(const std::string&) override {}
+  bool confirm(const std::string&) override { return true; }
+  std::optional<std::string> input(const std::string&) override { return "演示"; }
+};
+
+class SilentPlayer : public tolvane::SoundPlayer {
+ public:
+  void play(const std::string&) override {}
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  bool showParameters = false;
+  if (argc > 1 && std::string(argv[argc - 1]) == "--parameters") {
+    showParameters = true;
+    --argc;
+  }
+  if (argc != 3 && argc != 5) {
+    std::cerr << "usage: tolvane_screenshot <program folder> <picture.png> [width height] "
+                 "[--parameters]\n";
+    return 2;
+  }
+  QApplication application(argc, argv);
+  QApplication::setFont(tolvane::windowFont());
+  AgreeingDialogs dialogs;
+  SilentPlayer player;
+  tolvane::MainWindow window(tolvane::ProgramFolder(argv[1]), dialogs, player);
+  if (!window.start()) return 1;
+  window.showStarted();
+  if (argc == 5) {
+    window.setWindowState(Qt::WindowNoState);
+    window.resize(std::atoi(argv[3]), std::atoi(argv[4]));
+  }
+  if (showParameters) window.runCommand(tolvane::Command::ParameterPanel);
+  const QString output = QString::fromLocal8Bit(argv[2]);
+  int status = 1;
+  QTimer::singleShot(1500, [&] {
+    status = window.grab().save(output) ? 0 : 1;
+    window.close();
+  });
+  QApplication::exec();
+  return status;
+}

@@ -1,0 +1,306 @@
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "cli/command_registry.h"
+#include "history/history_file.h"
+#include "history/text_file.h"
+#include "plans/calendar_date.h"
+#include "plans/plan_orders.h"
+#include "plans/plan_panel.h"
+#include "plans/plan_slip.h"
+
+namespace tolvane::cli {
+namespace {
+
+constexpr std::string_view kPlanUsage =
+    "plan make SLIP [--bets A] [--price P] [--prize W] [--issues N] [--first-multiple G]\n"
+    "                 [--step F] [--first-issue S] [--return-rate H | --no-return-rate]\n"
+    "                 [--net-profit D] [--per-issue E] [--append] [--today YYYY-MM-DD]\n"
+    "       plan list\n"
+    "       plan show NAME [--today YYYY-MM-DD]\n"
+    "       plan delete NAME...\n"
+    "       plan order NAME [NUMBER=MULTIPLE...] [--today YYYY-MM-DD]\n"
+    "       plan order --all NAME... [--today YYYY-MM-DD]";
+
+int refuse(CommandContext& context, std::string_view message) {
+  context.err << "3dtolvane-cli: " << message << "\n";
+  return kExitFailure;
+}
+
+// "2026-03-01" exactly; nothing for anything else.
+std::optional<CalendarDate> parseTodayOption(std::string_view text) {
+  if (text.size() != 10 || text[4] != '-' || text[7] != '-') return std::nullopt;
+  for (size_t i : {0, 1, 2, 3, 5, 6, 8, 9}) {
+    if (text[i] < '0' || text[i] > '9') return std::nullopt;
+  }
+  const CalendarDate date = parsePlanDate(text);
+  if (planDateText(date) != text) return std::nullopt;  // 2026-02-30 and the like
+  return date;
+}
+
+// The arguments of a plan command: positional ones, "--name value" options
+// and "--flag" switches.
+struct PlanArguments {
+  std::vector<std::string> positional;
+  std::map<std::string, std::string> options;
+  std::vector<std::string> switches;
+
+  bool has(const std::string& name) const {
+    return std::find(switches.begin(), switches.end(), name) != switches.end();
+  }
+};
+
+// Parses against the options and switches a subcommand allows; a problem
+// text on failure.
+std::optional<std::string> parseArguments(const std::vector<std::string>& arguments,
+                                          const std::vector<std::string>& valueOptions,
+                                          const std::vector<std::string>& flagOptions,
+                                          PlanArguments& parsed) {
+  for (size_t i = 1; i < arguments.size(); ++i) {
+    const std::string& argument = arguments[i];
+    if (argument.rfind("--", 0) != 0) {
+      parsed.positional.push_back(argument);
+      continue;
+    }
+    if (std::find(flagOptions.begin(), flagOptions.end(), argument) != flagOptions.end()) {
+      parsed.switches.push_back(argument);
+      continue;
+    }
+    if (std::find(valueOptions.begin(), valueOptions.end(), argument) == valueOptions.end()) {
+      return "unknown option " + argument;
+    }
+    if (i + 1 >= arguments.size()) return "option " + argument + " needs a value";
+    parsed.options[argument] = arguments[++i];
+  }
+  return std::nullopt;
+}
+
+// Today and the latest draw, which decide the past rows of a plan.
+std::optional<PlanClock> planClock(CommandContext& context, const PlanArguments& arguments) {
+  PlanClock clock{localToday(), {}};
+  if (const auto today = arguments.options.find("--today"); today != arguments.options.end()) {
+    const auto date = parseTodayOption(today->second);
+    if (!date) return std::nullopt;
+    clock.today = *date;
+  }
+  const DrawHistory history = loadHistoryFile(context.folder.historyFile());
+  if (!history.empty()) clock.latestDrawIssue = history.latest().issue;
+  return clock;
+}
+
+std::string terminalText(std::string_view crLfText) {
+  std::string out;
+  for (const char c : crLfText) {
+    if (c != '\r') out.push_back(c);
+  }
+  return out;
+}
+
+// The panel with the stored plans listed; the named plan (if any) current.
+std::optional<std::string> listPlans(CommandContext& context, PlanPanel& panel,
+                                     const std::vector<std::string>& names) {
+  openPlanPanel(panel, context.folder.planFile());
+  for (const auto& name : names) {
+    const auto found =
+        std::find_if(panel.list.begin(), panel.list.end(),
+                     [&name](const PlanListEntry& entry) { return entry.name == name; });
+    if (found == panel.list.end()) return "there is no plan named " + name;
+  }
+  return std::nullopt;
+}
+
+void selectPlan(PlanPanel& panel, const std::string& name) {
+  for (size_t i = 0; i < panel.list.size(); ++i) {
+    if (panel.list[i].name == name) panel.currentEntry = i;
+  }
+}
+
+int runMake(CommandContext& context) {
+  PlanArguments arguments;
+  const std::vector<std::string> valueOptions = {
+      "--bets",        "--price",       "--prize",      "--issues",    "--first-multiple", "--step",
+      "--first-issue", "--return-rate", "--net-profit", "--per-issue", "--today"};
+  if (const auto problem = parseArguments(context.arguments, valueOptions,
+                                          {"--no-return-rate", "--append"}, arguments)) {
+    return usageError(context, "plan", *problem);
+  }
+  if (arguments.positional.size() != 1)
+    return usageError(context, "plan", "plan make takes one SLIP");
+  if (arguments.options.count("--return-rate") && arguments.has("--no-return-rate")) {
+    return usageError(context, "plan", "--return-rate and --no-return-rate exclude each other");
+  }
+  const auto clock = planClock(context, arguments);
+  if (!clock) return usageError(context, "plan", "--today needs a date as YYYY-MM-DD");
+
+  const std::string& slipName = arguments.positional.front();
+  if (!isPlainSlipName(slipName)) {
+    return refuse(context, "the slip name \"" + slipName +
+                               "\" is not a plain file name: it must not be empty or hold path "
+                               "separators, \"..\", a drive or control characters");
+  }
+  const auto slipFile = context.folder.slipFile(slipName);
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(slipFile, error)) {
+    return refuse(context, "there is no slip file " + slipFile.string());
+  }
+
+  PlanPanel panel;
+  openPlanPanel(panel, context.folder.planFile());
+  showSlipInPlanPanel(panel, slipName, readWholeFile(slipFile));
+  if (arguments.has("--append")) {
+    if (const auto stored = loadPlan(context.folder.planFile(), planNameOfSlip(slipName))) {
+      panel.table = PlanTable::fromCells(stored->rows);
+    }
+  }
+
+  PlanParameters& parameters = panel.parameters;
+  const std::pair<const char*, PlanField> fields[] = {{"--bets", kFieldBetCount},
+                                                      {"--price", kFieldPrice},
+                                                      {"--prize", kFieldPrize},
+                                                      {"--issues", kFieldIssueCount},
+                                                      {"--first-multiple", kFieldFirstMultiple},
+                                                      {"--step", kFieldStep},
+                                                      {"--first-issue", kFieldFirstIssue},
+                                                      {"--return-rate", kFieldReturnRate},
+                                                      {"--net-profit", kFieldNetProfit},
+                                                      {"--per-issue", kFieldPerIssue}};
+  for (const auto& [option, field] : fields) {
+    if (const auto value = arguments.options.find(option); value != arguments.options.end()) {
+      parameters.texts[field] = value->second;
+    }
+  }
+  if (arguments.options.count("--return-rate")) parameters.returnRateChecked = true;
+  if (arguments.has("--no-return-rate")) parameters.returnRateChecked = false;
+  if (arguments.options.count("--net-profit")) parameters.netProfitChecked = true;
+  if (arguments.options.count("--per-issue")) parameters.perIssueChecked = true;
+  parameters.appendChecked = arguments.has("--append");
+
+  if (!context.folder.createDataFolders()) {
+    return refuse(context, "cannot create " + context.folder.slipFolder().string());
+  }
+  const PlanOutcome outcome = makePlan(panel, slipName, *clock, context.folder.planFile());
+  if (outcome.refused()) return refuse(context, outcome.message);
+  context.out << panel.table.text();
+  return kExitOk;
+}
+
+int runList(CommandContext& context) {
+  if (context.arguments.size() != 1)
+    return usageError(context, "plan", "plan list takes no arguments");
+  for (const auto& name : readPlanNames(context.folder.planFile())) context.out << name << "\n";
+  return kExitOk;
+}
+
+int runShow(CommandContext& context) {
+  PlanArguments arguments;
+  if (const auto problem = parseArguments(context.arguments, {"--today"}, {}, arguments)) {
+    return usageError(context, "plan", *problem);
+  }
+  if (arguments.positional.size() != 1)
+    return usageError(context, "plan", "plan show takes one NAME");
+  const auto clock = planClock(context, arguments);
+  if (!clock) return usageError(context, "plan", "--today needs a date as YYYY-MM-DD");
+  PlanPanel panel;
+  const std::string& name = arguments.positional.front();
+  if (const auto problem = listPlans(context, panel, {name})) return refuse(context, *problem);
+  selectPlan(panel, name);
+  viewPlan(panel, *clock, context.folder.planFile());
+  context.out << panel.table.text();
+  return kExitOk;
+}
+
+int runDelete(CommandContext& context) {
+  const std::vector<std::string> names(context.arguments.begin() + 1, context.arguments.end());
+  if (names.empty()) return usageError(context, "plan", "plan delete needs at least one NAME");
+  PlanPanel panel;
+  if (const auto problem = listPlans(context, panel, names)) return refuse(context, *problem);
+  for (auto& entry : panel.list) {
+    entry.checked = std::find(names.begin(), names.end(), entry.name) == names.end();
+  }
+  const size_t before = panel.list.size();
+  const PlanOutcome outcome = deleteUncheckedPlans(panel, context.folder.planFile());
+  if (outcome.refused()) return refuse(context, outcome.message);
+  context.out << (before - panel.list.size()) << " plans deleted, " << panel.list.size()
+              << " left\n";
+  return kExitOk;
+}
+
+int writeAndPrintOrder(CommandContext& context, const PlanOrder& order) {
+  if (order.outcome.refused()) return refuse(context, order.outcome.message);
+  const WriteResult written = writeOrderFiles(context.folder, order.text);
+  if (!written) return refuse(context, written.message());
+  context.out << terminalText(order.text);
+  return kExitOk;
+}
+
+int runOrder(CommandContext& context) {
+  PlanArguments arguments;
+  if (const auto problem = parseArguments(context.arguments, {"--today"}, {"--all"}, arguments)) {
+    return usageError(context, "plan", *problem);
+  }
+  const auto clock = planClock(context, arguments);
+  if (!clock) return usageError(context, "plan", "--today needs a date as YYYY-MM-DD");
+  if (!context.folder.createDataFolders()) {
+    return refuse(context, "cannot create " + context.folder.slipFolder().string());
+  }
+  PlanPanel panel;
+  if (arguments.has("--all")) {
+    if (arguments.positional.empty()) {
+      return usageError(context, "plan", "plan order --all needs at least one NAME");
+    }
+    if (const auto problem = listPlans(context, panel, arguments.positional)) {
+      return refuse(context, *problem);
+    }
+    for (auto& entry : panel.list) {
+      entry.checked = std::find(arguments.positional.begin(), arguments.positional.end(),
+                                entry.name) != arguments.positional.end();
+    }
+    return writeAndPrintOrder(context, orderCheckedPlans(panel, *clock, context.folder.planFile()));
+  }
+
+  if (arguments.positional.empty()) return usageError(context, "plan", "plan order needs a NAME");
+  const std::string& name = arguments.positional.front();
+  if (const auto problem = listPlans(context, panel, {name})) return refuse(context, *problem);
+  selectPlan(panel, name);
+  viewPlan(panel, *clock, context.folder.planFile());
+  for (size_t i = 1; i < arguments.positional.size(); ++i) {
+    const std::string& choice = arguments.positional[i];
+    const size_t equals = choice.find('=');
+    if (equals == std::string::npos) {
+      return usageError(context, "plan", "a multiple is given as NUMBER=MULTIPLE, not " + choice);
+    }
+    const std::string number = choice.substr(0, equals);
+    const auto row = std::find_if(panel.numbers.begin(), panel.numbers.end(),
+                                  [&number](const PlanNumberRow& r) { return r.number == number; });
+    if (row == panel.numbers.end()) {
+      return refuse(context, "the plan " + name + " has no number " + number);
+    }
+    setNumberMultiple(panel, static_cast<size_t>(row - panel.numbers.begin()),
+                      choice.substr(equals + 1));
+  }
+  return writeAndPrintOrder(context, orderCurrentPlan(panel, shortDateText(clock->today)));
+}
+
+int runPlan(CommandContext& context) {
+  if (context.arguments.empty()) return usageError(context, "plan", "plan needs a subcommand");
+  const std::string& subcommand = context.arguments.front();
+  if (subcommand == "make") return runMake(context);
+  if (subcommand == "list") return runList(context);
+  if (subcommand == "show") return runShow(context);
+  if (subcommand == "delete") return runDelete(context);
+  if (subcommand == "order") return runOrder(context);
+  return usageError(context, "plan", "unknown plan subcommand " + subcommand);
+}
+
+const CommandRegistration planCommand({"plan", std::string(kPlanUsage),
+                                       "makes, lists, shows and deletes investment plans and "
+                                       "writes their purchase orders",
+                                       runPlan});
+
+}  // namespace
+}  // namespace tolvane::cli

@@ -1,0 +1,266 @@
+#include <filesystem>
+#include <ostream>
+
+#include "cli/command_registry.h"
+#include "history/history_file.h"
+#include "history/ini_store.h"
+#include "history/text_file.h"
+#include "plans/calendar_date.h"
+#include "slips/pattern_slip.h"
+#include "slips/prize_check.h"
+#include "slips/slip_conversion.h"
+#include "slips/slip_name.h"
+#include "slips/slip_optimiser.h"
+#include "slips/snapshot_file.h"
+#include "slips/verification.h"
+
+namespace tolvane::cli {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string lineBreaksForTerminal(std::string_view text) {
+  return replaceAllText(text, "\r\n", "\n");
+}
+
+int refuse(CommandContext& context, std::string_view message) {
+  context.err << "3dtolvane-cli: " << lineBreaksForTerminal(message) << "\n";
+  return kExitFailure;
+}
+
+void printNotes(CommandContext& context, const OperationOutcome& outcome) {
+  for (const auto& note : outcome.notes) context.err << "3dtolvane-cli: " << note << "\n";
+}
+
+// The slip list lives in the snapshot file, where the window finds it at
+// its next start; the rest of the snapshot is kept as it is.
+struct Workspace {
+  Snapshot snapshot;
+  SlipList list;
+  DrawHistory history;
+  SlipAuthor author;
+};
+
+bool prepareFolders(CommandContext& context) {
+  if (context.folder.createDataFolders()) return true;
+  context.err << "3dtolvane-cli: cannot create " << context.folder.slipFolder().string() << "\n";
+  return false;
+}
+
+Workspace openWorkspace(const CommandContext& context) {
+  Workspace workspace;
+  workspace.snapshot = readSnapshotFile(context.folder.snapshotFile());
+  workspace.list = SlipList(workspace.snapshot.slipNames);
+  workspace.history = loadHistoryFile(context.folder.historyFile());
+  workspace.author.userName = readIniValue(kUserSection, kUserKey, context.folder.userFile());
+  workspace.author.dateText = shortDateText(localToday());
+  return workspace;
+}
+
+int saveWorkspace(CommandContext& context, Workspace& workspace) {
+  workspace.snapshot.slipNames = workspace.list.names();
+  const WriteResult written = writeSnapshotFile(context.folder.snapshotFile(), workspace.snapshot);
+  if (!written) return refuse(context, written.message());
+  return kExitOk;
+}
+
+// Checks the named entries of the list; every name must be an entry.
+bool checkNamed(CommandContext& context, SlipList& list, const std::vector<std::string>& names) {
+  for (const auto& name : names) {
+    const auto index = list.find(name);
+    if (!index) {
+      context.err << "3dtolvane-cli: " << name << " is not in the slip list\n";
+      return false;
+    }
+    list.setChecked(*index, true);
+  }
+  return true;
+}
+
+int finishWithNewSlips(CommandContext& context, Workspace& workspace,
+                       const OperationOutcome& outcome) {
+  printNotes(context, outcome);
+  if (outcome.refused) return refuse(context, outcome.message);
+  if (const int saved = saveWorkspace(context, workspace); saved != kExitOk) return saved;
+  for (const auto& name : outcome.newSlips) context.out << name << "\n";
+  return kExitOk;
+}
+
+int slipMake(CommandContext& context, Workspace& workspace, const std::vector<std::string>& args) {
+  if (args.size() != 2) return usageError(context, "slip", "slip make takes ITEM and LABEL");
+  const auto groupings = readRandomGroupings(context.folder.settingsFile());
+  const std::string issue = targetIssue(workspace.history, localToday().year);
+  const OperationOutcome outcome =
+      makePatternSlip(workspace.list, context.folder, workspace.history, issue, args[0], args[1],
+                      std::nullopt, groupings, workspace.author);
+  return finishWithNewSlips(context, workspace, outcome);
+}
+
+int slipCompound(CommandContext& context, Workspace& workspace,
+                 const std::vector<std::string>& args) {
+  if (args.size() != 3) return usageError(context, "slip", "slip compound takes D1 D2 D3");
+  const PositionDigits digits{args[0], args[1], args[2]};
+  if (digits.first == "0123456789" && digits.second == digits.first &&
+      digits.third == digits.first) {
+    return refuse(context,
+                  "every position allows all ten digits: no position-compound slip is made");
+  }
+  const std::string issue = targetIssue(workspace.history, localToday().year);
+  return finishWithNewSlips(
+      context, workspace,
+      makePositionCompoundSlip(workspace.list, context.folder, issue, digits, workspace.author));
+}
+
+int slipList(CommandContext& context, Workspace& workspace, const std::vector<std::string>& args) {
+  if (!args.empty()) return usageError(context, "slip", "slip list takes no arguments");
+  for (const auto& name : workspace.list.names()) context.out << name << "\n";
+  return kExitOk;
+}
+
+int slipShow(CommandContext& context, Workspace&, const std::vector<std::string>& args) {
+  if (args.size() != 1) return usageError(context, "slip", "slip show takes NAME");
+  if (auto unsafe = unsafeSlipNameMessage(args[0])) return refuse(context, *unsafe);
+  const fs::path file = context.folder.slipFile(args[0]);
+  std::error_code error;
+  if (!fs::exists(file, error)) return refuse(context, "there is no slip file for " + args[0]);
+  context.out << lineBreaksForTerminal(readWholeFile(file));
+  return kExitOk;
+}
+
+int slipOptimise(CommandContext& context, Workspace& workspace,
+                 const std::vector<std::string>& args) {
+  if (args.size() < 2) return usageError(context, "slip", "slip optimise takes LO-HI and NAME...");
+  if (!containsText(args[0], "-")) {
+    return usageError(context, "slip", "the tolerance range must be written LO-HI");
+  }
+  if (!checkNamed(context, workspace.list, {args.begin() + 1, args.end()})) return kExitFailure;
+  if (const auto preparation = prepareOptimise(workspace.list); preparation.refusal) {
+    return refuse(context, preparation.refusal->message);
+  }
+  const OptimiseRequest request{args[0], targetIssue(workspace.history, localToday().year),
+                                workspace.author};
+  return finishWithNewSlips(context, workspace,
+                            optimiseSlips(workspace.list, context.folder, request));
+}
+
+int slipConvert(CommandContext& context, Workspace& workspace,
+                const std::vector<std::string>& args) {
+  if (args.size() < 2 || (args[0] != "group" && args[0] != "straight")) {
+    return usageError(context, "slip", "slip convert takes group|straight and NAME...");
+  }
+  if (!checkNamed(context, workspace.list, {args.begin() + 1, args.end()})) return kExitFailure;
+  const SlipConversion conversion =
+      args[0] == "group" ? SlipConversion::StraightToGroup : SlipConversion::GroupToStraight;
+  const OperationOutcome outcome =
+      convertSlips(workspace.list, context.folder, conversion, workspace.author);
+  if (!outcome.refused && outcome.newSlips.empty()) {
+    context.err << "3dtolvane-cli: no slip of the other kind with numbers among those named; "
+                   "nothing converted\n";
+  }
+  return finishWithNewSlips(context, workspace, outcome);
+}
+
+int runSlip(CommandContext& context) {
+  if (context.arguments.empty()) return usageError(context, "slip", "slip needs a subcommand");
+  const std::string subcommand = context.arguments[0];
+  const std::vector<std::string> args(context.arguments.begin() + 1, context.arguments.end());
+  using Handler = int (*)(CommandContext&, Workspace&, const std::vector<std::string>&);
+  const std::vector<std::pair<std::string_view, Handler>> handlers = {
+      {"make", slipMake},       {"compound", slipCompound}, {"list", slipList},
+      {"show", slipShow},       {"optimise", slipOptimise}, {"optimize", slipOptimise},
+      {"convert", slipConvert},
+  };
+  Handler handler = nullptr;
+  for (const auto& [name, candidate] : handlers) {
+    if (name == subcommand) handler = candidate;
+  }
+  if (handler == nullptr)
+    return usageError(context, "slip", "unknown slip subcommand " + subcommand);
+  if (!prepareFolders(context)) return kExitFailure;
+  Workspace workspace = openWorkspace(context);
+  if (workspace.author.userName.empty()) {
+    return refuse(context, "no user name is stored; set it first with: 3dtolvane-cli user NAME");
+  }
+  return handler(context, workspace, args);
+}
+
+int runCheck(CommandContext& context) {
+  if (!context.arguments.empty()) return usageError(context, "check", "check takes no arguments");
+  if (!prepareFolders(context)) return kExitFailure;
+  Workspace workspace = openWorkspace(context);
+  const PrizeCheckOutcome result =
+      checkPrizes(workspace.list, context.folder, workspace.history, workspace.author.dateText);
+  if (result.outcome.refused) return refuse(context, result.outcome.message);
+  context.out << lineBreaksForTerminal(result.filledReportText);
+  context.out << "report: " << context.folder.reportTextFile().string() << ", "
+              << result.fileToOpen.string() << "\n";
+  return kExitOk;
+}
+
+// The rows of the last statistics run as the all-patterns file keeps them.
+std::vector<StatsRowCells> allPatternsRows(const ProgramFolder& folder) {
+  std::vector<StatsRowCells> rows;
+  for (const auto& line : splitCrLf(readWholeFile(folder.allPatternsFile()))) {
+    if (line.empty()) continue;
+    StatsRowCells cells;
+    const auto parts = splitText(line, '|');
+    for (size_t c = 0; c < cells.size() && c < parts.size(); ++c) cells[c] = parts[c];
+    rows.push_back(std::move(cells));
+  }
+  return rows;
+}
+
+int runVerify(CommandContext& context) {
+  const bool allPatterns = context.arguments.size() == 1 && context.arguments[0] == "--all";
+  if (!context.arguments.empty() && !allPatterns) {
+    return usageError(context, "verify", "verify takes only --all");
+  }
+  Workspace workspace = openWorkspace(context);
+  StatsGrid grid;
+  grid.setRows(allPatterns ? allPatternsRows(context.folder) : workspace.snapshot.rows);
+  const VerificationOutcome result =
+      verifyRows(grid, workspace.history, readRandomGroupings(context.folder.settingsFile()));
+  if (result.outcome.refused) return refuse(context, result.outcome.message);
+  context.out << lineBreaksForTerminal(result.outcome.message) << "\n";
+  for (const size_t index : result.hitRows) {
+    const StatsRowCells& cells = grid.row(index).cells;
+    context.out << "  " << index + 1 << ": " << cells[1] << " " << cells[2] << "\n";
+  }
+  return kExitOk;
+}
+
+int runUser(CommandContext& context) {
+  if (context.arguments.size() != 1 || context.arguments[0].empty()) {
+    return usageError(context, "user", "user takes one non-empty NAME");
+  }
+  const std::string& name = context.arguments[0];
+  for (const char c : name) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7F)
+      return refuse(context, "a user name holds no control characters");
+  }
+  if (!prepareFolders(context)) return kExitFailure;
+  const WriteResult written =
+      writeIniValue(kUserSection, kUserKey, name, context.folder.userFile());
+  if (!written) return refuse(context, written.message());
+  context.out << "user name stored: " << name << "\n";
+  return kExitOk;
+}
+
+const CommandRegistration slipCommand(
+    {"slip",
+     "slip make ITEM LABEL | compound D1 D2 D3 | list | show NAME | optimise LO-HI NAME... | "
+     "convert group|straight NAME...",
+     "makes, lists, shows, optimises and converts bet slips (the slip list of the snapshot)",
+     runSlip});
+const CommandRegistration checkCommand(
+    {"check", "check", "checks every slip of the list for prizes and writes the report files",
+     runCheck});
+const CommandRegistration verifyCommand(
+    {"verify", "verify", "tests the latest draw against the rows of the saved statistics view",
+     runVerify});
+const CommandRegistration userCommand({"user", "user NAME", "stores the user name printed on slips",
+                                       runUser});
+
+}  // namespace
+}  // namespace tolvane::cli

@@ -1,0 +1,93 @@
+#include <ctime>
+#include <filesystem>
+#include <ostream>
+
+#include "cli/command_registry.h"
+#include "history/manual_entry.h"
+#include "history/online_upgrade.h"
+#include "history/results_update.h"
+#include "program_version.h"
+
+namespace tolvane::cli {
+namespace {
+
+int currentLocalYear() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return local.tm_year + 1900;
+}
+
+bool historyFileExists(CommandContext& context) {
+  std::error_code error;
+  if (std::filesystem::exists(context.folder.historyFile(), error)) return true;
+  context.err << "3dtolvane-cli: the history file " << context.folder.historyFile().string()
+              << " is missing\n";
+  return false;
+}
+
+void printRow(std::ostream& out, const DrawRecord& row) {
+  out << row.issue << " " << row.straight << " " << row.group << "\n";
+}
+
+int runUpdate(CommandContext& context) {
+  if (!context.arguments.empty()) return usageError(context, "update", "update takes no arguments");
+  if (!historyFileExists(context)) return kExitFailure;
+  ResultsUpdateOptions options;
+  options.currentYear = currentLocalYear();
+  const ResultsUpdateResult result = runResultsUpdate(context.folder, options);
+  for (const DrawRecord& row : result.newRows) printRow(context.out, row);
+  if (result.failed) {
+    context.err << "3dtolvane-cli: " << result.message.value_or("") << "\n";
+    return kExitFailure;
+  }
+  if (result.message) context.out << *result.message << "\n";
+  return kExitOk;
+}
+
+int runAdd(CommandContext& context) {
+  if (context.arguments.size() != 1)
+    return usageError(context, "add", "add takes one argument, the issue and the number");
+  if (!historyFileExists(context)) return kExitFailure;
+  const ManualEntryResult result = enterDrawManually(context.folder, context.arguments[0]);
+  if (!result.row) {
+    context.err << "3dtolvane-cli: " << result.refusal << "\n";
+    return kExitFailure;
+  }
+  printRow(context.out, *result.row);
+  return kExitOk;
+}
+
+int runUpgrade(CommandContext& context) {
+  if (!context.arguments.empty())
+    return usageError(context, "upgrade", "upgrade takes no arguments");
+  UpgradeOptions options;
+  options.currentVersion = kProgramVersion;
+  options.launch = [&context](const std::filesystem::path& updater) {
+    context.out << "starting " << updater.string() << "\n";
+    context.out.flush();
+    return startProgramFile(updater);
+  };
+  const UpgradeResult result = runOnlineUpgrade(context.folder, options);
+  using Outcome = UpgradeResult::Outcome;
+  if (result.outcome == Outcome::Started || result.outcome == Outcome::UpToDate) {
+    if (!result.message.empty()) context.out << result.message << "\n";
+    return kExitOk;
+  }
+  context.err << "3dtolvane-cli: " << result.message << "\n";
+  return kExitFailure;
+}
+
+const CommandRegistration updateCommand(
+    {"update", "update",
+     "fetches the draws after the latest one from the results site (setting kjwz)", runUpdate});
+const CommandRegistration addCommand({"add", "add \"ISSUE NUMBER\"",
+                                      "appends one draw typed in, e.g. add \"2026001 000\"",
+                                      runAdd});
+const CommandRegistration upgradeCommand(
+    {"upgrade", "upgrade",
+     "checks the product site (setting rjwz) for a newer version and starts the updater",
+     runUpgrade});
+
+}  // namespace
+}  // namespace tolvane::cli

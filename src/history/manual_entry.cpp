@@ -1,0 +1,65 @@
+#include "history/manual_entry.h"
+
+#include "history/folder_lock.h"
+#include "history/history_file.h"
+
+namespace tolvane {
+namespace {
+
+size_t characterCount(std::string_view utf8) {
+  size_t count = 0;
+  for (const char c : utf8)
+    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++count;
+  return count;
+}
+
+bool allDigits(std::string_view text) {
+  for (const char c : text)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
+}  // namespace
+
+ManualEntryPrompt manualEntryPrompt(const DrawHistory& history) {
+  const std::string next = history.nextIssueNumber();
+  return {"请手动输入" + next + "期开奖号码，格式例为“2026001 000”",
+          "请手动输入" + next + "期开奖号码", next + " "};
+}
+
+ManualEntryResult enterDrawManually(const ProgramFolder& folder, std::string_view answer) {
+  using Outcome = ManualEntryResult::Outcome;
+  ManualEntryResult result;
+  if (characterCount(answer) != 11) {
+    result.refusal = "输入必须正好是11个字符，格式例为“2026001 000”，未保存。";
+    return result;
+  }
+  // Digits are single bytes, so the first seven and the last three
+  // characters are digits exactly when those bytes are; the middle character
+  // may be any one character (a full-width space included).
+  result.outcome = Outcome::Refused;
+  const std::string_view straight = answer.substr(answer.size() - 3);
+  if (!allDigits(straight)) {
+    result.refusal = "开奖号码必须是三位数字，格式例为“2026001 000”，未保存。";
+    return result;
+  }
+  if (!allDigits(answer.substr(0, 7))) {
+    result.refusal = "期号必须是七位数字，格式例为“2026001 000”，未保存。";
+    return result;
+  }
+  const auto lock = FolderLock::tryLock(folder);
+  if (!lock) {
+    result.refusal = kBusyText;
+    return result;
+  }
+  const WriteResult written = appendDraws(folder.historyFile(), answer.substr(0, 4), straight);
+  if (!written) {
+    result.refusal = "无法写入历史数据文件：" + written.message();
+    return result;
+  }
+  result.outcome = Outcome::Added;
+  result.row = makeDrawRecord(std::string(answer.substr(0, 7)), std::string(straight));
+  return result;
+}
+
+}  // namespace tolvane

@@ -1,0 +1,163 @@
+#include "plans/plan_orders.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "history/text_file.h"
+#include "plans/plan_text.h"
+#include "slips/rich_text_document.h"
+
+namespace tolvane {
+namespace {
+
+constexpr std::string_view kTenSpaces = "          ";
+
+bool contains(std::string_view text, std::string_view part) {
+  return text.find(part) != std::string_view::npos;
+}
+
+// Bets per issue of a row: its bet count over its multiple.
+std::string betsPerIssueText(const PlanRowCells& row) {
+  const double multiple = leadingNumber(row[kPlanMultiple]);
+  if (multiple == 0) return "0";
+  return plainNumberText(leadingNumber(row[kPlanBets]) / multiple);
+}
+
+// Adds to a running total that is kept as a whole number, halves rounded
+// away from zero.
+double addRounded(double total, double amount) { return std::round(total + amount); }
+
+void addNumbersPart(std::vector<std::string>& lines, std::string_view name, const std::string& bets,
+                    const std::vector<std::string>& numbers) {
+  const size_t arrow = name.find("→");
+  const std::string tail(
+      arrow == std::string_view::npos ? name : name.substr(arrow + std::string_view("→").size()));
+  if (contains(name, "●位码")) {
+    lines.push_back("购买号码：●直选 " + tail + " 共" + bets + "注");
+  } else if (contains(name, "●胆") && contains(name, "拖") && contains(name, "组六")) {
+    lines.push_back("购买号码：●直选胆拖 " + tail + " 共" + bets + "注");
+  } else if (contains(name, "●复式") && contains(name, "组六")) {
+    lines.push_back("购买号码：●直选复式 " + tail + " 共" + bets + "注");
+  } else if (contains(name, "●")) {
+    lines.push_back("购买号码：●直选 共" + bets + "注，即：");
+    for (auto& line : orderNumberLines(numbers)) lines.push_back(std::move(line));
+  } else if (contains(name, "◎")) {
+    lines.push_back("购买号码：◎组选 共" + bets + "注，即：");
+    for (auto& line : orderNumberLines(numbers)) lines.push_back(std::move(line));
+  }
+}
+
+}  // namespace
+
+std::string orderDateText(std::string_view planDate) {
+  return firstCharacters(planDate, 4) + "年" + middleCharacters(planDate, 6, 2) + "月" +
+         middleCharacters(planDate, 9, characterCount(planDate)) + "日";
+}
+
+std::vector<std::string> orderNumberLines(const std::vector<std::string>& numbers) {
+  constexpr size_t kLines = 5, kColumns = 10, kPerBlock = kLines * kColumns, kWidth = 40;
+  const size_t blocks = (numbers.size() + kPerBlock - 1) / kPerBlock;
+  std::vector<std::string> places(blocks * kLines, std::string(kWidth, ' '));
+  std::vector<bool> used(places.size(), false);
+  for (size_t i = 0; i < numbers.size(); ++i) {
+    const size_t block = i / kPerBlock, within = i % kPerBlock;
+    const size_t column = within / kLines, place = block * kLines + within % kLines;
+    const size_t start = 4 * column + (column >= 5 ? 1 : 0);
+    places[place].replace(start, 3, numbers[i].substr(0, 3));
+    used[place] = true;
+  }
+  std::vector<std::string> lines;
+  for (size_t place = 0; place < places.size(); ++place) {
+    if (used[place]) lines.push_back(std::string(kTenSpaces) + places[place]);
+    if (place % kLines == kLines - 1 && place + 1 < places.size()) lines.emplace_back();
+  }
+  return lines;
+}
+
+PlanOrder orderCurrentPlan(PlanPanel& panel, std::string_view shortDate) {
+  PlanOrder order;
+  if (!panel.table.holdsPlan()) {
+    order.outcome = PlanOutcome::refusal(std::string(kNoPlanShownMessage));
+    return order;
+  }
+  const auto coming = comingIssueRow(panel.table);
+  if (!coming) {
+    order.outcome = PlanOutcome::refusal(std::string(kAllIssuesPastMessage));
+    return order;
+  }
+  const PlanRowCells& row = panel.table.row(*coming).cells;
+  std::vector<std::string> lines = {
+      "购买彩种：中国福利彩票3D",
+      "购买期号：第" + row[kPlanIssue] + "期",
+      "开奖日期：" + orderDateText(row[kPlanDate]),
+      contains(panel.currentPlanName(), "●") ? "投注形式：●直选" : "投注形式：◎组选",
+  };
+  std::stable_sort(panel.numbers.begin(), panel.numbers.end(),
+                   [](const PlanNumberRow& a, const PlanNumberRow& b) {
+                     return leadingNumber(a.multiple) > leadingNumber(b.multiple);
+                   });
+  double total = 0;
+  size_t written = 0;
+  for (const auto& number : panel.numbers) {
+    const double multiple = leadingNumber(number.multiple);
+    if (!(multiple > 0)) continue;
+    lines.push_back(std::string(written == 0 ? "号码倍数：" : kTenSpaces) + number.number + "  " +
+                    number.multiple + "倍×2元/倍" + "= " + plainNumberText(multiple * 2) + " 元");
+    total = addRounded(total, multiple);
+    if (++written % 5 == 0) lines.emplace_back();
+  }
+  lines.push_back("本期投资：" + plainNumberText(total * 2) + " 元");
+  lines.push_back("委托时间：" + std::string(shortDate));
+  order.text = joinLinesCrLf(lines);
+  order.outcome = PlanOutcome::ok();
+  return order;
+}
+
+PlanOrder orderCheckedPlans(PlanPanel& panel, const PlanClock& clock,
+                            const std::filesystem::path& planFile) {
+  PlanOrder order;
+  if (panel.list.empty()) {
+    order.outcome = PlanOutcome::refusal(std::string(kNoPlanListedMessage));
+    return order;
+  }
+  std::vector<std::string> lines;
+  double total = 0;
+  for (size_t index = 0; index < panel.list.size(); ++index) {
+    if (!panel.list[index].checked) continue;
+    const std::string& name = panel.list[index].name;
+    panel.currentEntry = index;
+    const PlanRecord record = loadPlan(planFile, name).value_or(PlanRecord{});
+    panel.table = PlanTable::fromCells(record.rows);
+    panel.numbers = numbersGridOf(record.numbers);
+    recolourPlanPanel(panel, clock);
+    const auto coming = comingIssueRow(panel.table);
+    if (!coming) continue;
+
+    const PlanRowCells& row = panel.table.row(*coming).cells;
+    const std::string bets = betsPerIssueText(row);
+    lines.push_back("【第" + std::to_string(index + 1) + "单】");
+    lines.push_back("购买彩种：中国福利彩票3D");
+    lines.push_back("计划名称：" + name);
+    lines.push_back("购买期号：第" + row[kPlanIssue] + "期");
+    lines.push_back("开奖日期：" + orderDateText(row[kPlanDate]));
+    addNumbersPart(lines, name, bets, record.numbers);
+    const double amount = leadingNumber(row[kPlanBets]) * 2;
+    lines.push_back("购买倍数：" + row[kPlanMultiple] + "倍");
+    lines.push_back("本单投资：" + row[kPlanMultiple] + "倍×" + bets +
+                    "注×2元/注= " + plainNumberText(amount) + " 元");
+    lines.emplace_back();
+    total = addRounded(total, amount);
+  }
+  lines.push_back("€合计投资：" + plainNumberText(total) + "元");
+  order.text = joinLinesCrLf(lines);
+  order.outcome = PlanOutcome::ok();
+  return order;
+}
+
+WriteResult writeOrderFiles(const ProgramFolder& folder, std::string_view text) {
+  WriteResult written = writeTextFileAtomically(folder.reportTextFile(), text);
+  if (!written) return written;
+  return writeFileBytesAtomically(folder.reportRtfFile(), RichTextDocument(text).toRtf());
+}
+
+}  // namespace tolvane

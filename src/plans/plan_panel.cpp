@@ -1,0 +1,143 @@
+#include "plans/plan_panel.h"
+
+#include <algorithm>
+
+#include "plans/plan_calculator.h"
+#include "plans/plan_edits.h"
+#include "plans/plan_slip.h"
+#include "plans/plan_text.h"
+#include "slips/slip_file_reader.h"
+
+namespace tolvane {
+namespace fs = std::filesystem;
+
+std::string PlanPanel::currentPlanName() const {
+  if (!currentEntry || *currentEntry >= list.size()) return {};
+  return list[*currentEntry].name;
+}
+
+PlanRecord PlanPanel::record() const {
+  PlanRecord result{parameters, table.cellTexts(), {}};
+  result.numbers.reserve(numbers.size());
+  for (const auto& row : numbers) result.numbers.push_back(row.number);
+  return result;
+}
+
+void openPlanPanel(PlanPanel& panel, const fs::path& planFile) {
+  panel.list.clear();
+  panel.currentEntry.reset();
+  for (auto& name : readPlanNames(planFile)) panel.list.push_back({std::move(name), false});
+}
+
+void showSlipInPlanPanel(PlanPanel& panel, std::string_view slipName, std::string_view slipText) {
+  PlanParameters& parameters = panel.parameters;
+  const auto count = slipCount(slipText);
+  parameters.texts[kFieldBetCount] = count ? std::to_string(*count) : std::string();
+  const bool straight = slipName.find("●") != std::string_view::npos;
+  parameters.texts[kFieldPrize] = straight ? "1040" : "173";
+  parameters.texts[kFieldFirstIssue] = firstCharacters(slipName, 7);
+
+  std::vector<std::string> numbers = slipNumbers(slipText);
+  std::sort(numbers.begin(), numbers.end());
+  panel.numbers = numbersGridOf(numbers);
+  panel.table = PlanTable::withOneEmptyRow();
+  panel.topRow = 1;
+  panel.currentOrderEnabled = false;
+  panel.makeEnabled = true;
+}
+
+void recolourPlanPanel(PlanPanel& panel, const PlanClock& clock) {
+  panel.topRow = recolourPlanTable(panel.table, panel.numbers, clock).topRow;
+}
+
+PlanOutcome makePlan(PlanPanel& panel, std::string_view slipEntry, const PlanClock& clock,
+                     const fs::path& planFile) {
+  PlanCalculation calculation = calculatePlan(panel.parameters, panel.table, clock.today);
+  if (calculation.refusal) return PlanOutcome::refusal(*calculation.refusal);
+  const std::string name = planNameOfSlip(slipEntry);
+  if (!isStorablePlanName(name))
+    return PlanOutcome::refusal(std::string(kUnstorablePlanNameMessage));
+
+  const std::vector<std::string> stored = readPlanNames(planFile);
+  const bool isNew = std::find(stored.begin(), stored.end(), name) == stored.end();
+  panel.table = std::move(calculation.table);
+  recolourPlanPanel(panel, clock);
+  panel.makeEnabled = false;
+  const WriteResult written = storePlan(planFile, name, panel.record());
+  if (!written) return PlanOutcome::failedWrite(written);
+
+  auto listed = std::find_if(panel.list.begin(), panel.list.end(),
+                             [&name](const PlanListEntry& entry) { return entry.name == name; });
+  if (isNew && listed == panel.list.end()) {
+    panel.list.push_back({name, false});
+    listed = panel.list.end() - 1;
+  }
+  if (listed != panel.list.end()) {
+    panel.currentEntry = static_cast<size_t>(listed - panel.list.begin());
+  } else {
+    panel.currentEntry.reset();  // never store later edits under another plan's name
+  }
+  return PlanOutcome::ok();
+}
+
+PlanOutcome viewPlan(PlanPanel& panel, const PlanClock& clock, const fs::path& planFile) {
+  if (!panel.currentEntry || *panel.currentEntry >= panel.list.size()) return {};
+  const std::string name = panel.currentPlanName();
+  const PlanRecord record = loadPlan(planFile, name).value_or(PlanRecord{});
+  panel.parameters = record.parameters;
+  panel.table = PlanTable::fromCells(record.rows);
+  panel.numbers = numbersGridOf(record.numbers);
+  panel.makeEnabled = false;
+  recolourPlanPanel(panel, clock);
+  panel.currentOrderToolTip = "“" + name + "”计划按当前选择的各号码倍数进行投资";
+  panel.allOrderEnabled = true;
+  panel.currentOrderEnabled = true;
+  return PlanOutcome::ok();
+}
+
+PlanOutcome deleteUncheckedPlans(PlanPanel& panel, const fs::path& planFile) {
+  if (!planDeletionQuestion(panel.list)) return {};
+  const std::string current = panel.currentPlanName();
+  const WriteResult written = deleteUncheckedPlans(planFile, panel.list);
+  panel.currentEntry.reset();
+  for (size_t i = 0; i < panel.list.size(); ++i) {
+    if (panel.list[i].name == current) panel.currentEntry = i;
+  }
+  if (!written) return PlanOutcome::failedWrite(written);
+  return PlanOutcome::ok();
+}
+
+namespace {
+
+PlanOutcome storeEditedPlan(PlanPanel& panel, const fs::path& planFile) {
+  const std::string name = panel.currentPlanName();
+  // Without a listed plan there is no name to store under; the edit stays on
+  // screen only.
+  if (!isStorablePlanName(name)) return PlanOutcome::ok();
+  const WriteResult written = storePlan(planFile, name, panel.record());
+  if (!written) return PlanOutcome::failedWrite(written);
+  return PlanOutcome::ok();
+}
+
+}  // namespace
+
+PlanOutcome editPlanIssues(PlanPanel& panel, size_t row, std::string_view answer,
+                           const fs::path& planFile) {
+  if (!renumberPlanIssues(panel.table, row, answer)) return {};
+  return storeEditedPlan(panel, planFile);
+}
+
+PlanOutcome editPlanDates(PlanPanel& panel, size_t row, std::string_view answer,
+                          const PlanClock& clock, const fs::path& planFile) {
+  if (!redatePlanRows(panel.table, row, answer)) return {};
+  recolourPlanPanel(panel, clock);
+  return storeEditedPlan(panel, planFile);
+}
+
+bool setNumberMultiple(PlanPanel& panel, size_t numberRow, std::string_view text) {
+  if (numberRow >= panel.numbers.size() || panel.numbers[numberRow].multiple.empty()) return false;
+  panel.numbers[numberRow].multiple = std::string(text);
+  return true;
+}
+
+}  // namespace tolvane

@@ -1,0 +1,82 @@
+#include "slips/position_compound_slip.h"
+
+#include <algorithm>
+
+#include "history/text_file.h"
+#include "slips/candidate_numbers.h"
+#include "slips/slip_name.h"
+
+namespace tolvane {
+namespace {
+
+constexpr std::string_view kAllDigits = "0123456789";
+
+bool allDigits(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+std::string compoundText(const PositionDigits& digits) {
+  return digits.first + "-" + digits.second + "-" + digits.third;
+}
+
+}  // namespace
+
+bool wantsPositionCompoundSlip(const PositionDigits& digits) {
+  const bool everything =
+      digits.first == kAllDigits && digits.second == kAllDigits && digits.third == kAllDigits;
+  return !everything && positionCompoundCount(digits) > 0;
+}
+
+long long positionCompoundCount(const PositionDigits& digits) {
+  return static_cast<long long>(digits.first.size() * digits.second.size() * digits.third.size());
+}
+
+std::vector<std::string> positionCompoundNumbers(const PositionDigits& digits) {
+  std::vector<std::string> numbers;
+  for (const auto& number : allStraightNumbers()) {
+    if (containsText(digits.first, number.substr(0, 1)) &&
+        containsText(digits.second, number.substr(1, 1)) &&
+        containsText(digits.third, number.substr(2, 1))) {
+      numbers.push_back(number);
+    }
+  }
+  return numbers;
+}
+
+std::string positionCompoundSlipText(const std::string& issue, const PositionDigits& digits,
+                                     const SlipAuthor& author) {
+  SlipFileContent content;
+  content.issue = issue;
+  content.itemText = "定位复式" + compoundText(digits);
+  content.straight = true;
+  content.count = positionCompoundCount(digits);
+  content.numbers = positionCompoundNumbers(digits);
+  return slipFileText(content, author);
+}
+
+OperationOutcome storeSlip(SlipList& list, const ProgramFolder& folder, const std::string& name,
+                           const std::string& text) {
+  if (auto unsafe = unsafeSlipNameMessage(name)) return OperationOutcome::refusal(*unsafe);
+  const WriteResult written = writeTextFileAtomically(folder.slipFile(name), text);
+  if (!written) return OperationOutcome::refusal(written.message());
+  list.addOrSelect(name);
+  OperationOutcome outcome = OperationOutcome::done(kCueSuccess);
+  outcome.newSlips.push_back(name);
+  return outcome;
+}
+
+OperationOutcome makePositionCompoundSlip(SlipList& list, const ProgramFolder& folder,
+                                          const std::string& issue, const PositionDigits& digits,
+                                          const SlipAuthor& author) {
+  if (!allDigits(digits.first) || !allDigits(digits.second) || !allDigits(digits.third)) {
+    return OperationOutcome::refusal("定位复式的每一位只能由数字0-9组成。");
+  }
+  if (positionCompoundCount(digits) == 0) {
+    return OperationOutcome::refusal("定位复式的每一位至少要选定一个数字！");
+  }
+  return storeSlip(list, folder,
+                   positionCompoundSlipName(issue, digits.first, digits.second, digits.third),
+                   positionCompoundSlipText(issue, digits, author));
+}
+
+}  // namespace tolvane

@@ -1,0 +1,89 @@
+#include "slips/slip_conversion.h"
+
+#include <filesystem>
+#include <set>
+
+#include "history/draw.h"
+#include "history/text_file.h"
+#include "slips/candidate_numbers.h"
+#include "slips/slip_file_reader.h"
+#include "slips/slip_name.h"
+
+namespace tolvane {
+namespace {
+
+std::string_view sourceMark(SlipConversion conversion) {
+  return conversion == SlipConversion::StraightToGroup ? kStraightMark : kGroupMark;
+}
+
+std::string_view targetMark(SlipConversion conversion) {
+  return conversion == SlipConversion::StraightToGroup ? kGroupMark : kStraightMark;
+}
+
+}  // namespace
+
+std::string convertedSlipName(const std::string& sourceName, SlipConversion conversion) {
+  return utf8Prefix(sourceName, 8) + std::string(targetMark(conversion)) +
+         replaceAllText(utf8DropPrefix(sourceName, 8), sourceMark(conversion), "");
+}
+
+std::vector<std::string> convertNumbers(const std::vector<std::string>& sourceNumbers,
+                                        SlipConversion conversion) {
+  std::vector<std::string> numbers;
+  if (conversion == SlipConversion::StraightToGroup) {
+    // A group number is kept when any of its digit orders is in the source,
+    // i.e. when it is the group number of a source number.
+    std::set<std::string> groups;
+    for (const auto& number : sourceNumbers) groups.insert(组选(number));
+    for (const auto& group : nonTripleGroupNumbers()) {
+      if (groups.contains(group)) numbers.push_back(group);
+    }
+  } else {
+    const std::set<std::string> groups(sourceNumbers.begin(), sourceNumbers.end());
+    for (const auto& straight : allStraightNumbers()) {
+      if (groups.contains(组选(straight))) numbers.push_back(straight);
+    }
+  }
+  return numbers;
+}
+
+OperationOutcome convertSlips(SlipList& list, const ProgramFolder& folder,
+                              SlipConversion conversion, const SlipAuthor& author) {
+  if (list.checkedCount() == 0) return OperationOutcome::refusal("您至少要勾选一份投注单！");
+  std::vector<std::string> sources;
+  for (const auto& name : list.checkedNames()) {
+    if (containsText(name, sourceMark(conversion))) sources.push_back(name);
+  }
+  if (auto refusal = refuseUnsafeNames(sources)) return *refusal;
+
+  OperationOutcome outcome = OperationOutcome::done(kCueOk);
+  for (const auto& source : sources) {
+    const auto path = folder.slipFile(source);
+    std::error_code error;
+    if (!std::filesystem::exists(path, error)) continue;
+    const auto numbers = convertNumbers(slipNumbers(readWholeFile(path)), conversion);
+    if (numbers.empty()) continue;
+    const std::string name = convertedSlipName(source, conversion);
+    if (auto unsafe = unsafeSlipNameMessage(name)) {
+      outcome.notes.push_back(*unsafe);
+      continue;
+    }
+    ConvertedSlipContent content;
+    content.issue = utf8Prefix(name, 7);
+    content.itemText =
+        replaceAllText(utf8DropPrefix(source, 8), sourceMark(conversion), targetMark(conversion));
+    content.straight = conversion == SlipConversion::GroupToStraight;
+    content.numbers = numbers;
+    const WriteResult written =
+        writeTextFileAtomically(folder.slipFile(name), convertedSlipFileText(content, author));
+    if (!written) {
+      outcome.notes.push_back(written.message());
+      continue;
+    }
+    list.appendIfMissing(name);
+    outcome.newSlips.push_back(name);
+  }
+  return outcome;
+}
+
+}  // namespace tolvane

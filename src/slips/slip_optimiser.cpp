@@ -1,0 +1,159 @@
+#include "slips/slip_optimiser.h"
+
+#include <filesystem>
+#include <vector>
+
+#include "history/text_file.h"
+#include "slips/candidate_numbers.h"
+#include "slips/leading_number.h"
+#include "slips/slip_file_reader.h"
+#include "slips/slip_name.h"
+
+namespace tolvane {
+namespace {
+
+struct MarkCheck {
+  std::optional<OperationOutcome> refusal;
+  std::string mark;
+};
+
+MarkCheck checkKinds(const SlipList& list) {
+  const size_t checked = list.checkedCount();
+  MarkCheck result;
+  for (const auto& entry : list.entries()) {
+    if (!entry.checked) continue;
+    const bool straight = containsText(entry.name, kStraightMark);
+    const bool group = containsText(entry.name, kGroupMark);
+    if ((result.mark == kGroupMark && straight) || (result.mark == kStraightMark && group)) {
+      result.refusal = OperationOutcome::refusal(
+          "在您勾选的" + std::to_string(checked) +
+          "个投注单中，既有直选单，又有组选单，不能进行优化处理，请重新勾选。");
+      return result;
+    }
+    if (straight) {
+      result.mark = kStraightMark;
+    } else if (group) {
+      result.mark = kGroupMark;
+    }
+  }
+  return result;
+}
+
+std::optional<OperationOutcome> refuseUnusable(const SlipList& list) {
+  if (list.checkedCount() == 0) return OperationOutcome::refusal("你至少要选择一份投单！");
+  return std::nullopt;
+}
+
+std::string optimisedSlipText(const std::string& issue, const std::vector<std::string>& sources,
+                              const std::string& loText, const std::string& hiText, long long total,
+                              const std::vector<std::string>& kept, const std::string& mark,
+                              const SlipAuthor& author) {
+  std::vector<std::string> lines = {
+      std::string(kSlipRule),
+      "投注彩种：中国福利彩票3D",
+      "投注期号：第" + issue + "期",
+      "投注项目：" + std::to_string(sources.size()) + "个组合项目" + loText + "-" + hiText +
+          "，分别为：",
+  };
+  for (const auto& name : sources) lines.push_back(std::string(10, ' ') + utf8DropPrefix(name, 8));
+  lines.push_back("总计需投：" + amountText(total));
+  lines.push_back("实际投注：" + amountText(static_cast<long long>(kept.size())));
+  lines.push_back(std::string("投注方式：") + (mark == kStraightMark ? "直选" : "组选"));
+  lines.push_back("投单制作：" + author.userName);
+  lines.push_back("技术支持：中国福利彩票3DTolvane");
+  lines.push_back("制单时间：" + author.dateText);
+  lines.push_back(std::string(kSlipRule));
+  const auto section = optimisedNumberBlockLines(kept);
+  lines.insert(lines.end(), section.begin(), section.end());
+  return joinLinesCrLf(lines);
+}
+
+}  // namespace
+
+OptimisePreparation prepareOptimise(const SlipList& list) {
+  OptimisePreparation preparation;
+  if (auto refusal = refuseUnusable(list)) {
+    preparation.refusal = refusal;
+    return preparation;
+  }
+  MarkCheck kinds = checkKinds(list);
+  if (kinds.refusal) {
+    preparation.refusal = kinds.refusal;
+    return preparation;
+  }
+  const std::string k = std::to_string(list.checkedCount());
+  preparation.question = {
+      "在你选定的" + k +
+          "份投注单中，你认为有几个投注单命中了开奖号码？请输入具体数据，以“-”分隔。",
+      "请输入容错范围", k + "-" + k};
+  return preparation;
+}
+
+std::string freeOptimisedSlipName(const ProgramFolder& folder, const std::string& issue,
+                                  const std::string& mark) {
+  for (long long m = 1;; ++m) {
+    std::string name = issue + "期" + mark + "优选单-" + std::to_string(m);
+    std::error_code error;
+    if (!std::filesystem::exists(folder.slipFile(name), error)) return name;
+  }
+}
+
+OperationOutcome optimiseSlips(SlipList& list, const ProgramFolder& folder,
+                               const OptimiseRequest& request) {
+  if (auto refusal = refuseUnusable(list)) return *refusal;
+  const MarkCheck kinds = checkKinds(list);
+  if (kinds.refusal) return *kinds.refusal;
+  const std::vector<std::string> sources = list.checkedNames();
+  if (auto refusal = refuseUnsafeNames(sources)) return *refusal;
+
+  if (!request.answer || !containsText(*request.answer, "-")) return OperationOutcome{};
+  const std::vector<std::string> parts = splitText(*request.answer, '-');
+  const std::string& loText = parts[0];
+  const std::string& hiText = parts[1];
+  const double lo = leadingNumber(loText);
+  const double hi = leadingNumber(hiText);
+
+  long long total = 0;
+  std::vector<std::string> sections;
+  for (const auto& name : sources) {
+    const auto path = folder.slipFile(name);
+    std::error_code error;
+    if (!std::filesystem::exists(path, error)) continue;
+    const std::string text = readWholeFile(path);
+    total += slipCount(text).value_or(0);
+    sections.push_back(slipNumberSection(text));
+  }
+
+  std::vector<std::string> candidates;
+  if (kinds.mark == kStraightMark) {
+    candidates = allStraightNumbers();
+  } else {
+    candidates = distinctGroupNumbers();
+    const auto& pairs = pairGroupNumbers();
+    candidates.insert(candidates.end(), pairs.begin(), pairs.end());
+  }
+  std::vector<std::string> kept;
+  for (const auto& candidate : candidates) {
+    size_t holding = 0;
+    for (const auto& section : sections) holding += containsText(section, candidate) ? 1 : 0;
+    const auto count = static_cast<double>(holding);
+    if (lo <= count && count <= hi) kept.push_back(candidate);
+  }
+  if (kept.empty()) {
+    return OperationOutcome::refusal("对不起，没有号码符合您的 " + loText + "-" + hiText +
+                                     " 容错要求，请重新指定！");
+  }
+
+  const std::string name = freeOptimisedSlipName(folder, request.targetIssue, kinds.mark);
+  if (auto refusal = refuseUnsafeNames({name})) return *refusal;
+  const WriteResult written = writeTextFileAtomically(
+      folder.slipFile(name), optimisedSlipText(request.targetIssue, sources, loText, hiText, total,
+                                               kept, kinds.mark, request.author));
+  if (!written) return OperationOutcome::refusal(written.message());
+  list.addOrSelect(name);
+  OperationOutcome outcome = OperationOutcome::done(kCueOk);
+  outcome.newSlips.push_back(name);
+  return outcome;
+}
+
+}  // namespace tolvane

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+
+#include "history/program_folder.h"
+#include "slips/operation_outcome.h"
+#include "slips/slip_file_writer.h"
+#include "slips/slip_list.h"
+
+namespace tolvane {
+
+// "投单优选": a new slip of the numbers that a chosen number of the checked
+// slips have in common.
+
+struct RangeQuestion {
+  std::string prompt;
+  std::string title;
+  std::string defaultAnswer;
+};
+
+// The checks before the tolerance range is asked for: nothing checked, or
+// straight and group slips mixed, give a refusal; otherwise the question.
+struct OptimisePreparation {
+  std::optional<OperationOutcome> refusal;
+  RangeQuestion question;
+};
+OptimisePreparation prepareOptimise(const SlipList& list);
+
+struct OptimiseRequest {
+  std::optional<std::string> answer;  // nothing when the question was cancelled
+  std::string targetIssue;
+  SlipAuthor author;
+};
+
+// Runs the whole operation with the answer given. An answer without "-"
+// ends it silently (not refused, no cue, nothing written). On success the
+// new slip is appended to the list and made current; newSlips holds its name.
+OperationOutcome optimiseSlips(SlipList& list, const ProgramFolder& folder,
+                               const OptimiseRequest& request);
+
+// The optimised slip's name with the first free m, for a target issue and a
+// kind mark ("●", "◎" or empty).
+std::string freeOptimisedSlipName(const ProgramFolder& folder, const std::string& issue,
+                                  const std::string& mark);
+
+}  // namespace tolvane

@@ -1,0 +1,83 @@
+#include "slips/stats_grid_selection.h"
+
+#include <cmath>
+
+#include "history/ini_store.h"
+#include "history/program_folder.h"
+#include "slips/leading_number.h"
+
+namespace tolvane {
+namespace {
+
+constexpr std::string_view kQuickSelectKey = "kx";
+constexpr std::string_view kQuickSelectDefault = "18";
+
+}  // namespace
+
+bool isRowSelected(const StatsGridRow& row) { return !row.cells[0].empty(); }
+
+void selectAllRows(StatsGrid& grid) {
+  for (auto& row : grid.rows()) row.cells[0] = kSelectedMark;
+}
+
+void invertRowSelection(StatsGrid& grid) {
+  for (auto& row : grid.rows()) {
+    row.cells[0] = isRowSelected(row) ? std::string() : std::string(kSelectedMark);
+  }
+}
+
+QuickSelectQuestion quickSelectQuestion(const std::filesystem::path& settingsFile) {
+  std::string stored = readIniValue(kSettingsSection, kQuickSelectKey, settingsFile);
+  if (stored.empty()) stored = kQuickSelectDefault;
+  return {"你想快速选定当前排名多少的组合？", "请输入名次", stored};
+}
+
+QuickSelectOutcome applyQuickSelect(StatsGrid& grid, const std::optional<std::string>& answer,
+                                    const std::filesystem::path& settingsFile) {
+  QuickSelectOutcome result;
+  if (!answer) return result;
+  const double value = std::round(leadingNumber(*answer));
+  if (value == 0) return result;
+  if (value < 0 || value > static_cast<double>(grid.rowCount())) {
+    const std::string shown =
+        std::abs(value) < 1e15 ? std::to_string(static_cast<long long>(value)) : *answer;
+    result.outcome = OperationOutcome::refusal("对不起，指定" + shown + "错误，请重新输入！");
+    result.askAgain = true;
+    return result;
+  }
+  const auto k = static_cast<long long>(value);
+  result.rank = k;
+  const WriteResult stored =
+      writeIniValue(kSettingsSection, kQuickSelectKey, std::to_string(k), settingsFile);
+  for (size_t i = 0; i < grid.rowCount(); ++i) {
+    grid.row(i).cells[0] = static_cast<long long>(i) < k ? std::string(kSelectedMark) : "";
+  }
+  result.changed = true;
+  result.outcome = OperationOutcome::done(kCueOk);
+  // The marks are set either way; a rank that could not be remembered is
+  // only worth a note.
+  if (!stored) result.outcome.notes.push_back(stored.message());
+  return result;
+}
+
+OperationOutcome clearUnselectedRows(StatsGrid& grid) {
+  auto& rows = grid.rows();
+  for (size_t i = 0; i < rows.size();) {
+    if (isRowSelected(rows[i])) {
+      ++i;
+      continue;
+    }
+    if (rows.size() == 1) {
+      rows[0].cells = StatsRowCells{};
+      break;
+    }
+    rows.erase(rows.begin() + static_cast<std::ptrdiff_t>(i));
+  }
+  OperationOutcome outcome = OperationOutcome::done(kCueCleared);
+  const bool shown = !rows.empty() && !rows[0].cells[1].empty();
+  outcome.statusText =
+      "▲当前显示项目：★全部形态 共" + std::to_string(shown ? rows.size() : 0) + "条";
+  return outcome;
+}
+
+}  // namespace tolvane

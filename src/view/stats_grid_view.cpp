@@ -1,0 +1,72 @@
+#include "view/stats_grid_view.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QWheelEvent>
+
+namespace tolvane {
+
+namespace {
+
+constexpr int kOneNotch = 120;
+
+// Turns single wheel notches into pages of the grid.
+class WheelPager : public QObject {
+ public:
+  WheelPager(QTableView* grid) : QObject(grid), grid_(grid) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::Wheel) return QObject::eventFilter(watched, event);
+    const auto* wheel = static_cast<QWheelEvent*>(event);
+    // A turn with a key or a button held pages nothing (the scroll bar would
+    // otherwise page on Ctrl or Shift by itself).
+    if (wheel->modifiers() != Qt::NoModifier || wheel->buttons() != Qt::NoButton) return true;
+    const int delta = wheel->angleDelta().y();
+    if (delta != kOneNotch && delta != -kOneNotch) return QObject::eventFilter(watched, event);
+    // One screen, as Page Down / Page Up on the grid's scroll bar; the usual
+    // three-line scroll would come on top of it, so the turn ends here.
+    grid_->verticalScrollBar()->triggerAction(delta < 0 ? QAbstractSlider::SliderPageStepAdd
+                                                        : QAbstractSlider::SliderPageStepSub);
+    return true;
+  }
+
+ private:
+  QTableView* grid_;
+};
+
+}  // namespace
+
+StatsGridView::StatsGridView(QWidget* parent) : QTableView(parent) {}
+
+StatsGridView::~StatsGridView() { removePager(); }
+
+void StatsGridView::focusInEvent(QFocusEvent* event) {
+  if (pager_ == nullptr) {
+    pager_ = new WheelPager(this);
+    viewport()->installEventFilter(pager_);
+  }
+  QTableView::focusInEvent(event);
+}
+
+void StatsGridView::focusOutEvent(QFocusEvent* event) {
+  removePager();
+  QTableView::focusOutEvent(event);
+}
+
+void StatsGridView::removePager() {
+  if (pager_ == nullptr) return;
+  viewport()->removeEventFilter(pager_);
+  delete pager_;
+  pager_ = nullptr;
+}
+
+void StatsGridView::mouseReleaseEvent(QMouseEvent* event) {
+  QTableView::mouseReleaseEvent(event);
+  if (event->button() == Qt::RightButton && indexAt(event->position().toPoint()).isValid()) {
+    emit rightReleasedOnRow(event->globalPosition().toPoint());
+  }
+}
+
+}  // namespace tolvane

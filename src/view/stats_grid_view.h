@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QTableView>
+
+namespace tolvane {
+
+// The statistics grid. While it has the keyboard focus one wheel notch with
+// no key or button held pages it by a screen (Page Down towards the user,
+// Page Up away); a turn with a key or button held does nothing, and other
+// wheel deltas (fine-grained wheels) scroll as usual.
+class StatsGridView : public QTableView {
+  Q_OBJECT
+
+ public:
+  explicit StatsGridView(QWidget* parent = nullptr);
+  ~StatsGridView() override;
+
+  bool wheelPagingActive() const { return pager_ != nullptr; }
+
+ signals:
+  // The right button was released over a data row.
+  void rightReleasedOnRow(const QPoint& globalPos);
+
+ protected:
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+
+ private:
+  void removePager();
+
+  QObject* pager_ = nullptr;
+};
+
+}  // namespace tolvane

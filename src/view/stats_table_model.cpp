@@ -1,0 +1,82 @@
+#include "view/stats_table_model.h"
+
+#include <QBrush>
+#include <QColor>
+#include <QFont>
+#include <array>
+
+#include "app/fonts.h"
+
+namespace tolvane {
+
+namespace {
+
+constexpr std::array<int, kStatsColumnCount> kWidths = {300, 1800, 2900, 930, 930,
+                                                        930, 930,  2000, 0};
+
+}  // namespace
+
+StatsTableModel::StatsTableModel(StatsGrid& grid, QObject* parent)
+    : QAbstractTableModel(parent), grid_(grid) {}
+
+void StatsTableModel::refresh() {
+  beginResetModel();
+  endResetModel();
+}
+
+int StatsTableModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : static_cast<int>(grid_.rowCount());
+}
+
+int StatsTableModel::columnCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : static_cast<int>(kStatsColumnCount);
+}
+
+QVariant StatsTableModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid() || static_cast<size_t>(index.row()) >= grid_.rowCount()) return {};
+  const StatsGridRow& row = grid_.row(static_cast<size_t>(index.row()));
+  const size_t column = static_cast<size_t>(index.column());
+  const CellStyle& style = row.styles[column];
+  switch (role) {
+    case Qt::DisplayRole:
+      return QString::fromStdString(row.cells[column]);
+    case Qt::TextAlignmentRole:
+      if (column == 0) return Qt::AlignCenter;
+      if (column <= 2) return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
+      return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+    case Qt::BackgroundRole:
+      if (!style.background) return {};
+      return QBrush(QColor::fromRgb(*style.background));
+    case Qt::ForegroundRole:
+      if (!style.foreground) return {};
+      return QBrush(QColor::fromRgb(*style.foreground));
+    case Qt::FontRole:
+      if (!style.bold) return {};
+      return boldChineseFont(10);
+    default:
+      return {};
+  }
+}
+
+QVariant StatsTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (orientation != Qt::Horizontal)
+    return QAbstractTableModel::headerData(section, orientation, role);
+  if (role == Qt::DisplayRole) return headerText(section);
+  if (role == Qt::TextAlignmentRole) return Qt::AlignCenter;
+  return {};
+}
+
+QString StatsTableModel::headerText(int column) {
+  static const std::array<const char*, kStatsColumnCount> kHeaders = {
+      "选",       "组合形态", "组合项目",       "欲出概率", "所需注数",
+      "出现次数", "当前遗漏", "出  现  图  例", ""};
+  if (column < 0 || static_cast<size_t>(column) >= kHeaders.size()) return {};
+  return QString::fromUtf8(kHeaders[static_cast<size_t>(column)]);
+}
+
+int StatsTableModel::columnWidthTwips(int column) {
+  if (column < 0 || static_cast<size_t>(column) >= kWidths.size()) return 0;
+  return kWidths[static_cast<size_t>(column)];
+}
+
+}  // namespace tolvane

@@ -1,0 +1,551 @@
+#include <QAction>
+#include <QCheckBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QProgressBar>
+#include <QScreen>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTest>
+#include <QTextEdit>
+#include <QToolBar>
+#include <QToolButton>
+#include <memory>
+
+#include "app/command_table.h"
+#include "app/main_window.h"
+#include "history/history_file.h"
+#include "history/ini_store.h"
+#include "history/text_file.h"
+#include "slips/snapshot_file.h"
+#include "support/draw_generator.h"
+#include "support/temp_folder.h"
+#include "test_doubles.h"
+
+using namespace tolvane;
+using tolvane::testing::RecordingPlayer;
+using tolvane::testing::ScriptedDialogs;
+
+namespace {
+
+std::string ini(const ProgramFolder& folder, std::string_view key) {
+  return readIniValue(kSettingsSection, key, folder.settingsFile());
+}
+
+StatsRowCells row(const std::string& item, const std::string& label, int due) {
+  return {"", item, label, std::to_string(due), "1", "3", "4", "5★6★4", "00001"};
+}
+
+// A program folder as an earlier orderly run leaves it.
+struct PreparedFolder {
+  explicit PreparedFolder(size_t draws = 120) : folder(temp.path()) {
+    folder.createDataFolders();
+    std::filesystem::create_directories(folder.cpdataFolder());
+    for (const char* ball : {"ball.jpg", "ball1.jpg", "ball2.jpg"}) {
+      std::filesystem::copy_file(ProgramFolder(TOLVANE_PROGRAM_DIR).ballPicture(ball),
+                                 folder.ballPicture(ball));
+    }
+    history = tolvane::testing::generateHistory(11, draws);
+    writeTextFileAtomically(folder.historyFile(), tolvane::testing::historyFileText(history));
+    writeIniValue(kUserSection, kUserKey, "李四", folder.userFile());
+    snapshot.panel2 = "★统计截止期号：2000120";
+    snapshot.panel3 = "▲当前显示项目：★全部形态 共3条";
+    snapshot.slipNames = {"2000121期●豹子000", "2000121期●奇偶分布奇奇奇"};
+    snapshot.rows = {row("●豹子", "000", 120), row("●奇偶分布", "奇奇奇", 12),
+                     row("●大小分布", "大大小", 9)};
+    writeSnapshotFile(folder.snapshotFile(), snapshot);
+    writeTextFileAtomically(folder.allPatternsFile(),
+                            "|●豹子|000|120|1|3|4|5★6★4|00003\r\n"
+                            "|●奇偶分布|奇奇奇|12|1|3|4|5★6★4|00002\r\n"
+                            "|●大小分布|大大小|9|1|3|4|5★6★4|00001\r\n");
+  }
+
+  tolvane::testing::TempFolder temp;
+  ProgramFolder folder;
+  DrawHistory history;
+  Snapshot snapshot;
+};
+
+struct RunningWindow {
+  explicit RunningWindow(const ProgramFolder& folder) : window(folder, dialogs, player) {}
+  ScriptedDialogs dialogs;
+  RecordingPlayer player;
+  MainWindow window;
+
+  template <typename T>
+  T* child(const char* name) {
+    T* found = window.findChild<T*>(QString::fromLatin1(name));
+    if (found == nullptr) qFatal("no control %s", name);
+    return found;
+  }
+};
+
+}  // namespace
+
+class MainWindowTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void startShowsThePreparedFolder() {
+    PreparedFolder prepared;
+    writeIniValue(kSettingsSection, "xm", "2", prepared.folder.settingsFile());
+    writeIniValue(kSettingsSection, "t3", "5", prepared.folder.settingsFile());
+    RunningWindow run(prepared.folder);
+    QVERIFY(run.window.start());
+    run.window.showStarted();
+
+    QVERIFY(run.dialogs.prompts.empty());
+    QCOMPARE(run.window.userName(), std::string("李四"));
+    QCOMPARE(run.window.windowTitle(),
+             QString::fromUtf8("3DTolvane V1.0.0.0--共有历史数据 120 期"));
+
+    auto* history = run.child<QTableView>("CPhistory");
+    QCOMPARE(history->model()->rowCount(), 120);
+    QCOMPARE(history->model()->columnCount(), 43);
+    QCOMPARE(history->model()->headerData(0, Qt::Horizontal).toString(),
+             QString::fromUtf8("期 号"));
+    QCOMPARE(history->model()->index(119, 0).data().toString(),
+             QString::fromStdString(prepared.history.latest().issue));
+    QCOMPARE(history->model()->index(119, 2).data().toString(),
+             QString::fromStdString(prepared.history.latest().group));
+    const TwipScale scale = run.window.twipScale();
+    QCOMPARE(history->columnWidth(0), scale.toPixels(900));
+    QCOMPARE(history->columnWidth(1), scale.toPixels(550));
+    QCOMPARE(history->columnWidth(42), scale.toPixels(300));
+
+    auto* stats = run.child<QTableView>("CPtjsj");
+    QCOMPARE(stats->model()->rowCount(), 3);
+    QCOMPARE(stats->model()->index(1, 2).data().toString(), QString::fromUtf8("奇奇奇"));
+    QCOMPARE(stats->model()->index(0, 8).data().toString(), QString::fromUtf8("00001"));
+    QCOMPARE(stats->model()->index(0, 2).data(Qt::BackgroundRole).value<QBrush>().color(),
+             QColor(0xFC, 0x68, 0x49));
+    QCOMPARE(stats->model()->index(0, 0).data(Qt::ForegroundRole).value<QBrush>().color(),
+             QColor(0xFF, 0x00, 0x00));
+    QVERIFY(stats->model()->index(0, 2).data(Qt::FontRole).value<QFont>().bold());
+    QCOMPARE(stats->model()->headerData(7, Qt::Horizontal).toString(),
+             QString::fromUtf8("出  现  图  例"));
+    QVERIFY(stats->isColumnHidden(8));
+    QCOMPARE(stats->columnWidth(2), scale.toPixels(2900));
+
+    auto* items = run.child<QListWidget>("Listxm");
+    QCOMPARE(items->count(), 4);
+    QCOMPARE(items->item(0)->text(), QString::fromUtf8("★全部形态"));
+    QCOMPARE(items->item(3)->text(), QString::fromUtf8("●大小分布"));
+    QCOMPARE(items->currentRow(), 2);
+
+    auto* slips = run.child<QListWidget>("Listtzd");
+    QCOMPARE(slips->count(), 2);
+    QCOMPARE(slips->item(1)->text(), QString::fromUtf8("2000121期●奇偶分布奇奇奇"));
+    QCOMPARE(slips->item(1)->checkState(), Qt::Unchecked);
+    QCOMPARE(run.child<QTextEdit>("tzh")->toPlainText(),
+             QString::fromUtf8("点击上面一份投注单，在此查看该投注单中的投注号码"));
+
+    QCOMPARE(run.window.panelText(2), QString::fromUtf8("★统计截止期号：2000120"));
+    QCOMPARE(run.window.panelText(3), QString::fromUtf8("▲当前显示项目：★全部形态 共3条"));
+    QVERIFY(run.window.panelText(1).startsWith(QString::fromUtf8("■启动用时：0 小时 0 分 ")));
+    QCOMPARE(run.window.panelText(4), QString::fromUtf8("彩市有风险，请谨慎加入！！！"));
+    QCOMPARE(run.child<QLineEdit>("Text3")->text(), QStringLiteral("5"));
+    QCOMPARE(run.child<QProgressBar>("jdt")->value(), 100);
+    QVERIFY(run.window.isMaximized());
+    QVERIFY(!run.player.cues.empty());
+    QCOMPARE(run.player.cues.front(), std::string("ok"));
+    // First start of the regroupings.
+    QCOMPARE(ini(prepared.folder, "随10").size(), size_t{32});
+  }
+
+  void restartFindsTheSameView() {
+    PreparedFolder prepared;
+    QPoint parameterPanelPlace;
+    {
+      RunningWindow run(prepared.folder);
+      QVERIFY(run.window.start());
+      run.window.showStarted();
+      run.child<QListWidget>("Listxm")->setCurrentRow(3);
+      run.child<QLineEdit>("Text3")->setText(QStringLiteral("7"));
+      run.child<QCheckBox>("Check4")->setChecked(true);
+      run.child<QWidget>("Frame1")->move(40, 50);
+      parameterPanelPlace = run.child<QWidget>("Frame1")->pos();
+      writeTextFileAtomically(prepared.folder.downloadFile(), "left over");
+      run.window.close();
+    }
+    QVERIFY(!std::filesystem::exists(prepared.folder.downloadFile()));
+    QCOMPARE(readSnapshotFile(prepared.folder.snapshotFile()), prepared.snapshot);
+    QCOMPARE(ini(prepared.folder, "xm"), std::string("3"));
+    QCOMPARE(ini(prepared.folder, "ch4"), std::string("1"));
+    QCOMPARE(ini(prepared.folder, "c4"), std::string("按温度排序"));
+    QCOMPARE(ini(prepared.folder, "hqxz"), std::string(30, '1'));
+    QCOMPARE(ini(prepared.folder, "hqsz"), std::string("012345678901234567890123456789"));
+    QVERIFY(ini(prepared.folder, "w").starts_with("2|"));
+
+    RunningWindow again(prepared.folder);
+    QVERIFY(again.window.start());
+    again.window.showStarted();
+    QCOMPARE(again.child<QListWidget>("Listxm")->currentRow(), 3);
+    QCOMPARE(again.child<QLineEdit>("Text3")->text(), QStringLiteral("7"));
+    QVERIFY(again.child<QCheckBox>("Check4")->isChecked());
+    // Sound cues are off: nothing was played at start.
+    QVERIFY(again.player.cues.empty());
+    QCOMPARE(again.child<QWidget>("Frame1")->pos(), parameterPanelPlace);
+    QCOMPARE(again.window.statsGrid().cellTexts(), prepared.snapshot.rows);
+    QCOMPARE(again.window.panelText(3), QString::fromStdString(prepared.snapshot.panel3));
+    QCOMPARE(again.child<QListWidget>("Listtzd")->count(), 2);
+  }
+
+  void shutdownWritesTheSettingsInOrder() {
+    tolvane::testing::TempFolder temp;
+    const ProgramFolder folder(temp.path());
+    {
+      RunningWindow run(folder);
+      run.dialogs.inputAnswer = "王五";
+      QVERIFY(run.window.start());
+      run.window.showStarted();
+      run.window.runCommand(Command::Exit);
+    }
+    const std::vector<std::string> lines = splitCrLf(readWholeFile(folder.settingsFile()));
+    std::vector<std::string> keys;
+    for (const std::string& line : lines) {
+      if (!line.empty() && line[0] != '[' && !line.starts_with("随")) {
+        keys.push_back(line.substr(0, line.find('=')));
+      }
+    }
+    QCOMPARE(keys, (std::vector<std::string>{"c4", "xm", "jh", "cs", "f3", "c1", "c3", "ch4", "t3",
+                                             "zst", "w", "hqxz", "hqsz"}));
+    QCOMPARE(ini(folder, "jh"), std::string("5160|2670"));
+    QCOMPARE(ini(folder, "cs"), std::string("8010|990"));
+    // No history: the snapshot keeps the one empty row of an empty view.
+    const Snapshot snapshot = readSnapshotFile(folder.snapshotFile());
+    QCOMPARE(snapshot.panel2, std::string("★统计截止期号：没有数据"));
+  }
+
+  void theNamePromptEndsTheProgramOnAnEmptyAnswer_data() {
+    QTest::addColumn<bool>("cancelled");
+    QTest::newRow("empty answer") << false;
+    QTest::newRow("cancelled") << true;
+  }
+  void theNamePromptEndsTheProgramOnAnEmptyAnswer() {
+    QFETCH(bool, cancelled);
+    tolvane::testing::TempFolder temp;
+    const ProgramFolder folder(temp.path());
+    RunningWindow run(folder);
+    run.dialogs.inputAnswer = cancelled ? std::nullopt : std::optional<std::string>("");
+    QVERIFY(!run.window.start());
+    QCOMPARE(run.dialogs.prompts, std::vector<std::string>{"您叫什么名字？请输入您的正确姓名。"});
+    QVERIFY(std::filesystem::is_directory(folder.slipFolder()));
+    QVERIFY(!std::filesystem::exists(folder.userFile()));
+    QVERIFY(!std::filesystem::exists(folder.settingsFile()));
+    run.window.close();
+    QVERIFY(!std::filesystem::exists(folder.snapshotFile()));
+  }
+
+  void theNameIsAskedOnlyOnce() {
+    tolvane::testing::TempFolder temp;
+    const ProgramFolder folder(temp.path());
+    {
+      RunningWindow run(folder);
+      QVERIFY(run.window.start());
+      QCOMPARE(run.dialogs.prompts.size(), size_t{1});
+    }
+    QCOMPARE(readIniValue(kUserSection, kUserKey, folder.userFile()), std::string("测试用户"));
+    RunningWindow again(folder);
+    QVERIFY(again.window.start());
+    QVERIFY(again.dialogs.prompts.empty());
+    QCOMPARE(again.window.userName(), std::string("测试用户"));
+  }
+
+  void settingsWithTheWrongNumberOfPartsAreIgnored() {
+    PreparedFolder prepared;
+    writeIniValue(kSettingsSection, "jh", "5160", prepared.folder.settingsFile());
+    writeIniValue(kSettingsSection, "cs", "1000|2000|3000", prepared.folder.settingsFile());
+    writeIniValue(kSettingsSection, "f3", "3000|1500", prepared.folder.settingsFile());
+    writeIniValue(kSettingsSection, "c1", "1", prepared.folder.settingsFile());
+    writeIniValue(kSettingsSection, "w", "0|600|450|15000|9000", prepared.folder.settingsFile());
+    RunningWindow run(prepared.folder);
+    QVERIFY(run.window.start());
+    run.window.showStarted();
+    const TwipScale scale = run.window.twipScale();
+    QCOMPARE(run.child<QWidget>("Framejh")->x(), scale.toPixels(5160));
+    QCOMPARE(run.child<QWidget>("Frame1")->x(), scale.toPixels(8010));
+    QCOMPARE(run.child<QWidget>("Frame3")->x(), scale.toPixels(3000));
+    QVERIFY(run.child<QWidget>("Frame3")->isVisible());
+    QVERIFY(!run.window.isMaximized());
+    QCOMPARE(run.window.width(), scale.toPixels(15000));
+  }
+
+  void theLayoutFollowsTheWindowWidth() {
+    PreparedFolder prepared;
+    writeIniValue(kSettingsSection, "w", "0|0|0|18000|12000", prepared.folder.settingsFile());
+    RunningWindow run(prepared.folder);
+    QVERIFY(run.window.start());
+    run.window.showStarted();
+    const TwipScale scale = run.window.twipScale();
+    auto* stats = run.child<QTableView>("CPtjsj");
+    for (int width : {16000, 26000}) {
+      run.window.resize(scale.toPixels(width), scale.toPixels(12000));
+      run.window.layoutWindow();
+      const int client = scale.toTwips(run.child<QWidget>("client")->width());
+      const int expected = client + 120 - 2315 - 2025 - 5220 - 480;
+      QVERIFY(std::abs(stats->width() - scale.toPixels(expected)) <= 1);
+      const int legend = expected < 9000 ? 2000 : expected - 9000;
+      QVERIFY(std::abs(stats->columnWidth(7) - scale.toPixels(legend)) <= 1);
+      QCOMPARE(stats->horizontalScrollBarPolicy(),
+               expected < 9000 ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+      auto* slips = run.child<QWidget>("Listtzd");
+      QVERIFY(std::abs(slips->x() - (stats->x() + stats->width() + scale.toPixels(30))) <= 1);
+    }
+    QCOMPARE(run.player.cues.back(), std::string("3"));
+  }
+
+  void commandsAndToolBar() {
+    PreparedFolder prepared;
+    RunningWindow run(prepared.folder);
+    QVERIFY(run.window.start());
+    QVERIFY(run.window.commandEnabled(Command::Exit));
+    QVERIFY(run.window.commandEnabled(Command::ParameterPanel));
+    QVERIFY(!run.window.commandEnabled(Command::UpdateResults));
+    QVERIFY(!run.window.commandEnabled(Command::PrizeCheck));
+    run.window.runCommand(Command::PrizeCheck);
+    QVERIFY(run.dialogs.messages.empty());
+
+    auto* toolBar = run.child<QToolBar>("Toolbar1");
+    const QList<QAction*> places = toolBar->actions();
+    QCOMPARE(places.size(), 25);
+    for (int i : {0, 2, 6, 12, 20, 22, 24}) QVERIFY(places[i]->isSeparator());
+    QCOMPARE(places[1]->text(), QString::fromUtf8("更新"));
+    QCOMPARE(places[1]->toolTip(), QString::fromUtf8("更新开奖数据"));
+    QCOMPARE(places[17]->text(), QString::fromUtf8("组选"));
+    QCOMPARE(places[17]->toolTip(), QString::fromUtf8("直选号转组选"));
+    QCOMPARE(places[23]->text(), QString::fromUtf8("退出"));
+    QVERIFY(!places[23]->icon().isNull());
+
+    // The tool-bar button "参数" shows the parameter panel in front.
+    auto* panel = run.child<QWidget>("Frame1");
+    QVERIFY(panel->isHidden());
+    places[3]->trigger();
+    QVERIFY(!panel->isHidden());
+
+    // Every context-menu command is reachable; submenus hold their entries.
+    QMenu* menu = run.window.contextMenu();
+    QStringList captions;
+    for (QAction* action : menu->actions()) {
+      if (!action->isSeparator()) captions << action->text();
+    }
+    QCOMPARE(captions, QStringList({QString::fromUtf8("更新数据"), QString::fromUtf8("参数设置"),
+                                    QString::fromUtf8("执行统计"), QString::fromUtf8("验证组合"),
+                                    QString::fromUtf8("组合选择"), QString::fromUtf8("生成投单"),
+                                    QString::fromUtf8("投单选择"), QString::fromUtf8("投单操作"),
+                                    QString::fromUtf8("访问网站"), QString::fromUtf8("在线升级"),
+                                    QString::fromUtf8("退出软件")}));
+    QCOMPARE(menu->findChild<QMenu*>(QStringLiteral("tdczxm"))->actions().size(), 7);
+  }
+
+  void rightClicksOpenTheContextMenu() {
+    PreparedFolder prepared;
+    RunningWindow run(prepared.folder);
+    QVERIFY(run.window.start());
+    run.window.showStarted();
+    QVERIFY(QTest::qWaitForWindowExposed(&run.window));
+    for (const char* name : {"Listtzd", "tzh"}) {
+      QWidget* viewport = run.child<QAbstractScrollArea>(name)->viewport();
+      QTest::mouseRelease(viewport, Qt::RightButton, Qt::NoModifier, QPoint(5, 5));
+      QTRY_VERIFY(run.window.contextMenu()->isVisible());
+      run.window.contextMenu()->hide();
+    }
+    auto* stats = run.child<QTableView>("CPtjsj");
+    const QRect cell = stats->visualRect(stats->model()->index(0, 1));
+    QTest::mouseRelease(stats->viewport(), Qt::RightButton, Qt::NoModifier, cell.center());
+    QTRY_VERIFY(run.window.contextMenu()->isVisible());
+    run.window.contextMenu()->hide();
+  }
+
+  void randomRegroupingButton() {
+    PreparedFolder prepared;
+    RunningWindow run(prepared.folder);
+    QVERIFY(run.window.start());
+    const std::string before = ini(prepared.folder, "随1");
+    run.player.cues.clear();
+    QTest::mouseClick(run.child<QWidget>("Command3_0"), Qt::LeftButton);
+    QCOMPARE(
+        run.dialogs.messages,
+        std::vector<std::string>{"随机分组操作成功，软件共产生10个重新分组，请执行数据统计操作！"});
+    QCOMPARE(run.player.cues, std::vector<std::string>{"1"});
+    QVERIFY(ini(prepared.folder, "随1") != before);
+    for (int r = 1; r <= 10; ++r) {
+      QCOMPARE(ini(prepared.folder, "随" + std::to_string(r)).size(), size_t{32});
+    }
+  }
+
+  void tipsSwitch() {
+    PreparedFolder prepared;
+    RunningWindow run(prepared.folder);
+    QVERIFY(run.window.start());
+    auto* history = run.child<QWidget>("CPhistory");
+    QVERIFY(!history->toolTip().isEmpty());
+    run.child<QCheckBox>("Check3")->click();
+    for (const char* name : {"CPhistory", "Listxm", "CPtjsj", "Listtzd", "tzh", "Frame1", "Frame3",
+                             "Frame4", "Framejh"}) {
+      QVERIFY2(run.child<QWidget>(name)->toolTip().isEmpty(), name);
+    }
+    run.player.cues.clear();
+    run.child<QCheckBox>("Check3")->click();
+    QCOMPARE(run.dialogs.messages,
+             std::vector<std::string>{"好的，窗口各部件的功能提示已经开启，下次重启软件生效！"});
+    QCOMPARE(run.player.cues, std::vector<std::string>{"1"});
+    QVERIFY(history->toolTip().isEmpty());
+  }
+
+  void tipsAreOffFromTheStartWhenSaved() {
+    PreparedFolder prepared;
+    writeIniValue(kSettingsSection, "c3", "1", prepared.folder.settingsFile());
+    RunningWindow run(prepared.folder);
+    QVERIFY(run.window.start());
+    QVERIFY(run.child<QWidget>("Listxm")->toolTip().isEmpty());
+    QVERIFY(run.dialogs.messages.empty());
+  }
+
+  void soundSwitchSilencesEveryCue() {
+    PreparedFolder prepared;
+    RunningWindow run(prepared.folder);
+    QVERIFY(run.window.start());
+    run.child<QCheckBox>("Check4")->setChecked(true);
+    run.player.cues.clear();
+    QTest::mouseClick(run.child<QWidget>("Command3_0"), Qt::LeftButton);
+    run.window.playCue("ok");
+    QVERIFY(run.player.cues.empty());
+    QCOMPARE(run.dialogs.messages.size(), size_t{1});
+  }
+
+  void floatingPanelsDragAndClose() {
+    PreparedFolder prepared;
+    RunningWindow run(prepared.folder);
+    QVERIFY(run.window.start());
+    run.window.showStarted();
+    auto* check1 = run.child<QCheckBox>("Check1");
+    check1->setChecked(true);
+    auto* balls = run.child<QWidget>("Frame3");
+    QVERIFY(balls->isVisible());
+
+    const QPoint start = balls->pos();
+    QTest::mousePress(balls, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+    QMouseEvent move(QEvent::MouseMove, QPointF(30, 25), balls->mapToGlobal(QPointF(30, 25)),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(balls, &move);
+    QCOMPARE(balls->pos(), start + QPoint(20, 15));
+    // Moving with the right button held as well does not drag.
+    QMouseEvent both(QEvent::MouseMove, QPointF(50, 50), balls->mapToGlobal(QPointF(50, 50)),
+                     Qt::NoButton, Qt::LeftButton | Qt::RightButton, Qt::NoModifier);
+    QApplication::sendEvent(balls, &both);
+    QCOMPARE(balls->pos(), start + QPoint(20, 15));
+    QTest::mouseRelease(balls, Qt::LeftButton, Qt::NoModifier, QPoint(30, 25));
+
+    QTest::mousePress(balls, Qt::RightButton, Qt::NoModifier, QPoint(5, 5));
+    QVERIFY(!balls->isVisible());
+    QVERIFY(!check1->isChecked());
+
+    // The chart frame moves and closes its outer panel.
+    auto* outer = run.child<QWidget>("frameZST");
+    outer->show();
+    auto* chart = run.child<QWidget>("Frame4");
+    const QPoint outerStart = outer->pos();
+    QTest::mousePress(chart, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+    QMouseEvent drag(QEvent::MouseMove, QPointF(14, 18), chart->mapToGlobal(QPointF(14, 18)),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(chart, &drag);
+    QCOMPARE(outer->pos(), outerStart + QPoint(4, 8));
+    QTest::mousePress(chart, Qt::RightButton, Qt::NoModifier, QPoint(5, 5));
+    QVERIFY(!outer->isVisible());
+  }
+
+  void wheelPagesTheFocusedStatisticsGrid() {
+    PreparedFolder prepared;
+    prepared.snapshot.rows.assign(400, row("●豹子", "000", 1));
+    writeSnapshotFile(prepared.folder.snapshotFile(), prepared.snapshot);
+    RunningWindow run(prepared.folder);
+    QVERIFY(run.window.start());
+    run.window.showStarted();
+    QVERIFY(QTest::qWaitForWindowActive(&run.window));
+    auto* stats = run.child<QTableView>("CPtjsj");
+    QScrollBar* bar = stats->verticalScrollBar();
+    const auto wheel = [&](int delta, Qt::KeyboardModifiers modifiers) {
+      const QPointF at(20, 40);
+      QWheelEvent event(at, stats->viewport()->mapToGlobal(at), QPoint(), QPoint(0, delta),
+                        Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
+      QApplication::sendEvent(stats->viewport(), &event);
+    };
+
+    stats->setFocus();
+    QTRY_VERIFY(stats->hasFocus());
+    const int rowsPerPage = stats->viewport()->height() / stats->rowHeight(0);
+    QVERIFY(rowsPerPage > 3);
+    wheel(-120, Qt::NoModifier);
+    const int paged = bar->value();
+    QVERIFY2(paged >= rowsPerPage - 2, qPrintable(QString::number(paged)));
+    wheel(-120, Qt::ControlModifier);
+    QCOMPARE(bar->value(), paged);
+    wheel(120, Qt::NoModifier);
+    QVERIFY(bar->value() < paged);
+  }
+
+  void restoringFromMaximisedCentresTwoThirdsOfTheScreen() {
+    PreparedFolder prepared;
+    RunningWindow run(prepared.folder);
+    QVERIFY(run.window.start());
+    run.window.showStarted();
+    QTRY_VERIFY(run.window.isMaximized());
+    run.window.layoutWindow();
+    run.window.showNormal();
+    const QRect screen = run.window.screen()->geometry();
+    QTRY_COMPARE(run.window.geometry().size(),
+                 QSize(screen.width() * 2 / 3, screen.height() * 2 / 3));
+    QCOMPARE(run.window.geometry().topLeft(),
+             screen.topLeft() + QPoint((screen.width() - screen.width() * 2 / 3) / 2,
+                                       (screen.height() - screen.height() * 2 / 3) / 2));
+  }
+
+  void minimisingWithoutATrayKeepsTheWindowReachable() {
+    PreparedFolder prepared;
+    RunningWindow run(prepared.folder);
+    QVERIFY(run.window.start());
+    run.window.showStarted();
+    QVERIFY(!run.window.trayAvailable());  // the offscreen desktop has none
+    run.player.cues.clear();
+    run.window.showMinimized();
+    QTRY_VERIFY(run.window.isMinimized());
+    QVERIFY(!run.window.isHidden());
+    QCOMPARE(run.player.cues, std::vector<std::string>{"1"});
+    // Closing while minimised keeps the placement of the previous run.
+    writeIniValue(kSettingsSection, "w", "0|1|2|3|4", prepared.folder.settingsFile());
+    run.window.close();
+    QCOMPARE(ini(prepared.folder, "w"), std::string("0|1|2|3|4"));
+  }
+
+  void aLongHistoryLoadsWithoutStoringCells() {
+    PreparedFolder prepared(10000);
+    RunningWindow run(prepared.folder);
+    QVERIFY(run.window.start());
+    run.window.showStarted();
+    auto* history = run.child<QTableView>("CPhistory");
+    QCOMPARE(history->model()->rowCount(), 10000);
+    // The newest draw is in view.
+    const QModelIndex latest = history->model()->index(9999, 0);
+    QVERIFY(history->viewport()->rect().intersects(history->visualRect(latest)));
+    // Ball pictures on the newest 80 rows only.
+    const auto ballAt = [&](int row) {
+      for (int column = 3; column < 13; ++column) {
+        if (!history->model()->index(row, column).data().toString().isEmpty() &&
+            history->model()->index(row, column).data(Qt::UserRole + 1).isValid()) {
+          return true;
+        }
+      }
+      return false;
+    };
+    QVERIFY(ballAt(9999));
+    QVERIFY(ballAt(9920));
+    QVERIFY(!ballAt(9919));
+  }
+};
+
+QTEST_MAIN(MainWindowTest)
+#include "main_window_test.moc"

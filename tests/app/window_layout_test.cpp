@@ -1,0 +1,110 @@
+#include <QTest>
+
+#include "app/item_names.h"
+#include "app/twips.h"
+#include "app/window_layout.h"
+#include "history/text_file.h"
+#include "support/temp_folder.h"
+
+using namespace tolvane;
+
+class WindowLayoutTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void statsGridWidthAndLegendColumn_data() {
+    QTest::addColumn<int>("windowWidth");
+    QTest::addColumn<int>("historyWidth");
+    QTest::addColumn<int>("statsWidth");
+    QTest::addColumn<bool>("bothScrollBars");
+    QTest::addColumn<int>("legendWidth");
+    QTest::newRow("designed width") << 22800 << 2315 << 12760 << false << 3760;
+    QTest::newRow("narrow window") << 18000 << 2315 << 7960 << true << 2000;
+    QTest::newRow("exactly the fill width") << 19040 << 2315 << 9000 << false << 0;
+    QTest::newRow("one twip short of it") << 19039 << 2315 << 8999 << true << 2000;
+    // The distribution view widens the history grid and squeezes the rest.
+    QTest::newRow("history widened") << 30000 << 14300 << 7975 << true << 2000;
+  }
+  void statsGridWidthAndLegendColumn() {
+    QFETCH(int, windowWidth);
+    QFETCH(int, historyWidth);
+    QFETCH(int, statsWidth);
+    QFETCH(bool, bothScrollBars);
+    QFETCH(int, legendWidth);
+    LayoutInput input;
+    input.windowWidth = windowWidth;
+    input.windowHeight = 14430;
+    input.historyWidth = historyWidth;
+    const LayoutResult layout = computeLayout(input);
+    QCOMPARE(layout.statsWidth, std::optional<int>(statsWidth));
+    QCOMPARE(layout.statsBothScrollBars, bothScrollBars);
+    QCOMPARE(layout.legendColumnWidth, legendWidth);
+    QCOMPARE(layout.slipListLeft, 4470 + statsWidth + 30);
+    QCOMPARE(layout.viewerLeft, layout.slipListLeft);
+    QCOMPARE(layout.progressWidth, std::optional<int>(statsWidth + 2025 + 90));
+    QCOMPARE(layout.progressLeft, 2385);
+  }
+
+  void heightsFollowTheWindow() {
+    LayoutInput input;
+    input.windowWidth = 22800;
+    input.windowHeight = 14430;
+    input.itemLineHeight = 300;
+    const LayoutResult layout = computeLayout(input);
+    QCOMPARE(layout.historyHeight, std::optional<int>(12125));
+    // 12125 snaps to 12000 whole lines, 125 short of the grid: kept.
+    QCOMPARE(layout.itemListHeight, std::optional<int>(12000));
+    QCOMPARE(layout.statsHeight, layout.itemListHeight);
+    QCOMPARE(layout.viewerHeight, std::optional<int>(12125 - 5550 - 30));
+    QCOMPARE(layout.progressTop, 900 + 12000 + 15);
+    QCOMPARE(layout.progressHeight, std::optional<int>(125));
+  }
+
+  void aListEndingAlmostLevelIsPulledUp() {
+    LayoutInput input;
+    input.windowWidth = 22800;
+    input.windowHeight = 2305 + 12030;
+    input.itemLineHeight = 300;
+    const LayoutResult layout = computeLayout(input);
+    // 12030 snaps to 12000, only 30 short: pulled up by 180.
+    QCOMPARE(layout.itemListHeight, std::optional<int>(11820));
+    QCOMPARE(layout.progressHeight, std::optional<int>(210));
+  }
+
+  void aTinyWindowSkipsTheImpossibleSteps() {
+    LayoutInput input;
+    input.windowWidth = 5000;
+    input.windowHeight = 1000;
+    const LayoutResult layout = computeLayout(input);
+    QVERIFY(!layout.historyHeight);
+    QVERIFY(!layout.statsHeight);
+    QVERIFY(!layout.statsWidth);
+    QVERIFY(!layout.viewerHeight);
+    // The later steps still run.
+    QCOMPARE(layout.slipListLeft, 4470 + 30);
+    QVERIFY(layout.statsBothScrollBars);
+  }
+
+  void twipsAtTheScreensDpi() {
+    const TwipScale standard(96);
+    QCOMPARE(standard.toPixels(1440), 96);
+    QCOMPARE(standard.toPixels(15), 1);
+    QCOMPARE(standard.toTwips(96), 1440);
+    const TwipScale large(144);
+    QCOMPARE(large.toPixels(22800), 2280);
+    QCOMPARE(large.toTwips(large.toPixels(5160)), 5160);
+  }
+
+  void itemListEntriesFromTheAllPatternsFile() {
+    testing::TempFolder folder;
+    const auto file = folder / "all";
+    QCOMPARE(itemListEntries(file), std::vector<std::string>{kItemListHead});
+    QVERIFY(writeTextFileAtomically(
+        file, "|●豹子|000|10|1|0|10|10|00002\r\n√●奇偶分布|奇奇奇|3|125|0|3|3|00001\r\n"));
+    QCOMPARE(itemListEntries(file),
+             (std::vector<std::string>{kItemListHead, "●豹子", "●奇偶分布"}));
+  }
+};
+
+QTEST_APPLESS_MAIN(WindowLayoutTest)
+#include "window_layout_test.moc"

@@ -1,0 +1,173 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "cli/command_registry.h"
+#include "history/gbk_text.h"
+#include "history/text_file.h"
+#include "plans/plan_file.h"
+#include "support/file_fixtures.h"
+#include "support/temp_folder.h"
+
+namespace tolvane::cli {
+namespace {
+
+struct PlanCliRun {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+// A slip file as the slip maker writes it.
+std::string slipFileText(const std::string& issue, const std::string& item,
+                         const std::string& numbersSection, int count) {
+  return utf8ToGbk(
+      "中国福利彩票3D投注单\r\n==============================\r\n"
+      "投注彩种：中国福利彩票3D\r\n投注期号：第" +
+      issue + "期\r\n投注项目：" + item + "\r\n投注方式：直选\r\n投注金额：" +
+      std::to_string(count) + "注×2元/注=" + std::to_string(2 * count) +
+      "元\r\n投单制作：测试\r\n技术支持：中国福利彩票3DTolvane\r\n"
+      "制单时间：2026/12/5\r\n==============================\r\n" +
+      numbersSection);
+}
+
+class PlanCommand : public ::testing::Test {
+ protected:
+  PlanCliRun run(std::vector<std::string> arguments) {
+    arguments.insert(arguments.begin(), {"--folder", folder_.path().string()});
+    std::ostringstream out, err;
+    const int status = runCommandLine(arguments, out, err);
+    return {status, out.str(), err.str()};
+  }
+  void writeSlip(const std::string& name, const std::string& bytes) {
+    testing::writeBytes(folder_ / ("data/3d/" + name + ".t"), bytes);
+  }
+  std::filesystem::path planFile() const { return folder_ / "data/3d/jh.cptz"; }
+
+  testing::TempFolder folder_;
+};
+
+std::vector<std::string> outputLines(const std::string& text) {
+  auto lines = splitText(text, '\n');
+  if (!lines.empty() && lines.back().empty()) lines.pop_back();
+  return lines;
+}
+
+TEST_F(PlanCommand, MakeFillsCountPrizeAndIssueFromTheSlipAndStoresThePlan) {
+  writeSlip(
+      "2026340期◎和值→3",
+      slipFileText("2026340", "◎和值→3", "003 012                                 \r\n\r\n", 2));
+  const PlanCliRun made =
+      run({"plan", "make", "2026340期◎和值→3", "--issues", "3", "--today", "2026-12-05"});
+  ASSERT_EQ(made.status, kExitOk) << made.err;
+  // A group slip's prize is 173; the count 2 comes from the slip.
+  EXPECT_EQ(outputLines(made.out),
+            (std::vector<std::string>{"2026-12-05|2026340|1|2|4|173|4|169|4225.00%",
+                                      "2026-12-06|2026341|1|2|4|173|8|165|2062.50%",
+                                      "2026-12-07|2026342|1|2|4|173|12|161|1341.67%"}));
+  EXPECT_EQ(run({"plan", "list"}).out, "◎和值→3\n");
+  const PlanCliRun shown = run({"plan", "show", "◎和值→3", "--today", "2026-12-06"});
+  EXPECT_EQ(shown.status, kExitOk);
+  EXPECT_EQ(shown.out, made.out);
+  const auto stored = loadPlan(planFile(), "◎和值→3");
+  ASSERT_TRUE(stored);
+  EXPECT_EQ(stored->numbers, (std::vector<std::string>{"003", "012"}));
+  EXPECT_EQ(stored->parameters.texts[kFieldPrize], "173");
+}
+
+TEST_F(PlanCommand, OptionsSetTheParameters) {
+  writeSlip("2026001期●和值→12", slipFileText("2026001", "●和值→12", "129 039 138\r\n", 3));
+  const PlanCliRun made =
+      run({"plan", "make", "2026001期●和值→12", "--issues", "2", "--no-return-rate", "--per-issue",
+           "2000", "--price", "0.5", "--first-issue", "2026360", "--today", "2024-02-28"});
+  ASSERT_EQ(made.status, kExitOk) << made.err;
+  // 1040m - 1.5m >= 2000 first holds at m = 2; row 2 needs 4000 + C' = 4003.
+  EXPECT_EQ(outputLines(made.out),
+            (std::vector<std::string>{"2024-02-28|2026360|2|6|3|2080|3|2077|69233.33%",
+                                      "2024-02-29|2026361|4|12|6|4160|9|4151|46122.22%"}));
+}
+
+TEST_F(PlanCommand, OrdersWriteBothFilesAndHonourPerNumberMultiples) {
+  writeSlip("2026001期●和值→12", slipFileText("2026001", "●和值→12", "129 039 138\r\n", 3));
+  ASSERT_EQ(run({"plan", "make", "2026001期●和值→12", "--today", "2026-01-01"}).status, kExitOk);
+  writeSlip("2026001期◎和值→3", slipFileText("2026001", "◎和值→3", "003 012\r\n", 2));
+  ASSERT_EQ(run({"plan", "make", "2026001期◎和值→3", "--today", "2026-01-01"}).status, kExitOk);
+
+  const PlanCliRun current =
+      run({"plan", "order", "●和值→12", "129=4", "138=0", "--today", "2026-01-02"});
+  ASSERT_EQ(current.status, kExitOk) << current.err;
+  EXPECT_NE(current.out.find("号码倍数：129  4倍×2元/倍= 8 元\n"), std::string::npos);
+  EXPECT_EQ(current.out.find("138"), std::string::npos);
+  EXPECT_NE(current.out.find("本期投资：10 元\n"), std::string::npos);
+  EXPECT_EQ(readWholeFile(folder_ / "data/tempwb.txt"), [&] {
+    std::string text;
+    for (const auto& line : outputLines(current.out)) text += line + "\r\n";
+    return text;
+  }());
+  EXPECT_TRUE(std::filesystem::exists(folder_ / "data/tempwb.rtf"));
+
+  const PlanCliRun all = run({"plan", "order", "--all", "◎和值→3", "--today", "2026-01-02"});
+  ASSERT_EQ(all.status, kExitOk) << all.err;
+  EXPECT_EQ(all.out.rfind("【第2单】\n", 0), 0u);
+  EXPECT_NE(all.out.find("€合计投资：4元"), std::string::npos);
+}
+
+TEST_F(PlanCommand, DeleteKeepsTheOthersAndTheLastGoesWithTheFile) {
+  for (const char* item : {"●一→1", "●二→2", "●三→3"}) {
+    const std::string slip = std::string("2026001期") + item;
+    writeSlip(slip, slipFileText("2026001", item, "123\r\n", 1));
+    ASSERT_EQ(run({"plan", "make", slip, "--issues", "2"}).status, kExitOk);
+  }
+  EXPECT_EQ(run({"plan", "delete", "●一→1", "●三→3"}).status, kExitOk);
+  EXPECT_EQ(run({"plan", "list"}).out, "●二→2\n");
+  EXPECT_EQ(run({"plan", "delete", "●二→2"}).status, kExitOk);
+  EXPECT_FALSE(std::filesystem::exists(planFile()));
+}
+
+TEST_F(PlanCommand, RefusalsAreMessagesWithNonZeroStatus) {
+  writeSlip("2026001期●和值→12", slipFileText("2026001", "●和值→12", "129\r\n", 1));
+  const struct {
+    std::vector<std::string> arguments;
+    int status;
+    const char* message;
+  } cases[] = {
+      {{"plan", "make", "../escape"}, kExitFailure, "not a plain file name"},
+      {{"plan", "make", "a\\b"}, kExitFailure, "not a plain file name"},
+      {{"plan", "make", "C:x"}, kExitFailure, "not a plain file name"},
+      {{"plan", "make", "bad\tname"}, kExitFailure, "not a plain file name"},
+      {{"plan", "make", "2026001期none"}, kExitFailure, "no slip file"},
+      {{"plan", "make", "2026001期●和值→12", "--step", "0"}, kExitFailure, "递增倍数不能为空！"},
+      {{"plan", "make", "2026001期●和值→12", "--append"},
+       kExitFailure,
+       "追加方式必须事先已经制作了计划！"},
+      {{"plan", "make", "2026001期●和值→12", "--today", "2026-02-30"}, kExitUsage, "--today"},
+      {{"plan", "make", "2026001期●和值→12", "--bogus", "1"}, kExitUsage, "unknown option"},
+      {{"plan", "make"}, kExitUsage, "one SLIP"},
+      {{"plan", "show", "nothing"}, kExitFailure, "no plan named nothing"},
+      {{"plan", "delete", "nothing"}, kExitFailure, "no plan named nothing"},
+      {{"plan", "delete"}, kExitUsage, "at least one NAME"},
+      {{"plan", "order", "--all"}, kExitUsage, "at least one NAME"},
+      {{"plan", "order", "nothing"}, kExitFailure, "no plan named nothing"},
+      {{"plan", "frobnicate"}, kExitUsage, "unknown plan subcommand"},
+      {{"plan"}, kExitUsage, "subcommand"},
+  };
+  for (const auto& c : cases) {
+    const PlanCliRun result = run(c.arguments);
+    EXPECT_EQ(result.status, c.status) << c.arguments.back();
+    EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
+  }
+  EXPECT_FALSE(std::filesystem::exists(planFile()));
+
+  ASSERT_EQ(
+      run({"plan", "make", "2026001期●和值→12", "--issues", "2", "--today", "2026-01-01"}).status,
+      kExitOk);
+  const PlanCliRun allPast = run({"plan", "order", "●和值→12", "--today", "2026-02-01"});
+  EXPECT_EQ(allPast.status, kExitFailure);
+  EXPECT_NE(allPast.err.find("都已开奖"), std::string::npos);
+  const PlanCliRun noNumber = run({"plan", "order", "●和值→12", "555=2", "--today", "2026-01-01"});
+  EXPECT_EQ(noNumber.status, kExitFailure);
+  EXPECT_NE(noNumber.err.find("no number 555"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tolvane::cli

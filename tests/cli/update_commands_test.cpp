@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <sstream>
+
+#include "cli/command_registry.h"
+#include "history/gbk_text.h"
+#include "history/ini_store.h"
+#include "support/archive_maker.h"
+#include "support/file_fixtures.h"
+#include "support/loopback_http_server.h"
+#include "support/temp_folder.h"
+
+namespace tolvane::cli {
+namespace {
+
+// The command looks up to the clock's year, so the fixture lives in it.
+std::string thisYear() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return std::to_string(local.tm_year + 1900);
+}
+
+struct CliRun {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+class UpdateCommandsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ProgramFolder(folder.path()).createDataFolders();
+    testing::writeBytes(folder / "data/CPdata/3ddata.h", "[h]\r\n" + thisYear() + "=123456\r\n");
+  }
+  CliRun run(const std::vector<std::string>& arguments) {
+    std::vector<std::string> all{"--folder", folder.path().string()};
+    all.insert(all.end(), arguments.begin(), arguments.end());
+    std::ostringstream out;
+    std::ostringstream err;
+    const int status = runCommandLine(all, out, err);
+    return {status, out.str(), err.str()};
+  }
+  void setting(const std::string& key, const std::string& value) {
+    writeIniValue("s", key, value, folder / "data/3d/sz.ini");
+  }
+
+  testing::TempFolder folder;
+  testing::LoopbackHttpServer server;
+};
+
+TEST_F(UpdateCommandsTest, UpdateWithoutNewDrawsSaysSoAndSucceeds) {
+  setting("kjwz", server.base());
+  const CliRun result = run({"update"});
+  EXPECT_EQ(result.status, kExitOk);
+  EXPECT_EQ(result.out, "中国福利彩票3D还没有最新数据，请稍候再试！\n");
+  EXPECT_EQ(server.requests().front(), "/kaijiang/3d/" + thisYear() + "003.html");
+}
+
+TEST_F(UpdateCommandsTest, UpdatePrintsTheNewDraws) {
+  setting("kjwz", server.base());
+  server.serve("/kaijiang/3d/" + thisYear() + "003.html",
+               utf8ToGbk("<p>截止兑奖时间：2026-03-01</p><p>开奖号码：</p><b>5 2 1</b>"));
+  // The colon after the number label is not a digit: the page holds no number.
+  CliRun result = run({"update"});
+  EXPECT_EQ(result.out, "中国福利彩票3D还没有最新数据，请稍候再试！\n");
+  server.serve("/kaijiang/3d/" + thisYear() + "003.html",
+               utf8ToGbk("<p>截止兑奖时间：2026-03-01</p><p>开奖号码</p><b>5 2 1</b>"));
+  result = run({"update"});
+  EXPECT_EQ(result.status, kExitOk);
+  EXPECT_TRUE(result.out.starts_with(thisYear() + "003 521 125\n")) << result.out;
+  EXPECT_EQ(readIniValue("h", thisYear(), folder / "data/CPdata/3ddata.h"), "123456521");
+}
+
+TEST_F(UpdateCommandsTest, UpdateWithoutTheSiteNamesTheKey) {
+  const CliRun result = run({"update"});
+  EXPECT_EQ(result.status, kExitFailure);
+  EXPECT_NE(result.err.find("kjwz"), std::string::npos);
+}
+
+TEST_F(UpdateCommandsTest, AddAppendsOrRefuses) {
+  CliRun result = run({"add", thisYear() + "003 908"});
+  EXPECT_EQ(result.status, kExitOk);
+  EXPECT_EQ(result.out, thisYear() + "003 908 089\n");
+  for (const std::string answer : {"2026004 98", "2026004 9x8", "2026O04 908"}) {
+    result = run({"add", answer});
+    EXPECT_EQ(result.status, kExitFailure) << answer;
+    EXPECT_FALSE(result.err.empty());
+  }
+  EXPECT_EQ(readIniValue("h", thisYear(), folder / "data/CPdata/3ddata.h"), "123456908");
+  EXPECT_EQ(run({"add"}).status, kExitUsage);
+}
+
+TEST_F(UpdateCommandsTest, UpgradeReportsTheNewestVersionOrWhatIsMissing) {
+  CliRun result = run({"upgrade"});
+  EXPECT_EQ(result.status, kExitFailure);
+  EXPECT_NE(result.err.find("rjwz"), std::string::npos);
+
+  setting("rjwz", server.base());
+  result = run({"upgrade"});
+  EXPECT_EQ(result.status, kExitFailure);
+  EXPECT_EQ(result.err, "3dtolvane-cli: 对不起，不能接收到网络数据，请稍候再试！\n");
+
+  server.serve("/soft/gx.rar",
+               testing::makeArchive(testing::ArchiveKind::Zip,
+                                    {{"temp.ini", utf8ToGbk("[更新]\r\n3DTolvane=9.9.9.9\r\n")}}));
+  result = run({"upgrade"});
+  EXPECT_EQ(result.status, kExitFailure);
+  EXPECT_NE(result.err.find("gxkey"), std::string::npos);
+  EXPECT_EQ(result.out.find("starting"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tolvane::cli

@@ -1,0 +1,102 @@
+#include "plans/plan_panel.h"
+
+#include <gtest/gtest.h>
+
+#include "history/text_file.h"
+#include "support/temp_folder.h"
+
+namespace tolvane {
+namespace {
+
+constexpr std::string_view kStraightSlip =
+    "中国福利彩票3D投注单\r\n==============================\r\n投注彩种：中国福利彩票3D\r\n"
+    "投注期号：第2026050期\r\n投注项目：●和值→12\r\n投注方式：直选\r\n"
+    "投注金额：3注×2元/注=6元\r\n投单制作：x\r\n技术支持：中国福利彩票3DTolvane\r\n"
+    "制单时间：2026/2/18\r\n==============================\r\n"
+    "129 039 138                             \r\n\r\n";
+
+const PlanClock kClock{{2026, 2, 19}, "2026049"};
+
+TEST(PlanPanel, ShowingASlipFillsTheParametersAndNumbers) {
+  PlanPanel panel;
+  panel.table = PlanTable::fromCells({{"2026-01-01", "1"}});
+  panel.currentOrderEnabled = true;
+  showSlipInPlanPanel(panel, "2026050期●和值→12", kStraightSlip);
+  EXPECT_EQ(panel.parameters.texts[kFieldBetCount], "3");
+  EXPECT_EQ(panel.parameters.texts[kFieldPrize], "1040");
+  EXPECT_EQ(panel.parameters.texts[kFieldFirstIssue], "2026050");
+  EXPECT_EQ(panel.numbers, (PlanNumbersGrid{{"039", "1"}, {"129", "1"}, {"138", "1"}}));
+  EXPECT_FALSE(panel.table.holdsPlan());
+  EXPECT_EQ(panel.table.rowCount(), 1u);
+  EXPECT_TRUE(panel.makeEnabled);
+  EXPECT_FALSE(panel.currentOrderEnabled);
+
+  // Any slip without "●" counts as a group slip for the prize.
+  showSlipInPlanPanel(panel, "2026050期优选单-1", "实际投注：5注");
+  EXPECT_EQ(panel.parameters.texts[kFieldPrize], "173");
+  EXPECT_EQ(panel.parameters.texts[kFieldBetCount], "5");
+}
+
+TEST(PlanPanel, EditsAfterMakingAreStoredUnderTheMadePlan) {
+  testing::TempFolder folder;
+  const auto file = folder / "jh.cptz";
+  PlanPanel panel;
+  showSlipInPlanPanel(panel, "2026050期◎跨度→5", kStraightSlip);
+  ASSERT_EQ(makePlan(panel, "2026050期◎跨度→5", kClock, file).cue, "ok");
+  showSlipInPlanPanel(panel, "2026050期●和值→12", kStraightSlip);
+  panel.parameters.texts[kFieldIssueCount] = "5";
+  // Another plan is current in the list before making this one.
+  openPlanPanel(panel, file);
+  panel.currentEntry = 0;
+  ASSERT_EQ(makePlan(panel, "2026050期●和值→12", kClock, file).cue, "ok");
+  EXPECT_FALSE(panel.makeEnabled);
+  EXPECT_EQ(panel.currentPlanName(), "●和值→12");
+  ASSERT_EQ(panel.list.size(), 2u);
+
+  EXPECT_EQ(editPlanIssues(panel, 2, "202610", file).cue, "");
+  ASSERT_EQ(editPlanIssues(panel, 2, "2026100", file).cue, "ok");
+  EXPECT_EQ(loadPlan(file, "●和值→12")->rows[2][kPlanIssue], "2026100");
+  EXPECT_EQ(loadPlan(file, "◎跨度→5")->rows.size(), 60u);
+
+  ASSERT_EQ(editPlanDates(panel, 0, "2026-02-10", kClock, file).cue, "ok");
+  EXPECT_EQ(panel.table.row(0).styles[kPlanDate].background, kPastRowBackground);
+  EXPECT_EQ(loadPlan(file, "●和值→12")->rows[4][kPlanDate], "2026-02-14");
+}
+
+TEST(PlanPanel, ViewingAPlanLoadsItAndEnablesTheOrders) {
+  testing::TempFolder folder;
+  const auto file = folder / "jh.cptz";
+  PlanPanel maker;
+  showSlipInPlanPanel(maker, "2026050期●和值→12", kStraightSlip);
+  maker.parameters.perIssueChecked = true;
+  ASSERT_EQ(makePlan(maker, "2026050期●和值→12", kClock, file).cue, "ok");
+
+  PlanPanel panel;
+  openPlanPanel(panel, file);
+  EXPECT_EQ(viewPlan(panel, kClock, file).cue, "");  // no current entry: nothing happens
+  panel.currentEntry = 0;
+  ASSERT_EQ(viewPlan(panel, kClock, file).cue, "ok");
+  EXPECT_EQ(panel.table.cellTexts(), maker.table.cellTexts());
+  EXPECT_EQ(panel.parameters, maker.parameters);
+  EXPECT_EQ(panel.numbers, maker.numbers);
+  EXPECT_EQ(panel.currentOrderToolTip, "“●和值→12”计划按当前选择的各号码倍数进行投资");
+  EXPECT_TRUE(panel.currentOrderEnabled);
+  EXPECT_TRUE(panel.allOrderEnabled);
+  EXPECT_FALSE(panel.makeEnabled);
+}
+
+TEST(PlanPanel, UnstorableNamesAreRefusedBeforeWriting) {
+  testing::TempFolder folder;
+  const auto file = folder / "jh.cptz";
+  for (const char* slip : {"2026050期", "2026050期a=b", "2026050期[x"}) {
+    PlanPanel panel;
+    showSlipInPlanPanel(panel, slip, kStraightSlip);
+    const PlanOutcome outcome = makePlan(panel, slip, kClock, file);
+    EXPECT_EQ(outcome.cue, "error") << slip;
+    EXPECT_EQ(outcome.message, "这个投注单的名称不能作为计划名称！");
+  }
+  EXPECT_FALSE(std::filesystem::exists(file));
+}
+
+}  // namespace
+}  // namespace tolvane

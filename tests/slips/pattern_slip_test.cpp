@@ -1,0 +1,266 @@
+#include "slips/pattern_slip.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <random>
+#include <set>
+
+#include "history/draw.h"
+#include "slip_test_support.h"
+#include "slips/candidate_numbers.h"
+#include "slips/slip_file_reader.h"
+#include "slips/slip_name.h"
+#include "stats/random_regrouping.h"
+#include "stats/statistics_run.h"
+#include "support/draw_generator.h"
+
+namespace tolvane {
+namespace {
+
+using Numbers = std::vector<std::string>;
+
+RandomGroupings fixedGroupings() {
+  std::mt19937_64 generator(7);
+  RandomGroupings groupings;
+  for (auto& value : groupings.values) value = makeRandomGrouping(generator);
+  return groupings;
+}
+
+StatsRowCells rowFor(const std::string& item, const std::string& label, const std::string& count) {
+  return StatsRowCells{"√", item, label, "1.0", count, "1", "1", "", ""};
+}
+
+// The members straight from the catalogue's rule, without the slip's
+// candidate lists: straight numbers that belong, or for group items the
+// non-triple group numbers of the straight numbers that belong.
+Numbers directMembers(const CombinationItem& item, const Pattern& pattern,
+                      std::optional<std::string_view> latest) {
+  if (item.name == "●豹子" || item.name == "◎顺子") return {pattern.label};
+  std::set<std::string> members;
+  for (const auto& straight : allStraightNumbers()) {
+    if (!belongs(pattern, straight, latest)) continue;
+    if (item.isStraight()) {
+      members.insert(straight);
+    } else if (groupTypeOf(straight) != GroupType::Triple) {
+      members.insert(组选(straight));
+    }
+  }
+  return {members.begin(), members.end()};
+}
+
+struct SlipFixture {
+  testing::SlipFolder slips;
+  SlipList list;
+  DrawHistory history = testing::generateHistory(11, 30);
+  SaveSlipsRequest request{std::nullopt, 2000, testing::kTestAuthor, fixedGroupings()};
+
+  OperationOutcome save(const std::vector<StatsRowCells>& rows) {
+    StatsGrid grid;
+    grid.setRows(rows);
+    return saveSelectedAsSlips(grid, history, list, slips.folder, request);
+  }
+};
+
+TEST(PatternSlip, TripleSlipFile) {
+  SlipFixture fixture;
+  const OperationOutcome outcome = fixture.save({rowFor("●豹子", "777", "1")});
+  ASSERT_EQ(outcome.newSlips, Numbers{"2000031期●豹子→777"});
+  EXPECT_EQ(outcome.cue, "success");
+  EXPECT_EQ(outcome.statusText.rfind("■随机组号用时：", 0), 0u);
+  const std::string text = fixture.slips.read("2000031期●豹子→777");
+  EXPECT_NE(text.find("投注项目：●豹子→777\r\n投注方式：直选\r\n投注金额：1注×2元/注=2元\r\n"
+                      "投单制作：张三\r\n"),
+            std::string::npos);
+  EXPECT_EQ(slipNumberSection(text), "777" + std::string(37, ' ') + "\r\n\r\n");
+}
+
+TEST(PatternSlip, StarsBecomeHashesOnlyInTheName) {
+  SlipFixture fixture;
+  const OperationOutcome outcome = fixture.save({rowFor("●位码1*4", "1-*-0123", "40")});
+  ASSERT_EQ(outcome.newSlips, Numbers{"2000031期●位码1#4→1-#-0123"});
+  const std::string text = fixture.slips.read(outcome.newSlips[0]);
+  EXPECT_NE(text.find("投注项目：●位码1*4→1-*-0123\r\n"), std::string::npos);
+  EXPECT_EQ(slipNumbers(text).size(), 40u);
+}
+
+TEST(PatternSlip, GroupCountsAboveTheMembers) {
+  SlipFixture fixture;
+  fixture.save({rowFor("◎奇偶分布", "偶偶偶", "35"), rowFor("◎除三分布", "000", "20")});
+  std::string text = fixture.slips.read("2000031期◎奇偶分布→偶偶偶");
+  EXPECT_NE(text.find("投注方式：组选\r\n投注金额：35注"), std::string::npos);
+  EXPECT_EQ(slipNumbers(text).size(), 30u);
+  text = fixture.slips.read("2000031期◎除三分布→000");
+  EXPECT_NE(text.find("投注金额：20注"), std::string::npos);
+  EXPECT_EQ(slipNumbers(text).size(), 16u);
+}
+
+TEST(PatternSlip, CompareWithThePreviousDrawUsesTheLatestDraw) {
+  SlipFixture fixture;
+  fixture.history = DrawHistory();
+  fixture.history.append(makeDrawRecord("2000001", "135"));
+  const OperationOutcome outcome = fixture.save({rowFor("●前比奇偶", "000", "125")});
+  ASSERT_EQ(outcome.newSlips.size(), 1u);
+  const Numbers numbers = slipNumbers(fixture.slips.read(outcome.newSlips[0]));
+  ASSERT_EQ(numbers.size(), 125u);
+  // Same class as 1, 3, 5 at every position: odd digits only.
+  for (const auto& number : numbers) {
+    for (const char digit : number) EXPECT_EQ((digit - '0') % 2, 1) << number;
+  }
+}
+
+TEST(PatternSlip, SelectionRefusalsAndBallPanel) {
+  SlipFixture fixture;
+  StatsRowCells unmarked = rowFor("●豹子", "777", "1");
+  unmarked[0].clear();
+  OperationOutcome outcome = fixture.save({unmarked});
+  EXPECT_TRUE(outcome.newSlips.empty());
+  EXPECT_EQ(outcome.message, "你至少要勾选一个组合项目！");
+
+  outcome = fixture.save({rowFor("●豹子", "778", "1"), rowFor("●不存在", "1", "1")});
+  EXPECT_EQ(outcome.message, "你至少要勾选一个组合项目！");
+  EXPECT_EQ(outcome.notes.size(), 2u);
+
+  fixture.request.ballPanel = PositionDigits{"0123456789", "0123456789", "0123456789"};
+  EXPECT_TRUE(fixture.save({unmarked}).newSlips.empty());
+  fixture.request.ballPanel = PositionDigits{"13", "0123456789", "0123456789"};
+  outcome = fixture.save({rowFor("●跨度", "0", "10")});
+  EXPECT_EQ(outcome.newSlips,
+            (Numbers{"2000031期●定位复式13-0123456789-0123456789", "2000031期●跨度→0"}));
+  EXPECT_EQ(fixture.list.current(), 1u);
+}
+
+TEST(PatternSlip, MakeSlipByItemAndLabel) {
+  SlipFixture fixture;
+  OperationOutcome outcome =
+      makePatternSlip(fixture.list, fixture.slips.folder, fixture.history, "2000031", "●跨度", "2",
+                      std::nullopt, {}, testing::kTestAuthor);
+  ASSERT_FALSE(outcome.refused) << outcome.message;
+  EXPECT_NE(fixture.slips.read("2000031期●跨度→2").find("投注金额：96注"), std::string::npos);
+  outcome = makePatternSlip(fixture.list, fixture.slips.folder, fixture.history, "2000031", "●跨度",
+                            "10", std::nullopt, {}, testing::kTestAuthor);
+  EXPECT_TRUE(outcome.refused);
+  EXPECT_EQ(outcome.message, "“10”不是组合形态“●跨度”的组合项目，不能生成投注单。");
+  EXPECT_EQ(fixture.list.size(), 1u);
+}
+
+// Every item of the catalogue, one pattern each as a full statistics run
+// would list it: the slip lists exactly the pattern's members, laid out in
+// candidate order, and states the required count. Members fall short of
+// the count only where the figure counts triples that a group slip cannot
+// hold.
+TEST(PatternSlip, EveryItemOfTheCatalogueListsItsMembers) {
+  SlipFixture fixture;
+  const std::string latest = fixture.history.latest().straight;
+  std::vector<StatsRowCells> rows;
+  std::vector<std::pair<const CombinationItem*, Pattern>> chosen;
+  for (const auto& item : catalogueItems()) {
+    Pattern pattern;
+    if (item.kind == ItemKind::PositionWindow) {
+      // Building every window of an item is slow; the last window item with
+      // full widths and a few others are built, the rest read by label.
+      if (item.name != "●位码**4" && item.name != "●位码123" && item.name != "●位码9*5") continue;
+    }
+    const auto patterns = patternsOf(item, fixture.request.groupings);
+    ASSERT_FALSE(patterns->empty()) << item.name;
+    // The middle pattern with members-worthy weight, as a run would pick one.
+    std::vector<const Pattern*> usable;
+    for (const auto& candidate : *patterns) {
+      if (candidate.weight > 0) usable.push_back(&candidate);
+    }
+    ASSERT_FALSE(usable.empty()) << item.name;
+    pattern = *usable[usable.size() / 2];
+    rows.push_back(rowFor(item.name, pattern.label, std::to_string(pattern.required)));
+    chosen.emplace_back(&item, pattern);
+  }
+  ASSERT_GT(rows.size(), 870u);
+  const OperationOutcome outcome = fixture.save(rows);
+  EXPECT_TRUE(outcome.notes.empty()) << outcome.notes.front();
+  ASSERT_EQ(outcome.newSlips.size(), rows.size());
+
+  std::map<std::string, int> shortfalls;
+  for (size_t i = 0; i < chosen.size(); ++i) {
+    const auto& [item, pattern] = chosen[i];
+    const Numbers expected = directMembers(*item, pattern, latest);
+    const std::string text = fixture.slips.read(outcome.newSlips[i]);
+    SlipFileContent content{"2000031", item->name + "→" + pattern.label, item->isStraight(),
+                            pattern.required, expected};
+    EXPECT_EQ(text, slipFileText(content, testing::kTestAuthor))
+        << item->name << " " << pattern.label;
+    EXPECT_EQ(slipCount(text), pattern.required);
+    ASSERT_LE(static_cast<long long>(expected.size()), pattern.required) << item->name;
+    if (static_cast<long long>(expected.size()) < pattern.required) ++shortfalls[item->name];
+  }
+  for (const auto& [name, count] : shortfalls) {
+    EXPECT_TRUE(name == "◎奇偶分布" || name == "◎质合分布" || name == "◎除三分布") << name;
+  }
+}
+
+}  // namespace
+}  // namespace tolvane
+
+namespace tolvane {
+namespace {
+
+// Every pattern (position windows aside, whose counts are K*L*M by
+// construction): a slip never holds more numbers than its required count,
+// and holds fewer only where the count includes triples a group slip leaves
+// out.
+TEST(PatternSlip, RequiredCountsAgainstMembersForEveryPattern) {
+  RandomGroupings groupings;
+  std::mt19937_64 generator(3);
+  for (auto& value : groupings.values) value = makeRandomGrouping(generator);
+  std::set<std::string> shortItems;
+  for (const auto& item : catalogueItems()) {
+    if (item.kind == ItemKind::PositionWindow) continue;
+    for (const auto& pattern : *patternsOf(item, groupings)) {
+      const auto membership = PatternMembership::resolve(item.name, pattern.label, groupings);
+      ASSERT_TRUE(membership.has_value()) << item.name << " " << pattern.label;
+      const auto members = static_cast<long long>(patternSlipNumbers(*membership, "135").size());
+      ASSERT_LE(members, pattern.required) << item.name << " " << pattern.label;
+      if (members < pattern.required) shortItems.insert(item.name);
+    }
+  }
+  EXPECT_EQ(shortItems, (std::set<std::string>{"◎奇偶分布", "◎质合分布", "◎除三分布"}));
+}
+
+}  // namespace
+}  // namespace tolvane
+
+namespace tolvane {
+namespace {
+
+// The rows of a real statistics run, every one marked: each slip lists the
+// members of its row's pattern in candidate order under the row's count.
+TEST(PatternSlip, EveryRowOfAStatisticsRun) {
+  SlipFixture fixture;
+  fixture.history = testing::generateHistory(21, 200);
+  std::vector<StatsRowCells> rows =
+      computeStatisticsRows(fixture.history, 1, fixture.request.groupings);
+  ASSERT_GT(rows.size(), 1000u);
+  for (auto& row : rows) row[0] = "√";
+  const OperationOutcome outcome = fixture.save(rows);
+  EXPECT_TRUE(outcome.notes.empty()) << outcome.notes.front();
+  ASSERT_EQ(outcome.newSlips.size(), rows.size());
+  const std::string latest = fixture.history.latest().straight;
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const auto membership =
+        PatternMembership::resolve(rows[i][1], rows[i][2], fixture.request.groupings);
+    ASSERT_TRUE(membership.has_value()) << rows[i][1];
+    const std::string text = fixture.slips.read(outcome.newSlips[i]);
+    Numbers members;
+    for (const auto& number : allStraightNumbers()) {
+      const bool wanted = membership->item().isStraight() ||
+                          (组选(number) == number && groupTypeOf(number) != GroupType::Triple);
+      if (wanted && membership->contains(number, latest)) members.push_back(number);
+    }
+    if (rows[i][1] == "●豹子" || rows[i][1] == "◎顺子") members = {rows[i][2]};
+    const long long count = std::stoll(rows[i][4]);
+    SlipFileContent content{fixture.history.nextIssueNumber(), rows[i][1] + "→" + rows[i][2],
+                            membership->item().isStraight(), count, members};
+    EXPECT_EQ(text, slipFileText(content, testing::kTestAuthor)) << rows[i][1] << " " << rows[i][2];
+  }
+}
+
+}  // namespace
+}  // namespace tolvane

@@ -1,0 +1,82 @@
+#include "slips/slip_conversion.h"
+
+#include <gtest/gtest.h>
+
+#include "slip_test_support.h"
+#include "slips/slip_file_reader.h"
+
+namespace tolvane {
+namespace {
+
+using Numbers = std::vector<std::string>;
+
+TEST(ConvertNumbers, BothDirections) {
+  EXPECT_EQ(convertNumbers({"123", "321"}, SlipConversion::StraightToGroup), Numbers{"123"});
+  EXPECT_EQ(convertNumbers({"777"}, SlipConversion::StraightToGroup), Numbers{});
+  EXPECT_EQ(convertNumbers({"112"}, SlipConversion::GroupToStraight),
+            (Numbers{"112", "121", "211"}));
+  EXPECT_EQ(convertNumbers({"123"}, SlipConversion::GroupToStraight),
+            (Numbers{"123", "132", "213", "231", "312", "321"}));
+}
+
+TEST(ConvertedName, MarksSwapped) {
+  EXPECT_EQ(convertedSlipName("2026299期●定位复式13-0123456789-0123456789",
+                              SlipConversion::StraightToGroup),
+            "2026299期◎定位复式13-0123456789-0123456789");
+  EXPECT_EQ(convertedSlipName("2026299期◎对子→77", SlipConversion::GroupToStraight),
+            "2026299期●对子→77");
+}
+
+TEST(ConvertSlips, WritesListsAndSkips) {
+  testing::SlipFolder slips;
+  slips.writeSlip("2026299期●跨度→2", {"123", "321"});
+  slips.writeSlip("2026299期●豹子→777", {"777"});
+  slips.writeSlip("2026299期◎对子→11", {"112"});
+  SlipList list({"2026299期●跨度→2", "2026299期●豹子→777", "2026299期◎对子→11", "2026299期●gone"});
+  list.checkAll();
+  list.setCurrent(2);
+  OperationOutcome outcome =
+      convertSlips(list, slips.folder, SlipConversion::StraightToGroup, testing::kTestAuthor);
+  EXPECT_FALSE(outcome.refused);
+  EXPECT_EQ(outcome.cue, "ok");
+  EXPECT_EQ(outcome.newSlips, Numbers{"2026299期◎跨度→2"});
+  EXPECT_EQ(list.size(), 5u);
+  EXPECT_EQ(list.current(), 2u);
+  EXPECT_FALSE(list.entry(4).checked);
+  const std::string text = slips.read("2026299期◎跨度→2");
+  EXPECT_EQ(
+      text.substr(0, text.find("投单制作")),
+      "==============================\r\n投注彩种：中国福利彩票3D\r\n投注期号：第2026299期\r\n"
+      "投注项目：◎跨度→2\r\n投注方式：组选\r\n投注金额：1注×2元/注=2元\r\n");
+  EXPECT_EQ(slipNumbers(text), Numbers{"123"});
+
+  // Twice: the same file, one entry.
+  convertSlips(list, slips.folder, SlipConversion::StraightToGroup, testing::kTestAuthor);
+  EXPECT_EQ(list.size(), 5u);
+
+  SlipList groups({"2026299期◎对子→11"});
+  groups.checkAll();
+  outcome =
+      convertSlips(groups, slips.folder, SlipConversion::GroupToStraight, testing::kTestAuthor);
+  EXPECT_EQ(outcome.newSlips, Numbers{"2026299期●对子→11"});
+  EXPECT_EQ(slipNumbers(slips.read("2026299期●对子→11")), (Numbers{"112", "121", "211"}));
+  EXPECT_NE(slips.read("2026299期●对子→11").find("投注方式：直选\r\n投注金额：3注"),
+            std::string::npos);
+
+  SlipList wrongKind({"2026299期◎对子→11"});
+  wrongKind.checkAll();
+  outcome =
+      convertSlips(wrongKind, slips.folder, SlipConversion::StraightToGroup, testing::kTestAuthor);
+  EXPECT_FALSE(outcome.refused);
+  EXPECT_EQ(outcome.cue, "ok");
+  EXPECT_TRUE(outcome.newSlips.empty());
+
+  SlipList unchecked({"2026299期●跨度→2"});
+  outcome =
+      convertSlips(unchecked, slips.folder, SlipConversion::StraightToGroup, testing::kTestAuthor);
+  EXPECT_TRUE(outcome.refused);
+  EXPECT_EQ(outcome.message, "您至少要勾选一份投注单！");
+}
+
+}  // namespace
+}  // namespace tolvane

@@ -1,0 +1,167 @@
+#include "support/loopback_http_server.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/time.h>
+#include <unistd.h>
+
+#include <stdexcept>
+
+namespace tolvane::testing {
+namespace {
+
+int bindLoopback(uint16_t& port) {
+  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) throw std::runtime_error("socket");
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  address.sin_port = 0;
+  if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+    ::close(fd);
+    throw std::runtime_error("bind");
+  }
+  socklen_t length = sizeof address;
+  ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+  port = ntohs(address.sin_port);
+  return fd;
+}
+
+void sendAll(int fd, const std::string& bytes) {
+  size_t sent = 0;
+  while (sent < bytes.size()) {
+    const ssize_t n = ::send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+    if (n <= 0) return;
+    sent += static_cast<size_t>(n);
+  }
+}
+
+std::string headers(int status, const char* reason, size_t length) {
+  return "HTTP/1.0 " + std::to_string(status) + " " + reason +
+         "\r\nContent-Type: application/octet-stream\r\nContent-Length: " + std::to_string(length) +
+         "\r\nConnection: close\r\n\r\n";
+}
+
+}  // namespace
+
+LoopbackHttpServer::LoopbackHttpServer() {
+  listener_ = bindLoopback(port_);
+  ::listen(listener_, 16);
+  thread_ = std::thread([this] { run(); });
+}
+
+LoopbackHttpServer::~LoopbackHttpServer() {
+  stop_ = true;
+  thread_.join();
+  ::close(listener_);
+  for (const int fd : heldConnections_) ::close(fd);
+}
+
+std::string LoopbackHttpServer::base() const { return "http://127.0.0.1:" + std::to_string(port_); }
+
+void LoopbackHttpServer::serve(const std::string& path, std::string bytes) {
+  std::lock_guard guard(mutex_);
+  replies_[path] = {std::move(bytes), Reply::Mode::Serve};
+}
+
+void LoopbackHttpServer::remove(const std::string& path) {
+  std::lock_guard guard(mutex_);
+  replies_.erase(path);
+}
+
+void LoopbackHttpServer::serveEverywhere(std::string bytes) {
+  std::lock_guard guard(mutex_);
+  fallback_ = std::move(bytes);
+}
+
+void LoopbackHttpServer::serveWithoutLength(const std::string& path, std::string bytes) {
+  std::lock_guard guard(mutex_);
+  replies_[path] = {std::move(bytes), Reply::Mode::NoLength};
+}
+
+void LoopbackHttpServer::stallSilently(const std::string& path) {
+  std::lock_guard guard(mutex_);
+  replies_[path] = {{}, Reply::Mode::Silent};
+}
+
+void LoopbackHttpServer::stallMidBody(const std::string& path, std::string bytes) {
+  std::lock_guard guard(mutex_);
+  replies_[path] = {std::move(bytes), Reply::Mode::MidBody};
+}
+
+std::vector<std::string> LoopbackHttpServer::requests() const {
+  std::lock_guard guard(mutex_);
+  return requests_;
+}
+
+void LoopbackHttpServer::run() {
+  while (!stop_) {
+    pollfd waiting{listener_, POLLIN, 0};
+    if (::poll(&waiting, 1, 20) <= 0) continue;
+    const int connection = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+    if (connection >= 0) answer(connection);
+  }
+}
+
+void LoopbackHttpServer::answer(int connection) {
+  timeval timeout{2, 0};
+  ::setsockopt(connection, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+  std::string request;
+  char buffer[4096];
+  while (request.find("\r\n\r\n") == std::string::npos && request.size() < 65536) {
+    const ssize_t n = ::recv(connection, buffer, sizeof buffer, 0);
+    if (n <= 0) break;
+    request.append(buffer, static_cast<size_t>(n));
+    if (request.front() == '\x16') break;  // a TLS handshake: this server speaks plain HTTP
+  }
+  const size_t pathStart = request.find(' ');
+  const size_t pathEnd =
+      pathStart == std::string::npos ? pathStart : request.find(' ', pathStart + 1);
+  if (pathEnd == std::string::npos) {
+    ::close(connection);
+    return;
+  }
+  const std::string path = request.substr(pathStart + 1, pathEnd - pathStart - 1);
+
+  Reply reply;
+  bool found = false;
+  {
+    std::lock_guard guard(mutex_);
+    requests_.push_back(path);
+    const auto it = replies_.find(path);
+    if (it != replies_.end()) {
+      reply = it->second;
+      found = true;
+    } else if (fallback_) {
+      reply.bytes = *fallback_;
+      found = true;
+    }
+  }
+  if (!found) {
+    const std::string body = "<html><body>404 Not Found</body></html>";
+    sendAll(connection, headers(404, "Not Found", body.size()) + body);
+  } else if (reply.mode == Reply::Mode::NoLength) {
+    sendAll(connection, "HTTP/1.0 200 OK\r\nConnection: close\r\n\r\n" + reply.bytes);
+  } else if (reply.mode == Reply::Mode::Serve) {
+    sendAll(connection, headers(200, "OK", reply.bytes.size()) + reply.bytes);
+  } else {
+    if (reply.mode == Reply::Mode::MidBody)
+      sendAll(connection, headers(200, "OK", reply.bytes.size()) +
+                              reply.bytes.substr(0, reply.bytes.size() / 2));
+    heldConnections_.push_back(connection);
+    return;
+  }
+  ::shutdown(connection, SHUT_WR);
+  ::close(connection);
+}
+
+uint16_t closedLoopbackPort() {
+  uint16_t port = 0;
+  const int fd = bindLoopback(port);
+  ::close(fd);
+  return port;
+}
+
+}  // namespace tolvane::testing

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace tolvane::testing {
+
+// A small HTTP/1.0 server on 127.0.0.1 (a free port) for tests: it serves a
+// map of path to bytes, answers 404 for anything else, and can stall on a
+// path (send nothing, or the headers and part of the body, and then hold the
+// connection open until the server stops). It runs on its own thread and
+// answers one connection at a time.
+class LoopbackHttpServer {
+ public:
+  LoopbackHttpServer();
+  ~LoopbackHttpServer();
+  LoopbackHttpServer(const LoopbackHttpServer&) = delete;
+  LoopbackHttpServer& operator=(const LoopbackHttpServer&) = delete;
+
+  uint16_t port() const { return port_; }
+  // "http://127.0.0.1:PORT"
+  std::string base() const;
+
+  void serve(const std::string& path, std::string bytes);
+  void remove(const std::string& path);
+  // Served for every path without a reply of its own (instead of 404).
+  void serveEverywhere(std::string bytes);
+  // Sends the body without a length: the client learns its size only at
+  // the end.
+  void serveWithoutLength(const std::string& path, std::string bytes);
+  // Never answers this path.
+  void stallSilently(const std::string& path);
+  // Sends the headers announcing the full body, then only the first half.
+  void stallMidBody(const std::string& path, std::string bytes);
+
+  // Paths requested so far, in order.
+  std::vector<std::string> requests() const;
+
+ private:
+  struct Reply {
+    std::string bytes;
+    enum class Mode { Serve, NoLength, Silent, MidBody } mode = Mode::Serve;
+  };
+  void run();
+  void answer(int connection);
+
+  int listener_ = -1;
+  uint16_t port_ = 0;
+  std::atomic<bool> stop_{false};
+  mutable std::mutex mutex_;
+  std::map<std::string, Reply> replies_;
+  std::optional<std::string> fallback_;
+  std::vector<std::string> requests_;
+  std::vector<int> heldConnections_;
+  std::thread thread_;
+};
+
+// A port on 127.0.0.1 where nothing listens.
+uint16_t closedLoopbackPort();
+
+}  // namespace tolvane::testing
