@@ -1,6 +1,9 @@
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <random>
+#include <vector>
 
 #include "stats/item_view.h"
 #include "stats/literal_statistics.h"
@@ -40,7 +43,10 @@ void BM_StatisticsRun(benchmark::State& state) {
 BENCHMARK(BM_StatisticsRun)
     ->Arg(1)
     ->Arg(10)
+    ->Arg(64)
+    ->Arg(65)
     ->Arg(200)
+    ->Arg(500)
     ->Arg(2000)
     ->Arg(1000000)
     ->Unit(benchmark::kMillisecond)
@@ -73,19 +79,33 @@ BENCHMARK(BM_ItemViewBanker2Tow4)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
-// The literal scan of the same input, for the ratio.
-void BM_LiteralStatisticsRun(benchmark::State& state) {
+}  // namespace
+
+namespace {
+
+// The ratio of the literal scan's time to the engine's on the same input,
+// shown as the counter "ratio" (engine: median of five runs).
+void BM_LiteralToEngineRatio(benchmark::State& state) {
   const int t = static_cast<int>(state.range(0));
+  using Clock = std::chrono::steady_clock;
   for (auto _ : state) {
+    std::vector<double> engine;
+    for (int i = 0; i < 5; ++i) {
+      const auto start = Clock::now();
+      auto rows = tolvane::computeStatisticsRows(tenThousandDraws(), t, groupings());
+      benchmark::DoNotOptimize(rows);
+      engine.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    }
+    std::sort(engine.begin(), engine.end());
+    const auto start = Clock::now();
     auto rows = tolvane::testing::literalStatisticsRun(tenThousandDraws(), t, groupings());
     benchmark::DoNotOptimize(rows);
+    const double literal = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    state.counters["engine_ms"] = engine[2];
+    state.counters["literal_ms"] = literal;
+    state.counters["ratio"] = literal / engine[2];
   }
 }
-BENCHMARK(BM_LiteralStatisticsRun)
-    ->Arg(1)
-    ->Arg(10)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->Repetitions(1);
+BENCHMARK(BM_LiteralToEngineRatio)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

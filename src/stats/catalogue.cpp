@@ -396,8 +396,30 @@ std::string flagDigits(int code) {
   return label;
 }
 
+// The pattern count of the larger kinds, so their list is allocated once.
+size_t expectedPatternCount(const CombinationItem& item) {
+  switch (item.kind) {
+    case ItemKind::Compound:
+    case ItemKind::CompoundPair:
+    case ItemKind::CompoundDistinct:
+      return static_cast<size_t>(choose(10, item.setSize));
+    case ItemKind::Presence:
+      return static_cast<size_t>(std::max(choose(10, item.setSize), 1));
+    case ItemKind::Banker:
+    case ItemKind::BankerDistinct:
+      return static_cast<size_t>(choose(10, item.bankers) * choose(10 - item.bankers, item.tows));
+    case ItemKind::BankerPair:
+      return static_cast<size_t>(10 * choose(9, item.tows));
+    case ItemKind::PositionWindow:
+      return 1000;
+    default:
+      return 0;
+  }
+}
+
 std::vector<Pattern> buildPatterns(const CombinationItem& item, const RandomGroupings& groupings) {
   PatternBuilder out;
+  out.patterns.reserve(expectedPatternCount(item));
   switch (item.kind) {
     case ItemKind::Triple:
       for (int t = 0; t <= 9; ++t)
@@ -831,6 +853,25 @@ const Pattern* findPattern(const std::vector<Pattern>& patterns, std::string_vie
   for (const auto& pattern : patterns)
     if (pattern.label == label) return &pattern;
   return nullptr;
+}
+
+std::optional<PatternRef> lookupPattern(std::string_view itemName, std::string_view label,
+                                        const RandomGroupings& groupings) {
+  const auto item = recogniseItemName(itemName);
+  if (!item) return std::nullopt;
+  PatternRef ref;
+  ref.list = patternsOf(*item, groupings);
+  ref.pattern = findPattern(*ref.list, label);
+  if (ref.pattern == nullptr) return std::nullopt;
+  return ref;
+}
+
+std::vector<std::string> patternNumbers(const Pattern& pattern,
+                                        std::optional<std::string_view> previousStraight) {
+  std::vector<std::string> numbers;
+  for (const auto& info : numberInfos())
+    if (belongs(pattern, info.text, previousStraight)) numbers.push_back(info.text);
+  return numbers;
 }
 
 int straightNumberValue(std::string_view straight) {

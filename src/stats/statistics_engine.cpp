@@ -126,7 +126,8 @@ std::shared_ptr<const ItemMatrix> itemMatrixFor(const PatternList& patterns) {
   }
   auto matrix = build();
   std::lock_guard lock(mutex);
-  if (cache.size() > 4000) cache.clear();
+  // Lists built for one view die with it; their matrices go with them.
+  std::erase_if(cache, [](const auto& entry) { return entry.second.patterns.expired(); });
   cache[patterns.get()] = Entry{patterns, matrix};
   return matrix;
 }
@@ -148,7 +149,7 @@ std::vector<std::int32_t> hitCounts(const ValueSeries& series, const ItemMatrix&
 
 void scanFromLatest(const ValueSeries& series, const ItemMatrix& matrix,
                     const std::vector<std::int32_t>& need, std::vector<std::int32_t>& latest,
-                    std::vector<std::int32_t>& needed) {
+                    std::vector<std::int32_t>& needed, std::vector<std::int32_t>& seen) {
   const auto patternCount = static_cast<size_t>(matrix.patternCount);
   latest.assign(patternCount, -1);
   needed.assign(patternCount, -1);
@@ -162,7 +163,7 @@ void scanFromLatest(const ValueSeries& series, const ItemMatrix& matrix,
   std::vector<int> activeWords;
   for (int w = 0; w < matrix.words; ++w)
     if (active[static_cast<size_t>(w)] != 0) activeWords.push_back(w);
-  std::vector<std::int32_t> seen(patternCount, 0);
+  seen.assign(patternCount, 0);
   for (auto r = static_cast<std::int32_t>(series.values.size()) - 1; r >= 0 && remaining > 0; --r) {
     const int value = series.values[static_cast<size_t>(r)];
     if (value < 0 || value >= matrix.valueCount) continue;

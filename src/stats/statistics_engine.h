@@ -72,10 +72,11 @@ std::vector<std::int32_t> hitCounts(const ValueSeries& series, const ItemMatrix&
 
 // Scans from the latest draw down until every pattern has been seen need[j]
 // times (need 0: not at all). latest[j] gets the position of its latest hit,
-// needed[j] the position of its need[j]-th latest hit; -1 when not reached.
+// needed[j] the position of its need[j]-th latest hit (-1 when not reached)
+// and seen[j] the hits met, which is the hit count when needed[j] is -1.
 void scanFromLatest(const ValueSeries& series, const ItemMatrix& matrix,
                     const std::vector<std::int32_t>& need, std::vector<std::int32_t>& latest,
-                    std::vector<std::int32_t>& needed);
+                    std::vector<std::int32_t>& needed, std::vector<std::int32_t>& seen);
 
 // The hits of one pattern over all draws as a bitset (bit r of word r / 64).
 std::vector<std::uint64_t> hitBits(const ValueSeries& series, const Pattern& pattern);

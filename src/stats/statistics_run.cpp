@@ -31,6 +31,9 @@ void offer(Choice& best, int pattern, std::int64_t key, std::int64_t omissionSum
     best = {pattern, key, omissionSum, currentOmission};
 }
 
+// Up to this T the scan from the latest draw counts the hits itself.
+constexpr int kScanToCountLimit = 64;
+
 // "●不定位" and regrouping items compare the omission sum itself.
 bool comparesOmissionSum(const CombinationItem& item) {
   return item.kind == ItemKind::Presence || item.kind == ItemKind::Regrouping;
@@ -42,20 +45,22 @@ Choice chooseFromPatterns(DrawIndex& index, const CombinationItem& item,
   const auto matrix = detail::itemMatrixFor(patterns);
   const std::int64_t draws = index.drawCount();
   const size_t patternCount = patterns->size();
-  // With T = 1 every pattern needs its latest hit only and S is the current
-  // omission, so the hit counts are not needed; a pattern that never hit
-  // simply scans to the oldest draw.
-  const bool countsNeeded = omissionCount != 1;
-  const auto counts = countsNeeded ? detail::hitCounts(series, *matrix)
-                                   : std::vector<std::int32_t>(patternCount, 1);
   // Sum-remainder patterns whose table count is 0 are not tried at all.
   std::vector<bool> tried(patternCount, true);
   if (item.kind == ItemKind::SumRemainder || item.kind == ItemKind::ResidueSum)
     for (size_t j = 0; j < patternCount; ++j) tried[j] = (*patterns)[j].weight != 0;
+  // For a small T the scan itself finds out whether a pattern has T hits:
+  // it stops at the T-th or reaches the oldest draw, having counted them
+  // all. For a large T most scans would reach the oldest draw, so the hit
+  // counts are taken first and a pattern with fewer than T hits is only
+  // scanned for its latest hit.
+  const bool countsFirst = omissionCount < 1 || omissionCount > kScanToCountLimit;
+  const auto counts =
+      countsFirst ? detail::hitCounts(series, *matrix) : std::vector<std::int32_t>();
   std::vector<std::int32_t> need(patternCount, 0);
   for (size_t j = 0; j < patternCount; ++j) {
     if (!tried[j]) continue;
-    if (omissionCount >= 1 && counts[j] >= omissionCount) {
+    if (omissionCount >= 1 && (!countsFirst || counts[j] >= omissionCount)) {
       need[j] = omissionCount;
     } else if (counts[j] > 0) {
       need[j] = 1;
@@ -63,7 +68,8 @@ Choice chooseFromPatterns(DrawIndex& index, const CombinationItem& item,
   }
   std::vector<std::int32_t> latest;
   std::vector<std::int32_t> needed;
-  detail::scanFromLatest(series, *matrix, need, latest, needed);
+  std::vector<std::int32_t> seen;
+  detail::scanFromLatest(series, *matrix, need, latest, needed, seen);
   // The "●前比" items examine draws 2..N only.
   const std::int64_t examined = item.comparesWithPrevious() ? draws - 1 : draws;
   const bool bySum = comparesOmissionSum(item);
@@ -71,12 +77,10 @@ Choice chooseFromPatterns(DrawIndex& index, const CombinationItem& item,
   for (size_t j = 0; j < patternCount; ++j) {
     if (!tried[j]) continue;
     std::int64_t omissionSum = 0;
-    if (!countsNeeded) {
-      omissionSum = latest[j] < 0 ? examined : draws - 1 - latest[j];
-    } else if (need[j] == omissionCount && omissionCount >= 1) {
+    if (omissionCount >= 1 && need[j] == omissionCount && needed[j] >= 0) {
       omissionSum = draws - needed[j] - omissionCount;
     } else {
-      omissionSum = examined - counts[j];
+      omissionSum = examined - (countsFirst ? counts[j] : seen[j]);
     }
     const std::int64_t current = latest[j] >= 0 ? draws - 1 - latest[j] : draws;
     offer(best, static_cast<int>(j), bySum ? omissionSum : omissionSum * (*patterns)[j].weight,
@@ -133,12 +137,14 @@ class PositionWindows {
     if (needCounts) boxCounts(widths);
     const std::int64_t weight = static_cast<std::int64_t>(k) * l * m;
     Choice best;
+    std::array<const std::uint64_t*, 10> windowsC{};
+    for (int c = 0; c < startsC; ++c) windowsC[static_cast<size_t>(c)] = index_.window(2, c, m);
     for (int a = 0; a < startsA; ++a) {
       const std::uint64_t* windowA = index_.window(0, a, k);
       for (int b = 0; b < startsB; ++b) {
         const std::uint64_t* windowB = index_.window(1, b, l);
         for (int c = 0; c < startsC; ++c) {
-          const std::uint64_t* windowC = index_.window(2, c, m);
+          const std::uint64_t* windowC = windowsC[static_cast<size_t>(c)];
           const std::int32_t count = needCounts ? box_[(a * 10 + b) * 10 + c] : -1;
           // Hits to find from the latest draw: the T-th when there are that
           // many, else only the latest for the current omission.

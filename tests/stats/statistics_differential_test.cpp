@@ -82,9 +82,9 @@ TEST(StatisticsDifferential, RunOnLargerHistories) {
     HistoryCase history;
     std::vector<int> counts;
   } cases[] = {
-      {{11, 400, 0, 9}, {-3, 1, 2, 5, 40, 1000000}},
+      {{11, 400, 0, 9}, {-3, 1, 2, 40, 64, 65, 1000000}},
       {{12, 700, 3, 6}, {1, 4, 150}},
-      {{13, 2500, 0, 9}, {1, 3, 12}},
+      {{13, 2500, 0, 9}, {1, 12}},
       {{14, 1500, 0, 9}, {90, 1000000}},
   };
   for (const auto& c : cases) {

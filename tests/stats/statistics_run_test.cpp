@@ -133,6 +133,11 @@ TEST(StatisticsRun, RefusalsAndTheAllPatternsFile) {
   const auto empty = runStatistics(program, DrawHistory{}, 1);
   EXPECT_TRUE(empty.refused);
   EXPECT_EQ(empty.refusal, kRunEmptyHistoryRefusal);
+  // The computation itself stays defined without draws: every figure 0, no
+  // presence or sum-remainder row (S and the hits are all 0).
+  const auto bare = computeStatisticsRows(DrawHistory{}, 1, {});
+  EXPECT_EQ(bare.size(), 91u + 640u + 937u);
+  for (const auto& row : bare) EXPECT_EQ(row[5] + row[6] + row[7], "00") << row[1];
 
   std::vector<int> steps;
   const auto result = runStatistics(program, history, 2, [&](int step) { steps.push_back(step); });
