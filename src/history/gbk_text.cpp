@@ -2,8 +2,10 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <stdexcept>
+#include <vector>
 
 namespace tolvane {
 namespace {
@@ -66,6 +68,96 @@ size_t utf8SequenceLength(unsigned char lead) {
   return 1;
 }
 
+std::string encodeCharacter(std::string_view character) {
+  std::string bytes;
+  if (!utf8ToCp936().convert(character, bytes) && !utf8ToGb18030().convert(character, bytes)) {
+    bytes = "?";
+  }
+  return bytes;
+}
+
+// Files such as the all-patterns file repeat a handful of symbols (★, ●)
+// hundreds of thousands of times; iconv per character would dominate, so
+// each character of the basic plane is converted once and remembered.
+class GbkEncodingCache {
+ public:
+  std::string_view bytesOf(std::string_view character) {
+    const char32_t code = codePoint(character);
+    if (code >= kPlaneSize) {
+      scratch_ = encodeCharacter(character);
+      return scratch_;
+    }
+    Entry& entry = entries_[code];
+    if (entry.length == 0) {
+      const std::string bytes = encodeCharacter(character);
+      entry.length = static_cast<unsigned char>(std::min<size_t>(bytes.size(), 4));
+      for (size_t k = 0; k < entry.length; ++k) entry.bytes[k] = bytes[k];
+    }
+    return std::string_view(entry.bytes, entry.length);
+  }
+
+ private:
+  static constexpr char32_t kPlaneSize = 0x10000;
+  struct Entry {
+    char bytes[4] = {};
+    unsigned char length = 0;
+  };
+
+  static char32_t codePoint(std::string_view character) {
+    const auto lead = static_cast<unsigned char>(character[0]);
+    if (character.size() == 2) return ((lead & 0x1Fu) << 6) | (character[1] & 0x3Fu);
+    if (character.size() == 3) {
+      return ((lead & 0x0Fu) << 12) | ((character[1] & 0x3Fu) << 6) | (character[2] & 0x3Fu);
+    }
+    return kPlaneSize;  // four-byte or broken sequences are not cached
+  }
+
+  std::vector<Entry> entries_ = std::vector<Entry>(kPlaneSize);
+  std::string scratch_;
+};
+
+GbkEncodingCache& encodingCache() {
+  thread_local GbkEncodingCache cache;
+  return cache;
+}
+
+// The same for reading: every two-byte GBK character is decoded once.
+class GbkDecodingCache {
+ public:
+  bool appendPair(std::string_view pair, std::string& out) {
+    const size_t index =
+        (static_cast<unsigned char>(pair[0]) << 8) | static_cast<unsigned char>(pair[1]);
+    Entry& entry = entries_[index];
+    if (entry.state == kUnknown) {
+      std::string utf8;
+      if (cp936ToUtf8().convert(pair, utf8) && utf8.size() <= sizeof entry.bytes) {
+        entry.state = kValid;
+        entry.length = static_cast<unsigned char>(utf8.size());
+        for (size_t k = 0; k < utf8.size(); ++k) entry.bytes[k] = utf8[k];
+      } else {
+        entry.state = kInvalid;
+      }
+    }
+    if (entry.state == kInvalid) return false;
+    out.append(entry.bytes, entry.length);
+    return true;
+  }
+
+ private:
+  enum State : unsigned char { kUnknown, kValid, kInvalid };
+  struct Entry {
+    char bytes[4] = {};
+    unsigned char length = 0;
+    State state = kUnknown;
+  };
+  std::vector<Entry> entries_ = std::vector<Entry>(0x10000);
+};
+
+GbkDecodingCache& decodingCache() {
+  thread_local GbkDecodingCache cache;
+  return cache;
+}
+
 }  // namespace
 
 std::string utf8ToGbk(std::string_view utf8) {
@@ -81,10 +173,7 @@ std::string utf8ToGbk(std::string_view utf8) {
     }
     size_t length = utf8SequenceLength(lead);
     if (i + length > utf8.size()) length = utf8.size() - i;
-    const std::string_view character = utf8.substr(i, length);
-    if (!utf8ToCp936().convert(character, out) && !utf8ToGb18030().convert(character, out)) {
-      out.push_back('?');
-    }
+    out.append(encodingCache().bytesOf(utf8.substr(i, length)));
     i += length;
   }
   return out;
@@ -113,7 +202,7 @@ std::string gbkToUtf8(std::string_view gbk) {
         i += 4;
         continue;
       }
-      if (cp936ToUtf8().convert(gbk.substr(i, 2), out)) {
+      if (decodingCache().appendPair(gbk.substr(i, 2), out)) {
         i += 2;
         continue;
       }
