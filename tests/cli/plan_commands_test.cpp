@@ -6,17 +6,15 @@
 #include "history/gbk_text.h"
 #include "history/text_file.h"
 #include "plans/plan_file.h"
+#include "support/cli_runner.h"
 #include "support/file_fixtures.h"
 #include "support/temp_folder.h"
 
 namespace tolvane::cli {
 namespace {
 
-struct PlanCliRun {
-  int status;
-  std::string out;
-  std::string err;
-};
+using testing::CliRun;
+using testing::runCli;
 
 // A slip file as the slip maker writes it.
 std::string slipFileText(const std::string& issue, const std::string& item,
@@ -33,11 +31,8 @@ std::string slipFileText(const std::string& issue, const std::string& item,
 
 class PlanCommand : public ::testing::Test {
  protected:
-  PlanCliRun run(std::vector<std::string> arguments) {
-    arguments.insert(arguments.begin(), {"--folder", folder_.path().string()});
-    std::ostringstream out, err;
-    const int status = runCommandLine(arguments, out, err);
-    return {status, out.str(), err.str()};
+  CliRun run(std::vector<std::string> arguments) {
+    return testing::runCliIn(folder_.path().string(), std::move(arguments));
   }
   void writeSlip(const std::string& name, const std::string& bytes) {
     testing::writeBytes(folder_ / ("data/3d/" + name + ".t"), bytes);
@@ -57,7 +52,7 @@ TEST_F(PlanCommand, MakeFillsCountPrizeAndIssueFromTheSlipAndStoresThePlan) {
   writeSlip(
       "2026340期◎和值→3",
       slipFileText("2026340", "◎和值→3", "003 012                                 \r\n\r\n", 2));
-  const PlanCliRun made =
+  const CliRun made =
       run({"plan", "make", "2026340期◎和值→3", "--issues", "3", "--today", "2026-12-05"});
   ASSERT_EQ(made.status, kExitOk) << made.err;
   // A group slip's prize is 173; the count 2 comes from the slip.
@@ -66,7 +61,7 @@ TEST_F(PlanCommand, MakeFillsCountPrizeAndIssueFromTheSlipAndStoresThePlan) {
                                       "2026-12-06|2026341|1|2|4|173|8|165|2062.50%",
                                       "2026-12-07|2026342|1|2|4|173|12|161|1341.67%"}));
   EXPECT_EQ(run({"plan", "list"}).out, "◎和值→3\n");
-  const PlanCliRun shown = run({"plan", "show", "◎和值→3", "--today", "2026-12-06"});
+  const CliRun shown = run({"plan", "show", "◎和值→3", "--today", "2026-12-06"});
   EXPECT_EQ(shown.status, kExitOk);
   EXPECT_EQ(shown.out, made.out);
   const auto stored = loadPlan(planFile(), "◎和值→3");
@@ -77,7 +72,7 @@ TEST_F(PlanCommand, MakeFillsCountPrizeAndIssueFromTheSlipAndStoresThePlan) {
 
 TEST_F(PlanCommand, OptionsSetTheParameters) {
   writeSlip("2026001期●和值→12", slipFileText("2026001", "●和值→12", "129 039 138\r\n", 3));
-  const PlanCliRun made =
+  const CliRun made =
       run({"plan", "make", "2026001期●和值→12", "--issues", "2", "--no-return-rate", "--per-issue",
            "2000", "--price", "0.5", "--first-issue", "2026360", "--today", "2024-02-28"});
   ASSERT_EQ(made.status, kExitOk) << made.err;
@@ -93,7 +88,7 @@ TEST_F(PlanCommand, OrdersWriteBothFilesAndHonourPerNumberMultiples) {
   writeSlip("2026001期◎和值→3", slipFileText("2026001", "◎和值→3", "003 012\r\n", 2));
   ASSERT_EQ(run({"plan", "make", "2026001期◎和值→3", "--today", "2026-01-01"}).status, kExitOk);
 
-  const PlanCliRun current =
+  const CliRun current =
       run({"plan", "order", "●和值→12", "129=4", "138=0", "--today", "2026-01-02"});
   ASSERT_EQ(current.status, kExitOk) << current.err;
   EXPECT_NE(current.out.find("号码倍数：129  4倍×2元/倍= 8 元\n"), std::string::npos);
@@ -106,7 +101,7 @@ TEST_F(PlanCommand, OrdersWriteBothFilesAndHonourPerNumberMultiples) {
   }());
   EXPECT_TRUE(std::filesystem::exists(folder_ / "data/tempwb.rtf"));
 
-  const PlanCliRun all = run({"plan", "order", "--all", "◎和值→3", "--today", "2026-01-02"});
+  const CliRun all = run({"plan", "order", "--all", "◎和值→3", "--today", "2026-01-02"});
   ASSERT_EQ(all.status, kExitOk) << all.err;
   EXPECT_EQ(all.out.rfind("【第2单】\n", 0), 0u);
   EXPECT_NE(all.out.find("€合计投资：4元"), std::string::npos);
@@ -152,7 +147,7 @@ TEST_F(PlanCommand, RefusalsAreMessagesWithNonZeroStatus) {
       {{"plan"}, kExitUsage, "subcommand"},
   };
   for (const auto& c : cases) {
-    const PlanCliRun result = run(c.arguments);
+    const CliRun result = run(c.arguments);
     EXPECT_EQ(result.status, c.status) << c.arguments.back();
     EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
   }
@@ -161,10 +156,10 @@ TEST_F(PlanCommand, RefusalsAreMessagesWithNonZeroStatus) {
   ASSERT_EQ(
       run({"plan", "make", "2026001期●和值→12", "--issues", "2", "--today", "2026-01-01"}).status,
       kExitOk);
-  const PlanCliRun allPast = run({"plan", "order", "●和值→12", "--today", "2026-02-01"});
+  const CliRun allPast = run({"plan", "order", "●和值→12", "--today", "2026-02-01"});
   EXPECT_EQ(allPast.status, kExitFailure);
   EXPECT_NE(allPast.err.find("都已开奖"), std::string::npos);
-  const PlanCliRun noNumber = run({"plan", "order", "●和值→12", "555=2", "--today", "2026-01-01"});
+  const CliRun noNumber = run({"plan", "order", "●和值→12", "555=2", "--today", "2026-01-01"});
   EXPECT_EQ(noNumber.status, kExitFailure);
   EXPECT_NE(noNumber.err.find("no number 555"), std::string::npos);
 }

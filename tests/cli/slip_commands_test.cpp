@@ -10,17 +10,15 @@
 #include "history/text_file.h"
 #include "plans/calendar_date.h"
 #include "slips/snapshot_file.h"
+#include "support/cli_runner.h"
 #include "support/file_fixtures.h"
 #include "support/temp_folder.h"
 
 namespace tolvane::cli {
 namespace {
 
-struct CliRun {
-  int status;
-  std::string out;
-  std::string err;
-};
+using testing::CliRun;
+using testing::runCli;
 
 // A fresh program folder with a short history whose latest issue is of the
 // current year, so that slips are made for the next issue.
@@ -32,11 +30,7 @@ class SlipCli : public ::testing::Test {
   }
 
   CliRun run(std::vector<std::string> arguments) {
-    arguments.insert(arguments.begin(), {"--folder", folder_.path().string()});
-    std::ostringstream out;
-    std::ostringstream err;
-    const int status = runCommandLine(arguments, out, err);
-    return {status, out.str(), err.str()};
+    return testing::runCliIn(folder_.path().string(), std::move(arguments));
   }
   std::string issue(int sequence) const {
     return year_ + (sequence < 10 ? "00" : "0") + std::to_string(sequence);

@@ -4,6 +4,7 @@
 
 #include "cli/command_registry.h"
 #include "history/ini_store.h"
+#include "support/cli_runner.h"
 #include "support/draw_generator.h"
 #include "support/file_fixtures.h"
 #include "support/temp_folder.h"
@@ -11,18 +12,8 @@
 namespace tolvane::cli {
 namespace {
 
-struct CliRun {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-CliRun runCli(const std::vector<std::string>& arguments) {
-  std::ostringstream out;
-  std::ostringstream err;
-  const int status = runCommandLine(arguments, out, err);
-  return {status, out.str(), err.str()};
-}
+using testing::CliRun;
+using testing::runCli;
 
 size_t lineCount(const std::string& text) {
   return static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));

@@ -7,6 +7,7 @@
 #include "history/gbk_text.h"
 #include "history/ini_store.h"
 #include "support/archive_maker.h"
+#include "support/cli_runner.h"
 #include "support/file_fixtures.h"
 #include "support/loopback_http_server.h"
 #include "support/temp_folder.h"
@@ -22,11 +23,8 @@ std::string thisYear() {
   return std::to_string(local.tm_year + 1900);
 }
 
-struct CliRun {
-  int status;
-  std::string out;
-  std::string err;
-};
+using testing::CliRun;
+using testing::runCli;
 
 class UpdateCommandsTest : public ::testing::Test {
  protected:
@@ -34,13 +32,8 @@ class UpdateCommandsTest : public ::testing::Test {
     ProgramFolder(folder.path()).createDataFolders();
     testing::writeBytes(folder / "data/CPdata/3ddata.h", "[h]\r\n" + thisYear() + "=123456\r\n");
   }
-  CliRun run(const std::vector<std::string>& arguments) {
-    std::vector<std::string> all{"--folder", folder.path().string()};
-    all.insert(all.end(), arguments.begin(), arguments.end());
-    std::ostringstream out;
-    std::ostringstream err;
-    const int status = runCommandLine(all, out, err);
-    return {status, out.str(), err.str()};
+  CliRun run(std::vector<std::string> arguments) {
+    return testing::runCliIn(folder.path().string(), std::move(arguments));
   }
   void setting(const std::string& key, const std::string& value) {
     writeIniValue("s", key, value, folder / "data/3d/sz.ini");
