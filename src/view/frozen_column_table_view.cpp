@@ -49,6 +49,9 @@ FrozenColumnTableView::FrozenColumnTableView(int frozenColumns, QWidget* parent)
   frozen_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   frozen_->setEditTriggers(NoEditTriggers);
   frozen_->verticalHeader()->hide();
+  // The frozen columns take their widths from this view's header; a press
+  // near a section edge of their own header is a press, not a resize.
+  frozen_->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   frozen_->viewport()->installEventFilter(this);
   frozen_->hide();
   viewport()->stackUnder(frozen_);
@@ -70,9 +73,12 @@ FrozenColumnTableView::FrozenColumnTableView(int frozenColumns, QWidget* parent)
   connect(frozen_->verticalScrollBar(), &QAbstractSlider::valueChanged, verticalScrollBar(),
           &QAbstractSlider::setValue);
 
-  // The frozen part's header sections are this view's sections.
+  // The frozen part's header sections are this view's sections: presses
+  // select through this view alone, or a Ctrl press would toggle twice.
   QHeaderView* frozenHeader = frozen_->horizontalHeader();
   QHeaderView* header = horizontalHeader();
+  disconnect(frozenHeader, &QHeaderView::sectionPressed, frozen_, nullptr);
+  disconnect(frozenHeader, &QHeaderView::sectionEntered, frozen_, nullptr);
   connect(frozenHeader, &QHeaderView::sectionPressed, header, &QHeaderView::sectionPressed);
   connect(frozenHeader, &QHeaderView::sectionClicked, header, &QHeaderView::sectionClicked);
   connect(frozenHeader, &QHeaderView::sectionDoubleClicked, header,
@@ -196,6 +202,9 @@ void FrozenColumnTableView::followLook() {
   QHeaderView* frozenHeader = frozen_->horizontalHeader();
   if (frozenHeader->minimumSectionSize() != header->minimumSectionSize()) {
     frozenHeader->setMinimumSectionSize(header->minimumSectionSize());
+  }
+  if (frozenHeader->sectionsClickable() != header->sectionsClickable()) {
+    frozenHeader->setSectionsClickable(header->sectionsClickable());
   }
   if (frozenHeader->highlightSections() != header->highlightSections()) {
     frozenHeader->setHighlightSections(header->highlightSections());

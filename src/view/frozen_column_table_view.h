@@ -11,7 +11,9 @@ namespace tolvane {
 // under it. Everything the user does on the frozen part reaches this view
 // as if it had happened here, so handlers connected to this view, its
 // viewport or its header see the whole grid; indexAt() and visualRect()
-// answer for the frozen columns where they are seen.
+// answer for the frozen columns where they are seen. The frozen columns
+// cannot be resized by dragging their header (set their widths in code) and
+// the columns are taken in model order, left to right.
 class FrozenColumnTableView : public QTableView {
   Q_OBJECT
 

@@ -461,6 +461,19 @@ class MainWindowTest : public QObject {
     QCOMPARE(part->rowAt(1), view->rowAt(1));
     QCOMPARE(part->rowAt(view->viewport()->height() - 2),
              view->rowAt(view->viewport()->height() - 2));
+
+    // A frozen column's header is this grid's header section.
+    QSignalSpy headerClicks(view->horizontalHeader(), &QHeaderView::sectionClicked);
+    QHeaderView* frozenHeader = part->horizontalHeader();
+    const QPoint onHeader(frozenHeader->sectionViewportPosition(frozenColumns - 1) +
+                              frozenHeader->sectionSize(frozenColumns - 1) / 2,
+                          frozenHeader->height() / 2);
+    QTest::mouseClick(frozenHeader->viewport(), Qt::LeftButton, Qt::ControlModifier, onHeader);
+    QCOMPARE(headerClicks.count(), 1);
+    QCOMPARE(headerClicks.at(0).at(0).toInt(), frozenColumns - 1);
+    if (view->selectionMode() == QAbstractItemView::ExtendedSelection) {
+      QVERIFY(view->selectionModel()->isColumnSelected(frozenColumns - 1));
+    }
   }
 
   void randomRegroupingButton() {
