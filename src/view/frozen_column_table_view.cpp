@@ -49,8 +49,7 @@ FrozenColumnTableView::FrozenColumnTableView(int frozenColumns, QWidget* parent)
   frozen_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   frozen_->setEditTriggers(NoEditTriggers);
   frozen_->verticalHeader()->hide();
-  // The frozen columns take their widths from this view's header; a press
-  // near a section edge of their own header is a press, not a resize.
+  // The frozen columns take their widths from this view's header only.
   frozen_->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   frozen_->viewport()->installEventFilter(this);
   frozen_->hide();
@@ -70,8 +69,16 @@ FrozenColumnTableView::FrozenColumnTableView(int frozenColumns, QWidget* parent)
           [this](int row, int /*oldSize*/, int size) { frozen_->setRowHeight(row, size); });
   connect(verticalScrollBar(), &QAbstractSlider::valueChanged, frozen_->verticalScrollBar(),
           &QAbstractSlider::setValue);
-  connect(frozen_->verticalScrollBar(), &QAbstractSlider::valueChanged, verticalScrollBar(),
-          &QAbstractSlider::setValue);
+  // Back the other way only while both scroll over the same range: a value
+  // the frozen part clamps while its layout lags behind must not pull this
+  // view back (it catches up in its updateGeometries()).
+  connect(frozen_->verticalScrollBar(), &QAbstractSlider::valueChanged, this, [this](int value) {
+    QScrollBar* own = verticalScrollBar();
+    const QScrollBar* frozenBar = frozen_->verticalScrollBar();
+    if (frozenBar->minimum() == own->minimum() && frozenBar->maximum() == own->maximum()) {
+      own->setValue(value);
+    }
+  });
 
   // The frozen part's header sections are this view's sections: presses
   // select through this view alone, or a Ctrl press would toggle twice.
@@ -86,7 +93,13 @@ FrozenColumnTableView::FrozenColumnTableView(int frozenColumns, QWidget* parent)
   connect(frozenHeader, &QHeaderView::sectionEntered, header, &QHeaderView::sectionEntered);
 }
 
-FrozenColumnTableView::~FrozenColumnTableView() = default;
+// The frozen part reads this view's scroll bar as it goes; it goes first,
+// while this view is still whole.
+FrozenColumnTableView::~FrozenColumnTableView() {
+  frozen_->viewport()->removeEventFilter(this);
+  delete frozen_;
+  frozen_ = nullptr;
+}
 
 int FrozenColumnTableView::frozenWidth() const {
   if (model() == nullptr) return 0;
