@@ -434,6 +434,7 @@ class MainWindowTest : public QObject {
     QCOMPARE(part->x(), view->viewport()->x());
     QCOMPARE(part->viewport()->mapTo(view, QPoint()), view->viewport()->mapTo(view, QPoint()));
     QCOMPARE(part->width(), view->frozenWidth());
+    QCOMPARE(part->viewport()->height(), view->viewport()->height());
     QCOMPARE(part->visualRect(lastFrozen), frozenBefore);
     for (int column = frozenColumns; column < model->columnCount(); ++column) {
       QVERIFY(part->isColumnHidden(column));
