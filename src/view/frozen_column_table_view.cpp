@@ -53,6 +53,7 @@ FrozenColumnTableView::FrozenColumnTableView(int frozenColumns, QWidget* parent)
   frozen_->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   frozen_->viewport()->installEventFilter(this);
   frozen_->hide();
+  frozen_->raise();
   viewport()->stackUnder(frozen_);
   // Scrolled columns slide under the frozen ones a pixel at a time; scrolled
   // by whole columns, the first scrolled column would go straight under them
@@ -142,6 +143,12 @@ void FrozenColumnTableView::setSelectionModel(QItemSelectionModel* selectionMode
       frozen_->model() == selectionModel->model()) {
     frozen_->setSelectionModel(selectionModel);
   }
+}
+
+void FrozenColumnTableView::setRootIndex(const QModelIndex& index) {
+  QTableView::setRootIndex(index);
+  frozen_->setRootIndex(index);
+  hideScrollingColumnsInFrozenPart();
 }
 
 QModelIndex FrozenColumnTableView::indexAt(const QPoint& point) const {
@@ -278,7 +285,6 @@ void FrozenColumnTableView::placeFrozenPart() {
   const int headerHeight = horizontalHeader()->isHidden() ? 0 : horizontalHeader()->height();
   frozen_->setGeometry(area.left(), area.top() - headerHeight, width, area.height() + headerHeight);
   frozen_->show();
-  frozen_->raise();
 }
 
 bool FrozenColumnTableView::forwardToViewport(QEvent* event) {

@@ -13,7 +13,8 @@ namespace tolvane {
 // viewport or its header see the whole grid; indexAt() and visualRect()
 // answer for the frozen columns where they are seen. The frozen columns
 // cannot be resized by dragging their header (set their widths in code) and
-// the columns are taken in model order, left to right.
+// the columns are taken in model order, left to right (no right-to-left
+// layout, no moved sections).
 class FrozenColumnTableView : public QTableView {
   Q_OBJECT
 
@@ -29,6 +30,7 @@ class FrozenColumnTableView : public QTableView {
 
   void setModel(QAbstractItemModel* model) override;
   void setSelectionModel(QItemSelectionModel* selectionModel) override;
+  void setRootIndex(const QModelIndex& index) override;
   QModelIndex indexAt(const QPoint& point) const override;
   QRect visualRect(const QModelIndex& index) const override;
   void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
