@@ -27,6 +27,7 @@
 #include "app/sound_cues.h"
 #include "history/history_file.h"
 #include "view/ball_cell_delegate.h"
+#include "view/frozen_column_table_view.h"
 #include "view/history_table_model.h"
 #include "view/stats_grid_view.h"
 #include "view/stats_table_model.h"
@@ -89,7 +90,8 @@ void MainWindow::buildControls() {
   setCentralWidget(client_);
 
   historyModel_ = new HistoryTableModel(this);
-  history_ = new QTableView(client_);
+  // The issue column stays in place while the digits scroll sideways.
+  history_ = new FrozenColumnTableView(1, client_);
   history_->setObjectName(QStringLiteral("CPhistory"));
   history_->setModel(historyModel_);
   history_->setItemDelegate(new BallCellDelegate(history_));
@@ -106,8 +108,10 @@ void MainWindow::buildControls() {
   gridFont.setPointSizeF(9);
   history_->setFont(gridFont);
   history_->setStyleSheet(
-      QStringLiteral("QTableView#CPhistory { background-color: #FFFFC0; gridline-color: #C0C0C0; }"
-                     "QTableView#CPhistory::item { padding: 0px; }"));
+      QStringLiteral("QTableView#CPhistory, QTableView#CPhistory QTableView"
+                     " { background-color: #FFFFC0; gridline-color: #C0C0C0; }"
+                     "QTableView#CPhistory::item, QTableView#CPhistory QTableView::item"
+                     " { padding: 0px; }"));
   for (int column = 0; column < static_cast<int>(kHistoryColumnCount); ++column) {
     history_->setColumnWidth(
         column, scale_.toPixels(HistoryGridCells::columnWidthTwips(static_cast<size_t>(column))));

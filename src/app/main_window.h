@@ -31,6 +31,7 @@ class Dialogs;
 class FloatingPanel;
 class HistoryTableModel;
 class SoundPlayer;
+class FrozenColumnTableView;
 class StatsGridView;
 class StatsTableModel;
 
@@ -128,7 +129,7 @@ class MainWindow : public QMainWindow {
 
   // Controls (object names as the design names them).
   QWidget* client_ = nullptr;
-  QTableView* history_ = nullptr;  // CPhistory
+  FrozenColumnTableView* history_ = nullptr;  // CPhistory
   HistoryTableModel* historyModel_ = nullptr;
   QListWidget* itemList_ = nullptr;  // Listxm
   StatsGrid statsGrid_;

@@ -19,6 +19,7 @@
 #include "app/main_window.h"
 #include "app/window_layout.h"
 #include "stats/random_regrouping.h"
+#include "view/frozen_column_table_view.h"
 #include "view/history_table_model.h"
 #include "view/stats_grid_view.h"
 #include "view/stats_table_model.h"

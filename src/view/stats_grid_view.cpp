@@ -38,7 +38,11 @@ class WheelPager : public QObject {
 
 }  // namespace
 
-StatsGridView::StatsGridView(QWidget* parent) : QTableView(parent) {}
+namespace {
+constexpr int kFrozenColumns = 2;  // "选" and "组合形态"
+}  // namespace
+
+StatsGridView::StatsGridView(QWidget* parent) : FrozenColumnTableView(kFrozenColumns, parent) {}
 
 StatsGridView::~StatsGridView() { removePager(); }
 
@@ -47,12 +51,12 @@ void StatsGridView::focusInEvent(QFocusEvent* event) {
     pager_ = new WheelPager(this);
     viewport()->installEventFilter(pager_);
   }
-  QTableView::focusInEvent(event);
+  FrozenColumnTableView::focusInEvent(event);
 }
 
 void StatsGridView::focusOutEvent(QFocusEvent* event) {
   removePager();
-  QTableView::focusOutEvent(event);
+  FrozenColumnTableView::focusOutEvent(event);
 }
 
 void StatsGridView::removePager() {
@@ -63,7 +67,7 @@ void StatsGridView::removePager() {
 }
 
 void StatsGridView::mouseReleaseEvent(QMouseEvent* event) {
-  QTableView::mouseReleaseEvent(event);
+  FrozenColumnTableView::mouseReleaseEvent(event);
   if (event->button() == Qt::RightButton && indexAt(event->position().toPoint()).isValid()) {
     emit rightReleasedOnRow(event->globalPosition().toPoint());
   }

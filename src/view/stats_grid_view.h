@@ -1,14 +1,15 @@
 #pragma once
 
-#include <QTableView>
+#include "view/frozen_column_table_view.h"
 
 namespace tolvane {
 
-// The statistics grid. While it has the keyboard focus one wheel notch with
+// The statistics grid; its columns "选" and "组合形态" stay in place while the
+// others scroll sideways. While it has the keyboard focus one wheel notch with
 // no key or button held pages it by a screen (Page Down towards the user,
 // Page Up away); a turn with a key or button held does nothing, and other
 // wheel deltas (fine-grained wheels) scroll as usual.
-class StatsGridView : public QTableView {
+class StatsGridView : public FrozenColumnTableView {
   Q_OBJECT
 
  public:
