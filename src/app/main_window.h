@@ -99,6 +99,7 @@ class MainWindow : public QMainWindow {
   // Start and shutdown.
   void restoreSettings();
   void fillItemList();
+  void setItemList(const std::vector<std::string>& entries);
   void loadHistory();
   void restoreSnapshot();
   void restoreWindowPlacement();
