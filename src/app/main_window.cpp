@@ -36,10 +36,6 @@ namespace tolvane {
 
 namespace {
 
-// Controls are placed in twips from the top of the form's client area, which
-// begins with the docked tool bar; the client widget starts below it.
-constexpr int kToolBarHeight = 885;
-constexpr int kStatusBarHeight = 465;
 constexpr int kHistoryRowHeight = 255;
 constexpr int kStatsRowHeight = 270;
 

@@ -79,6 +79,11 @@ class MainWindow : public QMainWindow {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // Heights in twips of the docked bars. Control positions count from the top
+  // of the client area including the tool bar; the client widget starts below it.
+  static constexpr int kToolBarHeight = 885;
+  static constexpr int kStatusBarHeight = 465;
+
   // Construction of the controls.
   void buildControls();
   void buildParameterPanel();
@@ -94,6 +99,7 @@ class MainWindow : public QMainWindow {
   // Start and shutdown.
   void restoreSettings();
   void fillItemList();
+  void setItemList(const std::vector<std::string>& entries);
   void loadHistory();
   void restoreSnapshot();
   void restoreWindowPlacement();

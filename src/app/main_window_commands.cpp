@@ -33,8 +33,7 @@ namespace {
 // menu bar, the title bar and the borders. Qt gives the client size; these
 // allowances turn it into that outer size on every desktop alike.
 constexpr int kOuterWidthAllowance = 120;
-constexpr int kOuterHeightAllowance = 885 + 465 + 900;
-constexpr int kToolBarHeight = 885;
+constexpr int kFrameHeightAllowance = 900;  // menu bar, title bar and borders
 
 }  // namespace
 
@@ -139,7 +138,8 @@ void MainWindow::layoutWindow() {
 
   LayoutInput input;
   input.windowWidth = scale_.toTwips(client_->width()) + kOuterWidthAllowance;
-  input.windowHeight = scale_.toTwips(client_->height()) + kOuterHeightAllowance;
+  input.windowHeight =
+      scale_.toTwips(client_->height()) + kToolBarHeight + kStatusBarHeight + kFrameHeightAllowance;
   input.historyWidth = historyWidthTwips_;
   const int lineHeight =
       itemList_->count() > 0 ? itemList_->sizeHintForRow(0) : itemList_->fontMetrics().height();

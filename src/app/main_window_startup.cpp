@@ -128,11 +128,13 @@ void MainWindow::restoreSettings() {
   }
 }
 
-void MainWindow::fillItemList() {
+void MainWindow::setItemList(const std::vector<std::string>& entries) {
   itemList_->clear();
-  for (const std::string& entry : itemListEntries(folder_.allPatternsFile())) {
-    itemList_->addItem(QString::fromStdString(entry));
-  }
+  for (const std::string& entry : entries) itemList_->addItem(QString::fromStdString(entry));
+}
+
+void MainWindow::fillItemList() {
+  setItemList(itemListEntries(folder_.allPatternsFile()));
   const long index = leadingNumber(readIniValue(kSettingsSection, "xm", folder_.settingsFile()));
   if (index >= 0 && index < itemList_->count()) {
     itemList_->setCurrentRow(static_cast<int>(index));

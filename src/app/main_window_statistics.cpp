@@ -71,10 +71,7 @@ void MainWindow::runStatistics() {
   }
   statsGrid_.setRows(result.rows);
   statsModel_->refresh();
-  itemList_->clear();
-  for (const std::string& entry : result.itemList) {
-    itemList_->addItem(QString::fromStdString(entry));
-  }
+  setItemList(result.itemList);
   setPanelText(2, result.issueStatus);
   setPanelText(3, result.itemStatus);
   running_ = false;

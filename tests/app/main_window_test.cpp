@@ -66,6 +66,12 @@ struct PreparedFolder {
                             "|●大小分布|大大小|9|1|3|4|5★6★4|00001\r\n");
   }
 
+  // Leaves more statistics rows than the grid can show, so that it scrolls.
+  void fillStatisticsGrid() {
+    snapshot.rows.assign(400, row("●豹子", "000", 1));
+    writeSnapshotFile(folder.snapshotFile(), snapshot);
+  }
+
   tolvane::testing::TempFolder temp;
   ProgramFolder folder;
   DrawHistory history;
@@ -77,6 +83,13 @@ struct RunningWindow {
   ScriptedDialogs dialogs;
   RecordingPlayer player;
   MainWindow window;
+
+  // Starts the window and, when the start succeeds, shows it.
+  bool startAndShow() {
+    if (!window.start()) return false;
+    window.showStarted();
+    return true;
+  }
 
   template <typename T>
   T* child(const char* name) {
@@ -97,8 +110,7 @@ class MainWindowTest : public QObject {
     writeIniValue(kSettingsSection, "xm", "2", prepared.folder.settingsFile());
     writeIniValue(kSettingsSection, "t3", "5", prepared.folder.settingsFile());
     RunningWindow run(prepared.folder);
-    QVERIFY(run.window.start());
-    run.window.showStarted();
+    QVERIFY(run.startAndShow());
 
     QVERIFY(run.dialogs.prompts.empty());
     QCOMPARE(run.window.userName(), std::string("李四"));
@@ -164,8 +176,7 @@ class MainWindowTest : public QObject {
     QPoint parameterPanelPlace;
     {
       RunningWindow run(prepared.folder);
-      QVERIFY(run.window.start());
-      run.window.showStarted();
+      QVERIFY(run.startAndShow());
       run.child<QListWidget>("Listxm")->setCurrentRow(3);
       run.child<QLineEdit>("Text3")->setText(QStringLiteral("7"));
       run.child<QCheckBox>("Check4")->setChecked(true);
@@ -184,8 +195,7 @@ class MainWindowTest : public QObject {
     QVERIFY(ini(prepared.folder, "w").starts_with("2|"));
 
     RunningWindow again(prepared.folder);
-    QVERIFY(again.window.start());
-    again.window.showStarted();
+    QVERIFY(again.startAndShow());
     QCOMPARE(again.child<QListWidget>("Listxm")->currentRow(), 3);
     QCOMPARE(again.child<QLineEdit>("Text3")->text(), QStringLiteral("7"));
     QVERIFY(again.child<QCheckBox>("Check4")->isChecked());
@@ -203,8 +213,7 @@ class MainWindowTest : public QObject {
     {
       RunningWindow run(folder);
       run.dialogs.inputAnswer = "王五";
-      QVERIFY(run.window.start());
-      run.window.showStarted();
+      QVERIFY(run.startAndShow());
       run.window.runCommand(Command::Exit);
     }
     const std::vector<std::string> lines = splitCrLf(readWholeFile(folder.settingsFile()));
@@ -266,8 +275,7 @@ class MainWindowTest : public QObject {
     writeIniValue(kSettingsSection, "c1", "1", prepared.folder.settingsFile());
     writeIniValue(kSettingsSection, "w", "0|600|450|15000|9000", prepared.folder.settingsFile());
     RunningWindow run(prepared.folder);
-    QVERIFY(run.window.start());
-    run.window.showStarted();
+    QVERIFY(run.startAndShow());
     const TwipScale scale = run.window.twipScale();
     QCOMPARE(run.child<QWidget>("Framejh")->x(), scale.toPixels(5160));
     QCOMPARE(run.child<QWidget>("Frame1")->x(), scale.toPixels(8010));
@@ -300,8 +308,7 @@ class MainWindowTest : public QObject {
     PreparedFolder prepared;
     writeIniValue(kSettingsSection, "w", "0|0|0|18000|12000", prepared.folder.settingsFile());
     RunningWindow run(prepared.folder);
-    QVERIFY(run.window.start());
-    run.window.showStarted();
+    QVERIFY(run.startAndShow());
     const TwipScale scale = run.window.twipScale();
     auto* stats = run.child<QTableView>("CPtjsj");
     for (int width : {16000, 26000}) {
@@ -367,8 +374,7 @@ class MainWindowTest : public QObject {
   void rightClicksOpenTheContextMenu() {
     PreparedFolder prepared;
     RunningWindow run(prepared.folder);
-    QVERIFY(run.window.start());
-    run.window.showStarted();
+    QVERIFY(run.startAndShow());
     QVERIFY(QTest::qWaitForWindowExposed(&run.window));
     for (const char* name : {"Listtzd", "tzh"}) {
       QWidget* viewport = run.child<QAbstractScrollArea>(name)->viewport();
@@ -404,11 +410,9 @@ class MainWindowTest : public QObject {
     QFETCH(QString, grid);
     QFETCH(int, frozenColumns);
     PreparedFolder prepared;
-    prepared.snapshot.rows.assign(400, row("●豹子", "000", 1));
-    writeSnapshotFile(prepared.folder.snapshotFile(), prepared.snapshot);
+    prepared.fillStatisticsGrid();
     RunningWindow run(prepared.folder);
-    QVERIFY(run.window.start());
-    run.window.showStarted();
+    QVERIFY(run.startAndShow());
     QVERIFY(QTest::qWaitForWindowExposed(&run.window));
     auto* view = run.child<FrozenColumnTableView>(grid.toLatin1().constData());
     QCOMPARE(view->frozenColumnCount(), frozenColumns);
@@ -537,8 +541,7 @@ class MainWindowTest : public QObject {
   void floatingPanelsDragAndClose() {
     PreparedFolder prepared;
     RunningWindow run(prepared.folder);
-    QVERIFY(run.window.start());
-    run.window.showStarted();
+    QVERIFY(run.startAndShow());
     auto* check1 = run.child<QCheckBox>("Check1");
     check1->setChecked(true);
     auto* balls = run.child<QWidget>("Frame3");
@@ -577,11 +580,9 @@ class MainWindowTest : public QObject {
 
   void wheelPagesTheFocusedStatisticsGrid() {
     PreparedFolder prepared;
-    prepared.snapshot.rows.assign(400, row("●豹子", "000", 1));
-    writeSnapshotFile(prepared.folder.snapshotFile(), prepared.snapshot);
+    prepared.fillStatisticsGrid();
     RunningWindow run(prepared.folder);
-    QVERIFY(run.window.start());
-    run.window.showStarted();
+    QVERIFY(run.startAndShow());
     QVERIFY(QTest::qWaitForWindowActive(&run.window));
     auto* stats = run.child<QTableView>("CPtjsj");
     QScrollBar* bar = stats->verticalScrollBar();
@@ -608,8 +609,7 @@ class MainWindowTest : public QObject {
   void restoringFromMaximisedCentresTwoThirdsOfTheScreen() {
     PreparedFolder prepared;
     RunningWindow run(prepared.folder);
-    QVERIFY(run.window.start());
-    run.window.showStarted();
+    QVERIFY(run.startAndShow());
     QTRY_VERIFY(run.window.isMaximized());
     run.window.layoutWindow();
     run.window.showNormal();
@@ -624,8 +624,7 @@ class MainWindowTest : public QObject {
   void statisticsRunWithTheConfirmationAnswered() {
     PreparedFolder prepared(60);
     RunningWindow run(prepared.folder);
-    QVERIFY(run.window.start());
-    run.window.showStarted();
+    QVERIFY(run.startAndShow());
 
     // Cancel: nothing changes.
     run.dialogs.confirmAnswers = {false};
@@ -703,8 +702,7 @@ class MainWindowTest : public QObject {
   void clickingAnItemShowsAllItsPatterns() {
     PreparedFolder prepared;
     RunningWindow run(prepared.folder);
-    QVERIFY(run.window.start());
-    run.window.showStarted();
+    QVERIFY(run.startAndShow());
     QVERIFY(QTest::qWaitForWindowExposed(&run.window));
     auto* items = run.child<QListWidget>("Listxm");
     const auto click = [&](int row) {
@@ -738,8 +736,7 @@ class MainWindowTest : public QObject {
   void minimisingWithoutATrayKeepsTheWindowReachable() {
     PreparedFolder prepared;
     RunningWindow run(prepared.folder);
-    QVERIFY(run.window.start());
-    run.window.showStarted();
+    QVERIFY(run.startAndShow());
     QVERIFY(!run.window.trayAvailable());  // the offscreen desktop has none
     run.player.cues.clear();
     run.window.showMinimized();
@@ -755,8 +752,7 @@ class MainWindowTest : public QObject {
   void aLongHistoryLoadsWithoutStoringCells() {
     PreparedFolder prepared(10000);
     RunningWindow run(prepared.folder);
-    QVERIFY(run.window.start());
-    run.window.showStarted();
+    QVERIFY(run.startAndShow());
     auto* history = run.child<QTableView>("CPhistory");
     QCOMPARE(history->model()->rowCount(), 10000);
     // The newest draw is in view.

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "history/program_folder.h"
+
 namespace {
 
 constexpr int kSampleRate = 22050;
@@ -95,9 +97,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   QGuiApplication application(argc, argv);
-  const std::filesystem::path root = argv[1];
-  std::filesystem::create_directories(root / "music");
-  std::filesystem::create_directories(root / "data" / "CPdata");
+  const tolvane::ProgramFolder folder(argv[1]);
+  std::filesystem::create_directories(folder.musicFolder());
+  std::filesystem::create_directories(folder.cpdataFolder());
 
   // Frequencies of a pentatonic scale around A4.
   constexpr double C5 = 523.25, E5 = 659.25, G5 = 783.99, A5 = 880.0, C6 = 1046.5;
@@ -114,13 +116,13 @@ int main(int argc, char** argv) {
   };
   bool ok = true;
   for (const auto& [name, notes] : cues) {
-    ok = writeWave(root / "music" / (name + ".wav"), synthesise(notes, 0.45)) && ok;
+    ok = writeWave(folder.soundFile(name), synthesise(notes, 0.45)) && ok;
   }
-  ok = writeBall(root / "data" / "CPdata" / "ball.jpg", QColor(0xD8, 0x20, 0x20)) && ok;
-  ok = writeBall(root / "data" / "CPdata" / "ball1.jpg", QColor(0x20, 0x60, 0xD0)) && ok;
-  ok = writeBall(root / "data" / "CPdata" / "ball2.jpg", QColor(0xE0, 0x90, 0x10)) && ok;
+  ok = writeBall(folder.ballPicture("ball.jpg"), QColor(0xD8, 0x20, 0x20)) && ok;
+  ok = writeBall(folder.ballPicture("ball1.jpg"), QColor(0x20, 0x60, 0xD0)) && ok;
+  ok = writeBall(folder.ballPicture("ball2.jpg"), QColor(0xE0, 0x90, 0x10)) && ok;
   if (!ok) {
-    std::cerr << "make_program_files: could not write every file below " << root << "\n";
+    std::cerr << "make_program_files: could not write every file below " << folder.root() << "\n";
     return 1;
   }
   return 0;
