@@ -561,12 +561,8 @@ std::vector<Pattern> buildPatterns(const CombinationItem& item, const RandomGrou
     case ItemKind::BankerDistinct: {
       const int k = item.bankers;
       const int l = item.tows;
-      std::vector<std::string> bankerSets;
-      if (item.kind == ItemKind::BankerPair) {
-        for (int b = 0; b <= 9; ++b) bankerSets.push_back(std::to_string(b));
-      } else {
-        bankerSets = digitSets(k);
-      }
+      // ◎胆1拖l组三 has one banker too, so its banker sets are the single digits.
+      const auto bankerSets = digitSets(k);
       std::int64_t weight = 0;
       std::int64_t required = 0;
       if (item.kind == ItemKind::Banker) {
