@@ -35,7 +35,7 @@ const std::array<NumberInfo, 1000>& numberInfos() {
       std::sort(info.s.begin(), info.s.end());
       for (const int digit : info.d) info.mask |= 1u << digit;
       for (const int digit : info.d) info.text += static_cast<char>('0' + digit);
-      for (const int digit : info.s) info.group += static_cast<char>('0' + digit);
+      info.group = 组选(info.text);
       info.kind = groupTypeOf(info.text);
     }
     return all;
