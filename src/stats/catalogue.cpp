@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "history/draw.h"
+#include "history/text_file.h"
 #include "stats/reference_tables.h"
 #include "stats/utf8_chars.h"
 
@@ -922,15 +923,8 @@ std::array<std::string, 3> regroupingSequences(int grouping, const RandomGroupin
   } else if (grouping >= 7 && grouping <= 16) {
     const std::string& value = groupings.values[static_cast<size_t>(grouping - 7)];
     if (value.empty()) return sequences;
-    size_t start = 0;
-    for (size_t p = 0; p < 3; ++p) {
-      const size_t dash = value.find('-', start);
-      const std::string part =
-          value.substr(start, dash == std::string::npos ? std::string::npos : dash - start);
-      sequences[p] = part + part;
-      if (dash == std::string::npos) break;
-      start = dash + 1;
-    }
+    const auto parts = splitText(value, '-');
+    for (size_t p = 0; p < 3 && p < parts.size(); ++p) sequences[p] = parts[p] + parts[p];
   }
   return sequences;
 }
