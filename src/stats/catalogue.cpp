@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "history/draw.h"
+#include "history/text_file.h"
 #include "stats/reference_tables.h"
 #include "stats/utf8_chars.h"
 
@@ -35,7 +36,7 @@ const std::array<NumberInfo, 1000>& numberInfos() {
       std::sort(info.s.begin(), info.s.end());
       for (const int digit : info.d) info.mask |= 1u << digit;
       for (const int digit : info.d) info.text += static_cast<char>('0' + digit);
-      for (const int digit : info.s) info.group += static_cast<char>('0' + digit);
+      info.group = 组选(info.text);
       info.kind = groupTypeOf(info.text);
     }
     return all;
@@ -561,12 +562,8 @@ std::vector<Pattern> buildPatterns(const CombinationItem& item, const RandomGrou
     case ItemKind::BankerDistinct: {
       const int k = item.bankers;
       const int l = item.tows;
-      std::vector<std::string> bankerSets;
-      if (item.kind == ItemKind::BankerPair) {
-        for (int b = 0; b <= 9; ++b) bankerSets.push_back(std::to_string(b));
-      } else {
-        bankerSets = digitSets(k);
-      }
+      // ◎胆1拖l组三 has one banker too, so its banker sets are the single digits.
+      const auto bankerSets = digitSets(k);
       std::int64_t weight = 0;
       std::int64_t required = 0;
       if (item.kind == ItemKind::Banker) {
@@ -926,15 +923,8 @@ std::array<std::string, 3> regroupingSequences(int grouping, const RandomGroupin
   } else if (grouping >= 7 && grouping <= 16) {
     const std::string& value = groupings.values[static_cast<size_t>(grouping - 7)];
     if (value.empty()) return sequences;
-    size_t start = 0;
-    for (size_t p = 0; p < 3; ++p) {
-      const size_t dash = value.find('-', start);
-      const std::string part =
-          value.substr(start, dash == std::string::npos ? std::string::npos : dash - start);
-      sequences[p] = part + part;
-      if (dash == std::string::npos) break;
-      start = dash + 1;
-    }
+    const auto parts = splitText(value, '-');
+    for (size_t p = 0; p < 3 && p < parts.size(); ++p) sequences[p] = parts[p] + parts[p];
   }
   return sequences;
 }

@@ -39,6 +39,12 @@ bool comparesOmissionSum(const CombinationItem& item) {
   return item.kind == ItemKind::Presence || item.kind == ItemKind::Regrouping;
 }
 
+// "●和除" and "●除i和" items skip remainders of table count 0 and drop
+// repeated rows.
+bool isSumRemainder(const CombinationItem& item) {
+  return item.kind == ItemKind::SumRemainder || item.kind == ItemKind::ResidueSum;
+}
+
 Choice chooseFromPatterns(DrawIndex& index, const CombinationItem& item,
                           const PatternList& patterns, int omissionCount) {
   const auto& series = index.seriesFor(item);
@@ -47,7 +53,7 @@ Choice chooseFromPatterns(DrawIndex& index, const CombinationItem& item,
   const size_t patternCount = patterns->size();
   // Sum-remainder patterns whose table count is 0 are not tried at all.
   std::vector<bool> tried(patternCount, true);
-  if (item.kind == ItemKind::SumRemainder || item.kind == ItemKind::ResidueSum)
+  if (isSumRemainder(item))
     for (size_t j = 0; j < patternCount; ++j) tried[j] = (*patterns)[j].weight != 0;
   // For a small T the scan itself finds out whether a pattern has T hits:
   // it stops at the T-th or reaches the oldest draw, having counted them
@@ -288,8 +294,7 @@ std::vector<StatsRowCells> computeStatisticsRows(const DrawHistory& history, int
       if (best.pattern >= 0) {
         const Pattern& pattern = (*patterns)[static_cast<size_t>(best.pattern)];
         const auto hits = detail::hitBits(index.seriesFor(item), pattern);
-        const bool sumRemainder =
-            item.kind == ItemKind::SumRemainder || item.kind == ItemKind::ResidueSum;
+        const bool sumRemainder = isSumRemainder(item);
         // Presence, regrouping and sum-remainder rows show S times the
         // required count; for them it equals the weight.
         const std::int64_t due =

@@ -216,8 +216,6 @@ inline std::vector<StatsRowCells> literalStatisticsRun(
       long long due = 0;
       if (bySum) {
         due = S;  // chosen by S alone
-      } else if (item.kind == ItemKind::PositionWindow) {
-        due = S * item.widths[0] * item.widths[1] * item.widths[2];
       } else {
         due = S * pattern.weight;
       }
