@@ -18,14 +18,6 @@ int currentLocalYear() {
   return local.tm_year + 1900;
 }
 
-bool historyFileExists(CommandContext& context) {
-  std::error_code error;
-  if (std::filesystem::exists(context.folder.historyFile(), error)) return true;
-  context.err << "3dtolvane-cli: the history file " << context.folder.historyFile().string()
-              << " is missing\n";
-  return false;
-}
-
 void printRow(std::ostream& out, const DrawRecord& row) {
   out << row.issue << " " << row.straight << " " << row.group << "\n";
 }
