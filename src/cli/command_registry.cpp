@@ -55,6 +55,20 @@ bool parseInteger(std::string_view text, long long& value) {
   return error == std::errc() && end == text.data() + text.size();
 }
 
+bool historyFileExists(const CommandContext& context) {
+  std::error_code error;
+  if (fs::exists(context.folder.historyFile(), error)) return true;
+  context.err << "3dtolvane-cli: the history file " << context.folder.historyFile().string()
+              << " is missing\n";
+  return false;
+}
+
+bool createDataFolders(const CommandContext& context) {
+  if (context.folder.createDataFolders()) return true;
+  context.err << "3dtolvane-cli: cannot create " << context.folder.slipFolder().string() << "\n";
+  return false;
+}
+
 int runCommandLine(const std::vector<std::string>& arguments, std::ostream& out,
                    std::ostream& err) {
   size_t next = 0;

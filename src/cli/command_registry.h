@@ -60,4 +60,12 @@ int usageError(const CommandContext& context, std::string_view commandName,
 // Reads a whole number argument; false when it is not one.
 bool parseInteger(std::string_view text, long long& value);
 
+// Checks that the history file is there; says so on the error stream when
+// it is not.
+bool historyFileExists(const CommandContext& context);
+
+// Creates the data folders of the program folder; says so on the error
+// stream when it cannot.
+bool createDataFolders(const CommandContext& context);
+
 }  // namespace tolvane::cli

@@ -1,4 +1,3 @@
-#include <filesystem>
 #include <ostream>
 
 #include "cli/command_registry.h"
@@ -11,13 +10,8 @@ namespace {
 int runHistory(CommandContext& context) {
   if (!context.arguments.empty())
     return usageError(context, "history", "history takes no arguments");
-  const auto file = context.folder.historyFile();
-  std::error_code error;
-  if (!std::filesystem::exists(file, error)) {
-    context.err << "3dtolvane-cli: the history file " << file.string() << " is missing\n";
-    return kExitFailure;
-  }
-  const DrawHistory history = loadHistoryFile(file);
+  if (!historyFileExists(context)) return kExitFailure;
+  const DrawHistory history = loadHistoryFile(context.folder.historyFile());
   if (history.empty()) {
     context.out << "The history is empty: 0 draws.\n";
     return kExitOk;
@@ -30,10 +24,7 @@ int runHistory(CommandContext& context) {
 int runRegroup(CommandContext& context) {
   if (!context.arguments.empty())
     return usageError(context, "regroup", "regroup takes no arguments");
-  if (!context.folder.createDataFolders()) {
-    context.err << "3dtolvane-cli: cannot create " << context.folder.slipFolder().string() << "\n";
-    return kExitFailure;
-  }
+  if (!createDataFolders(context)) return kExitFailure;
   const WriteResult written = 随机分组(context.folder.settingsFile());
   if (!written) {
     context.err << "3dtolvane-cli: " << written.message() << "\n";

@@ -180,9 +180,7 @@ int runMake(CommandContext& context) {
   if (arguments.options.count("--per-issue")) parameters.perIssueChecked = true;
   parameters.appendChecked = arguments.has("--append");
 
-  if (!context.folder.createDataFolders()) {
-    return refuse(context, "cannot create " + context.folder.slipFolder().string());
-  }
+  if (!createDataFolders(context)) return kExitFailure;
   const PlanOutcome outcome = makePlan(panel, slipName, *clock, context.folder.planFile());
   if (outcome.refused()) return refuse(context, outcome.message);
   context.out << panel.table.text();
@@ -245,9 +243,7 @@ int runOrder(CommandContext& context) {
   }
   const auto clock = planClock(context, arguments);
   if (!clock) return usageError(context, "plan", "--today needs a date as YYYY-MM-DD");
-  if (!context.folder.createDataFolders()) {
-    return refuse(context, "cannot create " + context.folder.slipFolder().string());
-  }
+  if (!createDataFolders(context)) return kExitFailure;
   PlanPanel panel;
   if (arguments.has("--all")) {
     if (arguments.positional.empty()) {

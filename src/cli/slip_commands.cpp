@@ -41,12 +41,6 @@ struct Workspace {
   SlipAuthor author;
 };
 
-bool prepareFolders(CommandContext& context) {
-  if (context.folder.createDataFolders()) return true;
-  context.err << "3dtolvane-cli: cannot create " << context.folder.slipFolder().string() << "\n";
-  return false;
-}
-
 Workspace openWorkspace(const CommandContext& context) {
   Workspace workspace;
   workspace.snapshot = readSnapshotFile(context.folder.snapshotFile());
@@ -176,7 +170,7 @@ int runSlip(CommandContext& context) {
   }
   if (handler == nullptr)
     return usageError(context, "slip", "unknown slip subcommand " + subcommand);
-  if (!prepareFolders(context)) return kExitFailure;
+  if (!createDataFolders(context)) return kExitFailure;
   Workspace workspace = openWorkspace(context);
   if (workspace.author.userName.empty()) {
     return refuse(context, "no user name is stored; set it first with: 3dtolvane-cli user NAME");
@@ -186,7 +180,7 @@ int runSlip(CommandContext& context) {
 
 int runCheck(CommandContext& context) {
   if (!context.arguments.empty()) return usageError(context, "check", "check takes no arguments");
-  if (!prepareFolders(context)) return kExitFailure;
+  if (!createDataFolders(context)) return kExitFailure;
   Workspace workspace = openWorkspace(context);
   const PrizeCheckOutcome result =
       checkPrizes(workspace.list, context.folder, workspace.history, workspace.author.dateText);
@@ -239,7 +233,7 @@ int runUser(CommandContext& context) {
     if (byte < 0x20 || byte == 0x7F)
       return refuse(context, "a user name holds no control characters");
   }
-  if (!prepareFolders(context)) return kExitFailure;
+  if (!createDataFolders(context)) return kExitFailure;
   const WriteResult written =
       writeIniValue(kUserSection, kUserKey, name, context.folder.userFile());
   if (!written) return refuse(context, written.message());

@@ -1,4 +1,3 @@
-#include <ctime>
 #include <filesystem>
 #include <ostream>
 
@@ -6,25 +5,11 @@
 #include "history/manual_entry.h"
 #include "history/online_upgrade.h"
 #include "history/results_update.h"
+#include "plans/calendar_date.h"
 #include "program_version.h"
 
 namespace tolvane::cli {
 namespace {
-
-int currentLocalYear() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  return local.tm_year + 1900;
-}
-
-bool historyFileExists(CommandContext& context) {
-  std::error_code error;
-  if (std::filesystem::exists(context.folder.historyFile(), error)) return true;
-  context.err << "3dtolvane-cli: the history file " << context.folder.historyFile().string()
-              << " is missing\n";
-  return false;
-}
 
 void printRow(std::ostream& out, const DrawRecord& row) {
   out << row.issue << " " << row.straight << " " << row.group << "\n";
@@ -34,7 +19,7 @@ int runUpdate(CommandContext& context) {
   if (!context.arguments.empty()) return usageError(context, "update", "update takes no arguments");
   if (!historyFileExists(context)) return kExitFailure;
   ResultsUpdateOptions options;
-  options.currentYear = currentLocalYear();
+  options.currentYear = localToday().year;
   const ResultsUpdateResult result = runResultsUpdate(context.folder, options);
   for (const DrawRecord& row : result.newRows) printRow(context.out, row);
   if (result.failed) {

@@ -13,7 +13,6 @@ namespace tolvane::cli {
 namespace {
 
 using testing::CliRun;
-using testing::runCli;
 
 size_t lineCount(const std::string& text) {
   return static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
@@ -27,8 +26,7 @@ class StatsCommandTest : public ::testing::Test {
                         testing::historyFileText(testing::generateHistory(5, 300)));
   }
   CliRun run(std::vector<std::string> arguments) {
-    arguments.insert(arguments.begin(), {"--folder", folder.path().string()});
-    return runCli(arguments);
+    return testing::runCliIn(folder.path().string(), std::move(arguments));
   }
   testing::TempFolder folder;
 };

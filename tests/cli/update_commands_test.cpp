@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <ctime>
 #include <sstream>
 
 #include "cli/command_registry.h"
 #include "history/gbk_text.h"
 #include "history/ini_store.h"
+#include "plans/calendar_date.h"
 #include "support/archive_maker.h"
 #include "support/cli_runner.h"
 #include "support/file_fixtures.h"
@@ -16,15 +16,9 @@ namespace tolvane::cli {
 namespace {
 
 // The command looks up to the clock's year, so the fixture lives in it.
-std::string thisYear() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  return std::to_string(local.tm_year + 1900);
-}
+std::string thisYear() { return std::to_string(localToday().year); }
 
 using testing::CliRun;
-using testing::runCli;
 
 class UpdateCommandsTest : public ::testing::Test {
  protected:

@@ -51,46 +51,56 @@ struct EventLog {
   }
 };
 
+// One download object with the short limits and its events recorded, and
+// the folder it downloads into.
+struct RecordedDownload {
+  RecordedDownload() {
+    dl.limits = shortLimits();
+    log.attach(dl);
+  }
+  // Counts how often the object lets the window process its events.
+  void countEventPumps() {
+    dl.processEvents = [this] { ++pumped; };
+  }
+
+  testing::TempFolder folder;
+  DovelsDL dl;
+  EventLog log;
+  int pumped = 0;
+};
+
 TEST(DovelsDL, DownloadsIntoTheFileWithEventsInOrder) {
   testing::LoopbackHttpServer server;
   std::string body(300000, 'x');
   for (size_t i = 0; i < body.size(); ++i) body[i] = static_cast<char>('a' + i % 26);
   server.serve("/big.bin", body);
-  testing::TempFolder folder;
-  DovelsDL dl;
-  dl.limits = shortLimits();
-  EventLog log;
-  log.attach(dl);
-  int pumped = 0;
-  dl.processEvents = [&pumped] { ++pumped; };
+  RecordedDownload download;
+  download.countEventPumps();
 
-  const auto result = dl.StartTheStinkinDownLoad(server.base() + "/big.bin", folder / "temp.txt");
+  const auto result =
+      download.dl.StartTheStinkinDownLoad(server.base() + "/big.bin", download.folder / "temp.txt");
   ASSERT_TRUE(result.has_value());
   EXPECT_TRUE(*result);
-  EXPECT_EQ(testing::readBytes(folder / "temp.txt"), body);
-  EXPECT_EQ(log.order, "SPD");
-  EXPECT_EQ(log.lastTotal, body.size());
-  EXPECT_EQ(log.lastBytesIn, body.size());
-  EXPECT_GT(pumped, 0);
-  EXPECT_FALSE(dl.busy());
-  EXPECT_EQ(dl.DeleteDovelCache(server.base() + "/big.bin"), 1);
+  EXPECT_EQ(testing::readBytes(download.folder / "temp.txt"), body);
+  EXPECT_EQ(download.log.order, "SPD");
+  EXPECT_EQ(download.log.lastTotal, body.size());
+  EXPECT_EQ(download.log.lastBytesIn, body.size());
+  EXPECT_GT(download.pumped, 0);
+  EXPECT_FALSE(download.dl.busy());
+  EXPECT_EQ(download.dl.DeleteDovelCache(server.base() + "/big.bin"), 1);
 }
 
 TEST(DovelsDL, WithoutAKnownTotalThereIsNoProgressEventButTheWindowStaysAlive) {
   testing::LoopbackHttpServer server;
   server.serveWithoutLength("/page.html", std::string(200000, 'n'));
-  testing::TempFolder folder;
-  DovelsDL dl;
-  dl.limits = shortLimits();
-  EventLog log;
-  log.attach(dl);
-  int pumped = 0;
-  dl.processEvents = [&pumped] { ++pumped; };
-  EXPECT_EQ(dl.StartTheStinkinDownLoad(server.base() + "/page.html", folder / "temp.txt"),
+  RecordedDownload download;
+  download.countEventPumps();
+  EXPECT_EQ(download.dl.StartTheStinkinDownLoad(server.base() + "/page.html",
+                                                download.folder / "temp.txt"),
             std::optional<bool>(true));
-  EXPECT_EQ(log.order, "SD");
-  EXPECT_GT(pumped, 0);
-  EXPECT_EQ(testing::readBytes(folder / "temp.txt").size(), 200000u);
+  EXPECT_EQ(download.log.order, "SD");
+  EXPECT_GT(download.pumped, 0);
+  EXPECT_EQ(testing::readBytes(download.folder / "temp.txt").size(), 200000u);
 }
 
 TEST(DovelsDL, FailuresMapToCodesAndTextsAndWriteNothing) {
@@ -117,13 +127,11 @@ TEST(DovelsDL, FailuresMapToCodesAndTextsAndWriteNothing) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.address);
-    testing::TempFolder folder;
-    DovelsDL dl;
-    dl.limits = shortLimits();
-    EventLog log;
-    log.attach(dl);
+    RecordedDownload download;
+    const EventLog& log = download.log;
     const auto started = std::chrono::steady_clock::now();
-    const auto result = dl.StartTheStinkinDownLoad(c.address, folder / "temp.txt");
+    const auto result =
+        download.dl.StartTheStinkinDownLoad(c.address, download.folder / "temp.txt");
     EXPECT_LT(std::chrono::steady_clock::now() - started, 15s);
     ASSERT_TRUE(result.has_value());
     EXPECT_FALSE(*result);
@@ -132,22 +140,19 @@ TEST(DovelsDL, FailuresMapToCodesAndTextsAndWriteNothing) {
     EXPECT_FALSE(log.crashCancelled);
     EXPECT_EQ(log.order.front(), 'S');
     EXPECT_EQ(log.order.back(), 'C');
-    EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
+    EXPECT_TRUE(std::filesystem::is_empty(download.folder.path()));
   }
 }
 
 TEST(DovelsDL, AnUntrustedCertificateIsASecurityProblem) {
   testing::LoopbackTlsServer server;
-  testing::TempFolder folder;
-  DovelsDL dl;
-  dl.limits = shortLimits();
-  EventLog log;
-  log.attach(dl);
-  const auto result = dl.StartTheStinkinDownLoad(server.base() + "/a.html", folder / "temp.txt");
+  RecordedDownload download;
+  const auto result =
+      download.dl.StartTheStinkinDownLoad(server.base() + "/a.html", download.folder / "temp.txt");
   EXPECT_EQ(result, std::optional<bool>(false));
-  EXPECT_EQ(log.crashText, "Security Problem.");
+  EXPECT_EQ(download.log.crashText, "Security Problem.");
   EXPECT_EQ(server.handshakesCompleted(), 0);
-  EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
+  EXPECT_TRUE(std::filesystem::is_empty(download.folder.path()));
 }
 
 TEST(DovelsDL, ErrorTextsOfTheTable) {
@@ -161,12 +166,11 @@ TEST(DovelsDL, ErrorTextsOfTheTable) {
 TEST(DovelsDL, SecondStartWhileRunningReturnsEmptyAndKillCancels) {
   testing::LoopbackHttpServer server;
   server.stallMidBody("/slow.bin", std::string(200000, 'z'));
-  testing::TempFolder folder;
-  DovelsDL dl;
-  dl.limits = shortLimits();
+  RecordedDownload download;
+  DovelsDL& dl = download.dl;
+  const EventLog& log = download.log;
+  const testing::TempFolder& folder = download.folder;
   dl.limits.stallTimeout = 10s;  // only KillDovel may end this transfer
-  EventLog log;
-  log.attach(dl);
   std::optional<std::optional<bool>> secondStart;
   dl.processEvents = [&] {
     // What a window could do while it processes events during a download.
