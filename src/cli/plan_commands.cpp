@@ -13,6 +13,7 @@
 #include "plans/plan_orders.h"
 #include "plans/plan_panel.h"
 #include "plans/plan_slip.h"
+#include "slips/slip_name.h"
 
 namespace tolvane::cli {
 namespace {
@@ -138,7 +139,7 @@ int runMake(CommandContext& context) {
   if (!clock) return usageError(context, "plan", "--today needs a date as YYYY-MM-DD");
 
   const std::string& slipName = arguments.positional.front();
-  if (!isPlainSlipName(slipName)) {
+  if (!isSafeSlipName(slipName)) {
     return refuse(context, "the slip name \"" + slipName +
                                "\" is not a plain file name: it must not be empty or hold path "
                                "separators, \"..\", a drive or control characters");

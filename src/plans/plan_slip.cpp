@@ -15,12 +15,6 @@ bool hasControlCharacter(std::string_view text) {
 
 }  // namespace
 
-bool isPlainSlipName(std::string_view slipName) {
-  if (slipName.empty() || hasControlCharacter(slipName)) return false;
-  if (slipName.find_first_of("/\\:") != std::string_view::npos) return false;
-  return slipName.find("..") == std::string_view::npos;
-}
-
 std::string planNameOfSlip(std::string_view slipName) { return dropCharacters(slipName, 8); }
 
 bool isStorablePlanName(std::string_view planName) {

@@ -3,13 +3,9 @@
 #include <string>
 #include <string_view>
 
-namespace tolvane {
+#include "slips/leading_number.h"
 
-// How the plan panel reads its typed values: the leading number of the text
-// (leading spaces skipped, an optional sign, digits with an optional
-// fraction and exponent). An empty or non-numeric text, or one whose number
-// is out of range, counts as 0.
-double leadingNumber(std::string_view text);
+namespace tolvane {
 
 // A number as plain decimal text: at most 15 significant digits, no exponent,
 // no separators, no trailing zeros ("6", "0.5", "1040"). This hides the last

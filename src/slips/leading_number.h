@@ -4,9 +4,10 @@
 
 namespace tolvane {
 
-// The number a text starts with, as a typed answer is read: leading blanks
-// skipped, an optional sign, digits with an optional decimal part. A text
-// that does not start with a number reads as 0.
+// The number a text starts with, as a typed answer is read: leading spaces
+// and tabs skipped, an optional sign, digits with an optional fraction and
+// exponent. An empty or non-numeric text, or one whose number is out of
+// range, counts as 0.
 double leadingNumber(std::string_view text);
 
 }  // namespace tolvane
