@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "history/gbk_text.h"
+#include "files/gbk_text.h"
 
 namespace {
 

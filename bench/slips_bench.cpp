@@ -2,7 +2,7 @@
 
 #include <random>
 
-#include "history/text_file.h"
+#include "files/text_file.h"
 #include "slips/candidate_numbers.h"
 #include "slips/pattern_membership.h"
 #include "slips/slip_file_writer.h"

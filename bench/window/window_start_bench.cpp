@@ -6,8 +6,8 @@
 #include "app/dialogs.h"
 #include "app/main_window.h"
 #include "app/sound_cues.h"
-#include "history/ini_store.h"
-#include "history/text_file.h"
+#include "files/ini_store.h"
+#include "files/text_file.h"
 #include "support/draw_generator.h"
 #include "support/temp_folder.h"
 
@@ -17,7 +17,10 @@ class NoDialogs : public tolvane::Dialogs {
  public:
   void information(const std::string&) override {}
   bool confirm(const std::string&) override { return true; }
-  std::optional<std::string> input(const std::string&) override { return "bench"; }
+  std::optional<std::string> input(const std::string&, const std::string&,
+                                   const std::string&) override {
+    return "bench";
+  }
 };
 
 class NoSound : public tolvane::SoundPlayer {

@@ -15,8 +15,10 @@ class Dialogs {
   virtual void information(const std::string& text) = 0;
   // An OK / Cancel question; true for OK.
   virtual bool confirm(const std::string& text) = 0;
-  // An input box without default text; nullopt when cancelled.
-  virtual std::optional<std::string> input(const std::string& prompt) = 0;
+  // An input box with its prompt, its title (the program's name when empty)
+  // and the answer it starts with; nullopt when cancelled.
+  virtual std::optional<std::string> input(const std::string& prompt, const std::string& title = {},
+                                           const std::string& defaultAnswer = {}) = 0;
 };
 
 }  // namespace tolvane

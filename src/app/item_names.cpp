@@ -1,6 +1,6 @@
 #include "app/item_names.h"
 
-#include "history/text_file.h"
+#include "files/text_file.h"
 #include "stats/statistics_run.h"
 
 namespace tolvane {

@@ -4,7 +4,7 @@
 #include "app/main_window.h"
 #include "app/qt_dialogs.h"
 #include "app/qt_sound_player.h"
-#include "history/program_folder.h"
+#include "files/program_folder.h"
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);

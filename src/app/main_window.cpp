@@ -41,18 +41,6 @@ constexpr int kStatsRowHeight = 270;
 
 QString qs(const char* utf8) { return QString::fromUtf8(utf8); }
 
-// The commands whose operations exist so far; the others wait for theirs.
-bool commandBuilt(Command command) {
-  switch (command) {
-    case Command::Exit:
-    case Command::ParameterPanel:
-    case Command::StatisticsRun:
-      return true;
-    default:
-      return false;
-  }
-}
-
 }  // namespace
 
 MainWindow::MainWindow(ProgramFolder folder, Dialogs& dialogs, SoundPlayer& sounds, QWidget* parent)
@@ -74,8 +62,24 @@ MainWindow::MainWindow(ProgramFolder folder, Dialogs& dialogs, SoundPlayer& soun
   buildContextMenu();
   buildToolBar();
 
-  // Operations that arrive with later work stay visible but cannot be started.
-  for (Command command : allCommands()) setCommandEnabled(command, commandBuilt(command));
+  setCommandHandler(Command::Exit, [this] { close(); });
+  setCommandHandler(Command::ParameterPanel, [this] { showParameterPanel(); });
+  setCommandHandler(Command::StatisticsRun, [this] { runStatistics(); });
+  installFeatures();
+
+  // A command with no handler stays visible but cannot be started.
+  for (Command command : allCommands()) {
+    setCommandEnabled(command, handlers_.find(command) != handlers_.end());
+  }
+}
+
+void MainWindow::setCommandHandler(Command command, std::function<void()> handler) {
+  handlers_[command] = std::move(handler);
+}
+
+void MainWindow::setDesktop(Desktop& desktop) {
+  desktop_ = &desktop;
+  reports_.setDesktop(desktop);
 }
 
 MainWindow::~MainWindow() = default;

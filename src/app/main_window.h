@@ -4,13 +4,16 @@
 #include <QSystemTrayIcon>
 #include <array>
 #include <chrono>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "app/command_table.h"
+#include "app/qt_desktop.h"
+#include "app/reports/report_presenter.h"
 #include "app/twips.h"
-#include "history/program_folder.h"
+#include "files/program_folder.h"
 #include "slips/stats_grid.h"
 
 class QAction;
@@ -61,6 +64,18 @@ class MainWindow : public QMainWindow {
   void runCommand(Command command);
   bool commandEnabled(Command command) const;
 
+  // Every entry point of the command (menu, context menu, tool bar) runs the
+  // handler. Features set theirs in installFeatures; a command without one is
+  // shown disabled.
+  void setCommandHandler(Command command, std::function<void()> handler);
+
+  // The browser and document viewer of the desktop (tests put a double here).
+  void setDesktop(Desktop& desktop);
+  Desktop& desktop() { return *desktop_; }
+  ReportPresenter& reports() { return reports_; }
+  Dialogs& dialogs() { return dialogs_; }
+  const ProgramFolder& folder() const { return folder_; }
+
   // The status-bar panel n (1..4).
   QString panelText(int panel) const;
   const std::string& userName() const { return userName_; }
@@ -86,6 +101,9 @@ class MainWindow : public QMainWindow {
 
   // Construction of the controls.
   void buildControls();
+  // Creates the window's features (each in its own files) and lets them set
+  // their command handlers; one line a feature.
+  void installFeatures();
   void buildParameterPanel();
   void buildFloatingPanels();
   void buildStatusBar();
@@ -125,6 +143,9 @@ class MainWindow : public QMainWindow {
   ProgramFolder folder_;
   Dialogs& dialogs_;
   SoundPlayer& sounds_;
+  QtDesktop systemDesktop_;
+  Desktop* desktop_ = &systemDesktop_;
+  ReportPresenter reports_{this, systemDesktop_};
   TwipScale scale_;
   std::string userName_;
   bool started_ = false;
@@ -159,6 +180,7 @@ class MainWindow : public QMainWindow {
   QToolBar* toolBar_ = nullptr;
   QSystemTrayIcon* tray_ = nullptr;
   std::map<Command, std::vector<QAction*>> actions_;
+  std::map<Command, std::function<void()>> handlers_;
   std::vector<std::pair<QWidget*, QString>> designedTips_;
 
   // State of controls whose content comes with the ball panel: kept so that

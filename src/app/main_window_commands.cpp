@@ -39,19 +39,8 @@ constexpr int kFrameHeightAllowance = 900;  // menu bar, title bar and borders
 
 void MainWindow::runCommand(Command command) {
   if (!commandEnabled(command) || !isEnabled()) return;
-  switch (command) {
-    case Command::Exit:
-      close();
-      break;
-    case Command::ParameterPanel:
-      showParameterPanel();
-      break;
-    case Command::StatisticsRun:
-      runStatistics();
-      break;
-    default:
-      break;
-  }
+  const auto handler = handlers_.find(command);
+  if (handler != handlers_.end()) handler->second();
 }
 
 void MainWindow::showParameterPanel() {

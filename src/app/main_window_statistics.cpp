@@ -7,7 +7,7 @@
 
 #include "app/dialogs.h"
 #include "app/main_window.h"
-#include "history/elapsed_text.h"
+#include "files/elapsed_text.h"
 #include "stats/item_view.h"
 #include "stats/omission_count.h"
 #include "stats/statistics_run.h"

@@ -20,10 +20,13 @@ bool QtDialogs::confirm(const std::string& text) {
                                QMessageBox::Ok) == QMessageBox::Ok;
 }
 
-std::optional<std::string> QtDialogs::input(const std::string& prompt) {
+std::optional<std::string> QtDialogs::input(const std::string& prompt, const std::string& title,
+                                            const std::string& defaultAnswer) {
   bool ok = false;
-  const QString answer = QInputDialog::getText(parent_, kTitle, QString::fromStdString(prompt),
-                                               QLineEdit::Normal, QString(), &ok);
+  const QString answer =
+      QInputDialog::getText(parent_, title.empty() ? kTitle : QString::fromStdString(title),
+                            QString::fromStdString(prompt), QLineEdit::Normal,
+                            QString::fromStdString(defaultAnswer), &ok);
   if (!ok) return std::nullopt;
   return answer.toStdString();
 }

@@ -13,7 +13,8 @@ class QtDialogs : public Dialogs {
 
   void information(const std::string& text) override;
   bool confirm(const std::string& text) override;
-  std::optional<std::string> input(const std::string& prompt) override;
+  std::optional<std::string> input(const std::string& prompt, const std::string& title = {},
+                                   const std::string& defaultAnswer = {}) override;
 
  private:
   QWidget* parent_ = nullptr;

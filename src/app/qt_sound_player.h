@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "app/sound_cues.h"
-#include "history/program_folder.h"
+#include "files/program_folder.h"
 
 class QSoundEffect;
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "cli/command_registry.h"
+#include "files/text_file.h"
 #include "history/history_file.h"
-#include "history/text_file.h"
 #include "plans/calendar_date.h"
 #include "plans/plan_orders.h"
 #include "plans/plan_panel.h"

@@ -2,9 +2,9 @@
 #include <ostream>
 
 #include "cli/command_registry.h"
+#include "files/ini_store.h"
+#include "files/text_file.h"
 #include "history/history_file.h"
-#include "history/ini_store.h"
-#include "history/text_file.h"
 #include "plans/calendar_date.h"
 #include "slips/pattern_slip.h"
 #include "slips/prize_check.h"

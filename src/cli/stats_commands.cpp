@@ -2,8 +2,8 @@
 #include <string>
 
 #include "cli/command_registry.h"
+#include "files/ini_store.h"
 #include "history/history_file.h"
-#include "history/ini_store.h"
 #include "stats/item_view.h"
 #include "stats/omission_count.h"
 #include "stats/statistics_run.h"

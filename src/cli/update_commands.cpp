@@ -3,8 +3,8 @@
 
 #include "cli/command_registry.h"
 #include "history/manual_entry.h"
-#include "history/online_upgrade.h"
 #include "history/results_update.h"
+#include "net/online_upgrade.h"
 #include "plans/calendar_date.h"
 #include "program_version.h"
 

@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
-#include "history/ini_store.h"
-#include "history/program_folder.h"
-#include "history/text_file.h"
+#include "files/ini_store.h"
+#include "files/program_folder.h"
+#include "files/text_file.h"
 #include "program_version.h"
 
 namespace tolvane {

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "files/write_result.h"
 #include "history/draw_history.h"
-#include "history/write_result.h"
 
 namespace tolvane {
 

@@ -1,6 +1,6 @@
 #include "history/manual_entry.h"
 
-#include "history/folder_lock.h"
+#include "files/folder_lock.h"
 #include "history/history_file.h"
 
 namespace tolvane {

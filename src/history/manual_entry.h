@@ -4,9 +4,9 @@
 #include <string>
 #include <string_view>
 
+#include "files/program_folder.h"
 #include "history/draw.h"
 #include "history/draw_history.h"
-#include "history/program_folder.h"
 
 namespace tolvane {
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "history/folder_lock.h"
+#include "files/folder_lock.h"
+#include "files/text_file.h"
 #include "history/history_file.h"
-#include "history/site_settings.h"
-#include "history/text_file.h"
+#include "net/site_settings.h"
 
 namespace tolvane {
 namespace {

@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
+#include "files/program_folder.h"
 #include "history/draw.h"
-#include "history/program_folder.h"
-#include "history/web_download.h"
+#include "net/web_download.h"
 
 namespace tolvane {
 

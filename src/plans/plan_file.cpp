@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "history/ini_store.h"
-#include "history/text_file.h"
+#include "files/ini_store.h"
+#include "files/text_file.h"
 
 namespace tolvane {
 namespace fs = std::filesystem;

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "history/write_result.h"
+#include "files/write_result.h"
 #include "plans/plan_record.h"
 
 namespace tolvane {

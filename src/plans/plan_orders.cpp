@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "history/text_file.h"
+#include "files/text_file.h"
 #include "plans/plan_text.h"
 #include "slips/rich_text_document.h"
 

@@ -4,8 +4,8 @@
 #include <string_view>
 #include <vector>
 
-#include "history/program_folder.h"
-#include "history/write_result.h"
+#include "files/program_folder.h"
+#include "files/write_result.h"
 #include "plans/plan_panel.h"
 
 namespace tolvane {

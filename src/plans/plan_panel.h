@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "history/write_result.h"
+#include "files/write_result.h"
 #include "plans/plan_file.h"
 #include "plans/plan_recolour.h"
 #include "plans/plan_record.h"

@@ -1,6 +1,6 @@
 #include "plans/plan_record.h"
 
-#include "history/text_file.h"
+#include "files/text_file.h"
 #include "plans/plan_text.h"
 
 namespace tolvane {

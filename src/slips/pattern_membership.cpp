@@ -1,6 +1,6 @@
 #include "slips/pattern_membership.h"
 
-#include "history/text_file.h"
+#include "files/text_file.h"
 #include "slips/candidate_numbers.h"
 
 namespace tolvane {

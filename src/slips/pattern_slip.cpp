@@ -2,7 +2,7 @@
 
 #include <chrono>
 
-#include "history/elapsed_text.h"
+#include "files/elapsed_text.h"
 #include "slips/leading_number.h"
 #include "slips/slip_name.h"
 #include "slips/stats_grid_selection.h"

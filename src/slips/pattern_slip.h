@@ -3,8 +3,8 @@
 #include <optional>
 #include <string>
 
+#include "files/program_folder.h"
 #include "history/draw_history.h"
-#include "history/program_folder.h"
 #include "slips/operation_outcome.h"
 #include "slips/pattern_membership.h"
 #include "slips/position_compound_slip.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "history/text_file.h"
+#include "files/text_file.h"
 #include "slips/candidate_numbers.h"
 #include "slips/slip_name.h"
 

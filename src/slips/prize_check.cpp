@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "history/text_file.h"
+#include "files/text_file.h"
 #include "slips/slip_file_reader.h"
 #include "slips/slip_name.h"
 

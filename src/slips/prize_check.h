@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <string>
 
+#include "files/program_folder.h"
 #include "history/draw_history.h"
-#include "history/program_folder.h"
 #include "slips/operation_outcome.h"
 #include "slips/rich_text_document.h"
 #include "slips/slip_list.h"

@@ -181,4 +181,71 @@ std::string RichTextDocument::toRtf() const {
   return rtf;
 }
 
+namespace {
+
+void appendUtf8(std::string& out, char32_t code) {
+  if (code < 0x80) {
+    out += static_cast<char>(code);
+  } else if (code < 0x800) {
+    out += static_cast<char>(0xC0 | (code >> 6));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  } else if (code < 0x10000) {
+    out += static_cast<char>(0xE0 | (code >> 12));
+    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (code >> 18));
+    out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  }
+}
+
+std::string htmlColour(Rgb colour) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  std::string text = "#";
+  for (int shift = 20; shift >= 0; shift -= 4) text += kDigits[(colour >> shift) & 0xF];
+  return text;
+}
+
+}  // namespace
+
+std::string RichTextDocument::toHtml() const {
+  std::string html = "<pre style=\"font-family: 'SimSun', 'WenQuanYi Zen Hei', monospace;\">";
+  CharacterStyle current;
+  bool spanOpen = false;
+  for (size_t i = 0; i < characters_.size(); ++i) {
+    const char32_t code = characters_[i];
+    const CharacterStyle& style = styles_[i];
+    if (i == 0 || style.colourIndex != current.colourIndex || style.bold != current.bold) {
+      if (spanOpen) html += "</span>";
+      spanOpen = style.colourIndex != 0 || style.bold;
+      if (spanOpen) {
+        html += "<span style=\"";
+        if (style.colourIndex != 0) {
+          html += "color:" + htmlColour(colours_[static_cast<size_t>(style.colourIndex - 1)]) + ";";
+        }
+        if (style.bold) html += "font-weight:bold;";
+        html += "\">";
+      }
+      current = style;
+    }
+    if (code == U'\r') {
+      if (i + 1 < characters_.size() && characters_[i + 1] == U'\n') continue;
+      html += '\n';
+    } else if (code == U'<') {
+      html += "&lt;";
+    } else if (code == U'>') {
+      html += "&gt;";
+    } else if (code == U'&') {
+      html += "&amp;";
+    } else {
+      appendUtf8(html, code);
+    }
+  }
+  if (spanOpen) html += "</span>";
+  html += "</pre>";
+  return html;
+}
+
 }  // namespace tolvane

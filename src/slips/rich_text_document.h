@@ -37,6 +37,11 @@ class RichTextDocument {
   // that any reader shows the Chinese text whatever its own code page.
   std::string toRtf() const;
 
+  // The same document as an HTML fragment in UTF-8 (a <pre> block with
+  // coloured and bold spans), for the program's own report window where the
+  // desktop has no rich-text viewer.
+  std::string toHtml() const;
+
  private:
   struct CharacterStyle {
     int colourIndex = 0;  // 0: the default colour

@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <set>
 
+#include "files/text_file.h"
 #include "history/draw.h"
-#include "history/text_file.h"
 #include "slips/candidate_numbers.h"
 #include "slips/slip_file_reader.h"
 #include "slips/slip_name.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "history/text_file.h"
+#include "files/text_file.h"
 
 namespace tolvane {
 namespace {

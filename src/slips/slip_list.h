@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "history/program_folder.h"
+#include "files/program_folder.h"
 #include "slips/operation_outcome.h"
 
 namespace tolvane {

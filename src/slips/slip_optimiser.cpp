@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "history/text_file.h"
+#include "files/text_file.h"
 #include "slips/candidate_numbers.h"
 #include "slips/leading_number.h"
 #include "slips/slip_file_reader.h"

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "history/program_folder.h"
+#include "files/program_folder.h"
 #include "slips/operation_outcome.h"
 #include "slips/slip_file_writer.h"
 #include "slips/slip_list.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "history/text_file.h"
+#include "files/text_file.h"
 #include "slips/rich_text_document.h"
 #include "slips/slip_file_reader.h"
 #include "slips/slip_name.h"

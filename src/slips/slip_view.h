@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "history/program_folder.h"
+#include "files/program_folder.h"
 #include "slips/operation_outcome.h"
 #include "slips/stats_grid.h"
 

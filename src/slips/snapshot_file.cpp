@@ -1,6 +1,6 @@
 #include "slips/snapshot_file.h"
 
-#include "history/text_file.h"
+#include "files/text_file.h"
 
 namespace tolvane {
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "history/write_result.h"
+#include "files/write_result.h"
 #include "stats/stats_row.h"
 
 namespace tolvane {

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "history/ini_store.h"
-#include "history/program_folder.h"
+#include "files/ini_store.h"
+#include "files/program_folder.h"
 #include "slips/leading_number.h"
 
 namespace tolvane {

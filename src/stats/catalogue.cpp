@@ -7,8 +7,8 @@
 #include <mutex>
 #include <unordered_map>
 
+#include "files/text_file.h"
 #include "history/draw.h"
-#include "history/text_file.h"
 #include "stats/reference_tables.h"
 #include "stats/utf8_chars.h"
 

@@ -1,6 +1,6 @@
 #include "stats/item_view.h"
 
-#include "history/text_file.h"
+#include "files/text_file.h"
 #include "stats/omission_legend.h"
 #include "stats/regrouping_settings.h"
 #include "stats/statistics_engine.h"

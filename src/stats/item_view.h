@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "files/program_folder.h"
 #include "history/draw_history.h"
-#include "history/program_folder.h"
 #include "stats/catalogue.h"
 #include "stats/stats_row.h"
 

@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "history/ini_store.h"
-#include "history/program_folder.h"
+#include "files/ini_store.h"
+#include "files/program_folder.h"
 
 namespace tolvane {
 namespace {

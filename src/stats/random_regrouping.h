@@ -4,7 +4,7 @@
 #include <random>
 #include <string>
 
-#include "history/write_result.h"
+#include "files/write_result.h"
 
 namespace tolvane {
 

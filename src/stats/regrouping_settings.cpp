@@ -1,7 +1,7 @@
 #include "stats/regrouping_settings.h"
 
-#include "history/ini_store.h"
-#include "history/program_folder.h"
+#include "files/ini_store.h"
+#include "files/program_folder.h"
 
 namespace tolvane {
 

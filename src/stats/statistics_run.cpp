@@ -4,8 +4,8 @@
 #include <chrono>
 #include <unordered_set>
 
-#include "history/elapsed_text.h"
-#include "history/text_file.h"
+#include "files/elapsed_text.h"
+#include "files/text_file.h"
 #include "stats/omission_legend.h"
 #include "stats/regrouping_settings.h"
 #include "stats/statistics_engine.h"

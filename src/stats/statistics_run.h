@@ -5,9 +5,9 @@
 #include <string_view>
 #include <vector>
 
+#include "files/program_folder.h"
+#include "files/write_result.h"
 #include "history/draw_history.h"
-#include "history/program_folder.h"
-#include "history/write_result.h"
 #include "stats/catalogue.h"
 #include "stats/stats_row.h"
 

@@ -5,9 +5,9 @@
 #include <array>
 #include <memory>
 
+#include "files/program_folder.h"
 #include "history/draw_history.h"
 #include "history/history_grid_cells.h"
-#include "history/program_folder.h"
 
 namespace tolvane {
 

@@ -17,9 +17,9 @@
 
 #include "app/command_table.h"
 #include "app/main_window.h"
+#include "files/ini_store.h"
+#include "files/text_file.h"
 #include "history/history_file.h"
-#include "history/ini_store.h"
-#include "history/text_file.h"
 #include "slips/snapshot_file.h"
 #include "stats/item_view.h"
 #include "stats/statistics_run.h"

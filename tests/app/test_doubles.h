@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/desktop.h"
 #include "app/dialogs.h"
 #include "app/sound_cues.h"
 
@@ -21,14 +22,26 @@ class ScriptedDialogs : public Dialogs {
     confirmAnswers.pop_front();
     return answer;
   }
-  std::optional<std::string> input(const std::string& prompt) override {
+  // Answers from inputAnswers first, one a box; then inputAnswer for every box.
+  std::optional<std::string> input(const std::string& prompt, const std::string& title = {},
+                                   const std::string& defaultAnswer = {}) override {
     prompts.push_back(prompt);
+    inputTitles.push_back(title);
+    inputDefaults.push_back(defaultAnswer);
+    if (!inputAnswers.empty()) {
+      std::optional<std::string> answer = inputAnswers.front();
+      inputAnswers.pop_front();
+      return answer;
+    }
     return inputAnswer;
   }
 
   std::vector<std::string> messages;
   std::vector<std::string> questions;
   std::vector<std::string> prompts;
+  std::vector<std::string> inputTitles;
+  std::vector<std::string> inputDefaults;
+  std::deque<std::optional<std::string>> inputAnswers;
   std::deque<bool> confirmAnswers;
   std::optional<std::string> inputAnswer = "测试用户";
 };
@@ -37,6 +50,22 @@ class RecordingPlayer : public SoundPlayer {
  public:
   void play(const std::string& cue) override { cues.push_back(cue); }
   std::vector<std::string> cues;
+};
+
+// Remembers what the window asked the desktop to open; opens nothing.
+class RecordingDesktop : public Desktop {
+ public:
+  bool openUrl(const std::string& url) override {
+    urls.push_back(url);
+    return true;
+  }
+  bool openDocument(const std::filesystem::path& file) override {
+    documents.push_back(file);
+    return documentViewerExists;
+  }
+  std::vector<std::string> urls;
+  std::vector<std::filesystem::path> documents;
+  bool documentViewerExists = false;  // false: the report window shows reports
 };
 
 }  // namespace tolvane::testing

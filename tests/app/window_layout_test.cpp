@@ -3,7 +3,7 @@
 #include "app/item_names.h"
 #include "app/twips.h"
 #include "app/window_layout.h"
-#include "history/text_file.h"
+#include "files/text_file.h"
 #include "stats/statistics_run.h"
 #include "support/temp_folder.h"
 

@@ -3,7 +3,7 @@
 #include <sstream>
 
 #include "cli/command_registry.h"
-#include "history/ini_store.h"
+#include "files/ini_store.h"
 #include "support/cli_runner.h"
 #include "support/file_fixtures.h"
 #include "support/temp_folder.h"

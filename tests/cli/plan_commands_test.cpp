@@ -3,8 +3,8 @@
 #include <sstream>
 
 #include "cli/command_registry.h"
-#include "history/gbk_text.h"
-#include "history/text_file.h"
+#include "files/gbk_text.h"
+#include "files/text_file.h"
 #include "plans/plan_file.h"
 #include "support/cli_runner.h"
 #include "support/file_fixtures.h"

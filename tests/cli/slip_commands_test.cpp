@@ -5,9 +5,9 @@
 #include <sstream>
 
 #include "cli/command_registry.h"
-#include "history/ini_store.h"
-#include "history/program_folder.h"
-#include "history/text_file.h"
+#include "files/ini_store.h"
+#include "files/program_folder.h"
+#include "files/text_file.h"
 #include "plans/calendar_date.h"
 #include "slips/snapshot_file.h"
 #include "support/cli_runner.h"

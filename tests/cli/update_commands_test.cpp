@@ -3,8 +3,8 @@
 #include <sstream>
 
 #include "cli/command_registry.h"
-#include "history/gbk_text.h"
-#include "history/ini_store.h"
+#include "files/gbk_text.h"
+#include "files/ini_store.h"
 #include "plans/calendar_date.h"
 #include "support/archive_maker.h"
 #include "support/cli_runner.h"

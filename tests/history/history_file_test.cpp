@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "history/ini_store.h"
+#include "files/ini_store.h"
 #include "support/draw_generator.h"
 #include "support/file_fixtures.h"
 #include "support/temp_folder.h"

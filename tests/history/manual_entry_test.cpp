@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "history/folder_lock.h"
+#include "files/folder_lock.h"
+#include "files/ini_store.h"
 #include "history/history_file.h"
-#include "history/ini_store.h"
 #include "support/file_fixtures.h"
 #include "support/temp_folder.h"
 

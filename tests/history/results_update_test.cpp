@@ -8,10 +8,10 @@
 #include <filesystem>
 #include <set>
 
-#include "history/folder_lock.h"
-#include "history/gbk_text.h"
+#include "files/folder_lock.h"
+#include "files/gbk_text.h"
+#include "files/ini_store.h"
 #include "history/history_file.h"
-#include "history/ini_store.h"
 #include "support/draw_generator.h"
 #include "support/file_fixtures.h"
 #include "support/loopback_http_server.h"

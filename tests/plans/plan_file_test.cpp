@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "history/text_file.h"
+#include "files/text_file.h"
 #include "plans/plan_calculator.h"
 #include "support/file_fixtures.h"
 #include "support/temp_folder.h"

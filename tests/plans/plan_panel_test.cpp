@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "history/text_file.h"
+#include "files/text_file.h"
 #include "support/temp_folder.h"
 
 namespace tolvane {

@@ -51,5 +51,15 @@ TEST(RichTextDocument, TextAfterAnEscapeStandsApart) {
   EXPECT_NE(rtf.find("\\uc1"), std::string::npos);
 }
 
+TEST(RichTextDocument, HtmlKeepsColoursBoldAndEscapesMarkup) {
+  RichTextDocument document("a<b>&中\r\n奖");
+  document.colourRange(3, 2, 0xC04000);
+  document.boldRange(8, 1);
+  EXPECT_EQ(document.toHtml(),
+            "<pre style=\"font-family: 'SimSun', 'WenQuanYi Zen Hei', monospace;\">a&lt;b"
+            "<span style=\"color:#C04000;\">&gt;&amp;</span>中\n"
+            "<span style=\"font-weight:bold;\">奖</span></pre>");
+}
+
 }  // namespace
 }  // namespace tolvane

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "history/program_folder.h"
-#include "history/text_file.h"
+#include "files/program_folder.h"
+#include "files/text_file.h"
 #include "slips/slip_file_writer.h"
 #include "support/temp_folder.h"
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "history/ini_store.h"
+#include "files/ini_store.h"
 #include "support/temp_folder.h"
 
 namespace tolvane {

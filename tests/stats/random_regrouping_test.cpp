@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <map>
 
-#include "history/ini_store.h"
+#include "files/ini_store.h"
 #include "support/temp_folder.h"
 
 namespace tolvane {

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "history/gbk_text.h"
-#include "history/ini_store.h"
+#include "files/gbk_text.h"
+#include "files/ini_store.h"
 #include "stats/item_view.h"
 #include "stats/omission_legend.h"
 #include "support/draw_generator.h"

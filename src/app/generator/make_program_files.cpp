@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "history/program_folder.h"
+#include "files/program_folder.h"
 
 namespace {
 

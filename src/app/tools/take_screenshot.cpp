@@ -23,7 +23,10 @@ class AgreeingDialogs : public tolvane::Dialogs {
  public:
   void information(const std::string&) override {}
   bool confirm(const std::string&) override { return true; }
-  std::optional<std::string> input(const std::string&) override { return "演示"; }
+  std::optional<std::string> input(const std::string&, const std::string&,
+                                   const std::string&) override {
+    return "演示";
+  }
 };
 
 class SilentPlayer : public tolvane::SoundPlayer {

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "files/program_folder.h"
+
+namespace tolvane {
+
+class Dialogs;
+
+// The base address of a web site the program needs (results, chart or product
+// site). When the settings hold none, the user is asked once for it with an
+// input box; a valid answer is stored in the settings file and returned. A
+// cancelled box ends quietly (nullopt); an invalid answer is told and asked
+// again; a setting that is present but invalid, or a failed write, is told.
+std::optional<std::string> siteAddressOrAsk(Dialogs& dialogs, const ProgramFolder& folder,
+                                            std::string_view key);
+
+}  // namespace tolvane

@@ -1,0 +1,56 @@
+#include "files/program_folder.h"
+
+#include <unistd.h>
+
+#include <array>
+#include <utility>
+
+namespace tolvane {
+namespace fs = std::filesystem;
+
+ProgramFolder::ProgramFolder(fs::path root) : root_(std::move(root)) {}
+
+ProgramFolder ProgramFolder::ofExecutable() {
+  std::array<char, 4096> buffer{};
+  const ssize_t length = ::readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
+  if (length <= 0) return ProgramFolder(fs::current_path());
+  return ProgramFolder(
+      fs::path(std::string(buffer.data(), static_cast<size_t>(length))).parent_path());
+}
+
+fs::path ProgramFolder::dataFolder() const { return root_ / "data"; }
+fs::path ProgramFolder::slipFolder() const { return dataFolder() / "3d"; }
+fs::path ProgramFolder::cpdataFolder() const { return dataFolder() / "CPdata"; }
+fs::path ProgramFolder::musicFolder() const { return root_ / "music"; }
+
+fs::path ProgramFolder::historyFile() const { return cpdataFolder() / "3ddata.h"; }
+fs::path ProgramFolder::ballPicture(std::string_view name) const { return cpdataFolder() / name; }
+fs::path ProgramFolder::settingsFile() const { return slipFolder() / "sz.ini"; }
+fs::path ProgramFolder::userFile() const { return dataFolder() / "SheZhi.ini"; }
+fs::path ProgramFolder::snapshotFile() const { return slipFolder() / "data"; }
+fs::path ProgramFolder::allPatternsFile() const { return slipFolder() / "all"; }
+fs::path ProgramFolder::planFile() const { return slipFolder() / "jh.cptz"; }
+fs::path ProgramFolder::reportTextFile() const { return dataFolder() / "tempwb.txt"; }
+fs::path ProgramFolder::reportRtfFile() const { return dataFolder() / "tempwb.rtf"; }
+fs::path ProgramFolder::downloadFile() const { return root_ / "temp.txt"; }
+fs::path ProgramFolder::versionListFile() const { return root_ / "temp.ini"; }
+fs::path ProgramFolder::soundFile(std::string_view cue) const {
+  return musicFolder() / (std::string(cue) + ".wav");
+}
+fs::path ProgramFolder::newProgramFile(std::string_view executableName) const {
+  return root_ / (std::string(executableName) + "bak" + std::string(kExecutableSuffix));
+}
+fs::path ProgramFolder::updaterFile() const {
+  return root_ / ("Update" + std::string(kExecutableSuffix));
+}
+fs::path ProgramFolder::slipFile(std::string_view slipName) const {
+  return slipFolder() / (std::string(slipName) + ".t");
+}
+
+bool ProgramFolder::createDataFolders() const {
+  std::error_code error;
+  fs::create_directories(slipFolder(), error);
+  return fs::is_directory(slipFolder(), error);
+}
+
+}  // namespace tolvane

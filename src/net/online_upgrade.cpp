@@ -1,0 +1,158 @@
+#include "net/online_upgrade.h"
+
+#include <spawn.h>
+#include <sys/types.h>
+
+#include <optional>
+#include <vector>
+
+#include "files/folder_lock.h"
+#include "files/ini_store.h"
+#include "files/text_file.h"
+#include "net/decompression.h"
+#include "net/signature_check.h"
+#include "net/site_settings.h"
+
+extern char** environ;
+
+namespace tolvane {
+namespace fs = std::filesystem;
+namespace {
+
+using Outcome = UpgradeResult::Outcome;
+
+UpgradeResult finish(Outcome outcome, std::string message, std::string cue) {
+  UpgradeResult result;
+  result.outcome = outcome;
+  result.message = std::move(message);
+  result.cue = std::move(cue);
+  return result;
+}
+
+void removeFile(const fs::path& path) {
+  std::error_code error;
+  fs::remove(path, error);
+}
+
+// One file of the upgrade: an archive on the product site holding it, and
+// the signature of the unpacked file beside the archive (address + ".sig").
+struct UpgradeFile {
+  std::string address;
+  fs::path target;
+  std::optional<std::string> signature;
+};
+
+void fetchUpgradeFile(const ProgramFolder& folder, UpgradeFile& file, const DownloadHooks& hooks) {
+  removeFile(file.target);  // a left-over from an earlier attempt is never used
+  if (下载网络文件(folder, file.address, hooks))
+    DecompFile(file.target, folder.downloadFile(), [](int) { return 0; });
+  deleteDownloadFile(folder);
+  if (下载网络文件(folder, file.address + ".sig", hooks)) {
+    if (const auto bytes = readFileBytes(folder.downloadFile()))
+      file.signature = signatureFromFile(*bytes);
+  }
+  deleteDownloadFile(folder);
+}
+
+bool isGenuine(const UpgradeFile& file, const std::string& publisherKey) {
+  if (!file.signature) return false;
+  const auto content = readFileBytes(file.target);
+  return content && verifyEd25519(publisherKey, *content, *file.signature);
+}
+
+void makeExecutable(const fs::path& path) {
+  std::error_code error;
+  fs::permissions(path, fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec,
+                  fs::perm_options::add, error);
+}
+
+}  // namespace
+
+std::string upToDateText(std::string_view version) {
+  return "经查，" + std::string(version) + "是最新版本，无需更新！";
+}
+
+bool startProgramFile(const fs::path& program) {
+  const std::string path = program.string();
+  std::vector<char*> arguments{const_cast<char*>(path.c_str()), nullptr};
+  pid_t child = 0;
+  return ::posix_spawn(&child, path.c_str(), nullptr, nullptr, arguments.data(), environ) == 0;
+}
+
+UpgradeResult runOnlineUpgrade(const ProgramFolder& folder, const UpgradeOptions& options) {
+  const SiteAddress site = readSiteAddress(folder, kProductSiteKey);
+  if (site.address.empty()) return finish(Outcome::Refused, site.refusal, "error");
+  const auto lock = FolderLock::tryLock(folder);
+  if (!lock) return finish(Outcome::Refused, kBusyText, "error");
+
+  // The version list. A left-over list from an interrupted run must not
+  // stand in for one that failed to arrive.
+  removeFile(folder.versionListFile());
+  if (下载网络文件(folder, site.address + "/soft/gx.rar", options.hooks))
+    DecompFile(folder.versionListFile(), folder.downloadFile(), [](int) { return 0; });
+  const std::string newest = readIniValue("更新", options.executableName, folder.versionListFile());
+  deleteDownloadFile(folder);
+  removeFile(folder.versionListFile());
+  if (newest.empty()) return finish(Outcome::NoVersionList, kNoNetworkDataText, "error");
+  if (newest == options.currentVersion) {
+    UpgradeResult result = finish(Outcome::UpToDate, upToDateText(newest), "ok");
+    result.newestVersion = newest;
+    return result;
+  }
+
+  // Nothing is fetched that could not be checked.
+  const std::string keyText =
+      readIniValue(kSettingsSection, kPublisherKeyKey, folder.settingsFile());
+  const std::optional<std::string> publisherKey = publisherKeyFromText(keyText);
+  if (!publisherKey) {
+    const std::string why = keyText.empty() ? "未设置发布者公钥" : "发布者公钥无效";
+    UpgradeResult result =
+        finish(Outcome::NotVerified,
+               "发现新版本" + newest + "，但" + why +
+                   "（data\\3d\\sz.ini 的 [s] 节 "
+                   "gxkey，32字节Ed25519公钥的base64），无法验证升级文件，未安装。",
+               "error");
+    result.newestVersion = newest;
+    return result;
+  }
+
+  std::vector<UpgradeFile> files{{site.address + "/soft/" + options.executableName + ".rar",
+                                  folder.newProgramFile(options.executableName), std::nullopt}};
+  std::error_code error;
+  // An updater already in the program folder is part of the installation.
+  if (!fs::exists(folder.updaterFile(), error))
+    files.push_back({site.address + "/soft/Update.rar", folder.updaterFile(), std::nullopt});
+  for (UpgradeFile& file : files) fetchUpgradeFile(folder, file, options.hooks);
+  deleteDownloadFile(folder);
+
+  bool allGenuine = true;
+  for (const UpgradeFile& file : files) {
+    if (isGenuine(file, *publisherKey)) {
+      makeExecutable(file.target);
+    } else {
+      removeFile(file.target);
+      allGenuine = false;
+    }
+  }
+  UpgradeResult result;
+  result.newestVersion = newest;
+  if (!allGenuine) {
+    result.outcome = Outcome::NotVerified;
+    result.message = "升级文件下载不完整或未通过发布者的数字签名验证，已删除，未安装。";
+    result.cue = "error";
+    return result;
+  }
+
+  result.updater = folder.updaterFile();
+  if (!options.launch || !options.launch(result.updater)) {
+    result.outcome = Outcome::LaunchFailed;
+    result.message = "无法启动升级程序 " + result.updater.string() + "。";
+    result.cue = "error";
+    return result;
+  }
+  result.outcome = Outcome::Started;
+  result.cue = "1";
+  return result;
+}
+
+}  // namespace tolvane

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "files/program_folder.h"
+#include "net/web_download.h"
+
+namespace tolvane {
+
+// The name of the window program's executable without its suffix: it names
+// the upgrade archive and the version-list key.
+inline constexpr const char* kWindowExecutableName = "3DTolvane";
+
+inline constexpr const char* kNoNetworkDataText = "对不起，不能接收到网络数据，请稍候再试！";
+
+// "经查，" + version + "是最新版本，无需更新！"
+std::string upToDateText(std::string_view version);
+
+// Starts a program file directly (no shell, no command line to parse), with
+// no arguments, without waiting for it. False when it cannot be started.
+bool startProgramFile(const std::filesystem::path& program);
+
+struct UpgradeOptions {
+  std::string executableName = kWindowExecutableName;
+  std::string currentVersion;  // four-part version of the running program
+  DownloadHooks hooks;
+  // Starts the updater; startProgramFile unless a caller lends another.
+  std::function<bool(const std::filesystem::path&)> launch = startProgramFile;
+};
+
+struct UpgradeResult {
+  enum class Outcome {
+    Refused,        // a setting is missing or another update is running
+    NoVersionList,  // nothing usable came from the product site
+    UpToDate,
+    NotVerified,  // no key, or an unpacked file failed its signature check
+    LaunchFailed,
+    Started,  // the updater runs; the program should now close
+  };
+  Outcome outcome = Outcome::Refused;
+  std::string message;  // to show with an information icon; empty when started
+  std::string cue;      // sound cue: "error", "ok" or "1"
+  std::string newestVersion;
+  std::filesystem::path updater;  // the program started
+};
+
+// The online upgrade: reads the version list from the product site and, when
+// it names another version, fetches the new program (and the updater when it
+// is missing), checks the publisher's Ed25519 signature of each unpacked file
+// and only then starts the updater. Files that fail the check are deleted.
+UpgradeResult runOnlineUpgrade(const ProgramFolder& folder, const UpgradeOptions& options);
+
+}  // namespace tolvane

@@ -1,0 +1,66 @@
+#include "net/signature_check.h"
+
+#include <openssl/evp.h>
+
+#include <memory>
+
+namespace tolvane {
+namespace {
+
+constexpr size_t kKeyBytes = 32;
+constexpr size_t kSignatureBytes = 64;
+
+bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+}  // namespace
+
+std::optional<std::string> decodeBase64(std::string_view text) {
+  std::string clean;
+  for (const char c : text)
+    if (!isSpace(c)) clean.push_back(c);
+  if (clean.empty() || clean.size() % 4 != 0) return std::nullopt;
+  std::string bytes(clean.size() / 4 * 3, '\0');
+  const int length = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(bytes.data()),
+                                     reinterpret_cast<const unsigned char*>(clean.data()),
+                                     static_cast<int>(clean.size()));
+  if (length < 0) return std::nullopt;
+  // EVP_DecodeBlock counts the padding as zero bytes.
+  size_t padding = 0;
+  if (clean.back() == '=') ++padding;
+  if (clean.size() >= 2 && clean[clean.size() - 2] == '=') ++padding;
+  bytes.resize(static_cast<size_t>(length) - padding);
+  return bytes;
+}
+
+std::optional<std::string> publisherKeyFromText(std::string_view base64Key) {
+  auto key = decodeBase64(base64Key);
+  if (!key || key->size() != kKeyBytes) return std::nullopt;
+  return key;
+}
+
+std::optional<std::string> signatureFromFile(std::string_view fileBytes) {
+  if (fileBytes.size() == kSignatureBytes) return std::string(fileBytes);
+  auto signature = decodeBase64(fileBytes);
+  if (!signature || signature->size() != kSignatureBytes) return std::nullopt;
+  return signature;
+}
+
+bool verifyEd25519(std::string_view rawPublicKey, std::string_view message,
+                   std::string_view signature) {
+  if (rawPublicKey.size() != kKeyBytes || signature.size() != kSignatureBytes) return false;
+  std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> key(
+      EVP_PKEY_new_raw_public_key(EVP_PKEY_ED25519, nullptr,
+                                  reinterpret_cast<const unsigned char*>(rawPublicKey.data()),
+                                  rawPublicKey.size()),
+      &EVP_PKEY_free);
+  if (!key) return false;
+  std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context(EVP_MD_CTX_new(),
+                                                                  &EVP_MD_CTX_free);
+  if (!context) return false;
+  if (EVP_DigestVerifyInit(context.get(), nullptr, nullptr, nullptr, key.get()) != 1) return false;
+  return EVP_DigestVerify(context.get(), reinterpret_cast<const unsigned char*>(signature.data()),
+                          signature.size(), reinterpret_cast<const unsigned char*>(message.data()),
+                          message.size()) == 1;
+}
+
+}  // namespace tolvane
