@@ -87,6 +87,11 @@ class MainWindow : public QMainWindow {
   // Lays the window out for its present size (also run on every resize).
   void layoutWindow();
 
+ signals:
+  // A slip of the slip list was shown in the viewer: its name and its file's
+  // text. The plan panel takes its values from here while it is shown.
+  void slipViewed(const QString& slipName, const QString& slipText);
+
  protected:
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
