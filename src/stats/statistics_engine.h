@@ -1,7 +1,9 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -97,8 +99,14 @@ void forEachMemberValue(const Pattern& pattern, F&& f) {
     return;
   }
 #ifdef __GLIBCXX__
-  for (size_t n = pattern.straights._Find_first(); n < 1000; n = pattern.straights._Find_next(n))
-    f(static_cast<int>(n));
+  // libstdc++ keeps bit n in bit n % 64 of word n / 64; walking the words is
+  // several times faster than _Find_next.
+  static_assert(sizeof(pattern.straights) == 16 * sizeof(std::uint64_t));
+  std::uint64_t words[16];
+  std::memcpy(words, &pattern.straights, sizeof words);
+  for (int w = 0; w < 16; ++w)
+    for (std::uint64_t bits = words[w]; bits != 0; bits &= bits - 1)
+      f(w * 64 + std::countr_zero(bits));
 #else
   for (size_t n = 0; n < 1000; ++n)
     if (pattern.straights.test(n)) f(static_cast<int>(n));
