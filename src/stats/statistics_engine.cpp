@@ -132,6 +132,17 @@ std::shared_ptr<const ItemMatrix> itemMatrixFor(const PatternList& patterns) {
   return matrix;
 }
 
+std::vector<std::uint64_t> everHit(const ValueSeries& series, const ItemMatrix& matrix) {
+  std::vector<std::uint64_t> hit(static_cast<size_t>(matrix.words), 0);
+  const int values = std::min(series.valueCount, matrix.valueCount);
+  for (int v = 0; v < values; ++v) {
+    if (series.counts[static_cast<size_t>(v)] == 0) continue;
+    const std::uint64_t* row = matrix.row(v);
+    for (size_t w = 0; w < hit.size(); ++w) hit[w] |= row[w];
+  }
+  return hit;
+}
+
 std::vector<std::int32_t> hitCounts(const ValueSeries& series, const ItemMatrix& matrix) {
   std::vector<std::int32_t> counts(static_cast<size_t>(matrix.patternCount), 0);
   const int values = std::min(series.valueCount, matrix.valueCount);

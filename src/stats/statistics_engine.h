@@ -69,6 +69,10 @@ struct ItemMatrix {
 // Built once per pattern list and kept while the list lives.
 std::shared_ptr<const ItemMatrix> itemMatrixFor(const PatternList& patterns);
 
+// The patterns that hit at least once, as bits (pattern j: bit j % 64 of
+// word j / 64); much cheaper than the hit counts.
+std::vector<std::uint64_t> everHit(const ValueSeries& series, const ItemMatrix& matrix);
+
 // Hit counts of every pattern over the whole series.
 std::vector<std::int32_t> hitCounts(const ValueSeries& series, const ItemMatrix& matrix);
 

@@ -1,10 +1,13 @@
 #include "stats/statistics_run.h"
 
+#include <algorithm>
 #include <bit>
 #include <chrono>
+#include <cstring>
 #include <unordered_set>
 
 #include "files/elapsed_text.h"
+#include "files/gbk_text.h"
 #include "files/text_file.h"
 #include "stats/omission_legend.h"
 #include "stats/regrouping_settings.h"
@@ -63,9 +66,13 @@ Choice chooseFromPatterns(DrawIndex& index, const CombinationItem& item,
   const bool countsFirst = omissionCount < 1 || omissionCount > kScanToCountLimit;
   const auto counts =
       countsFirst ? detail::hitCounts(series, *matrix) : std::vector<std::int32_t>();
+  // A pattern that never hit needs no scan at all: with nothing to find, the
+  // scan would run through every draw.
+  const auto hit = countsFirst ? std::vector<std::uint64_t>() : detail::everHit(series, *matrix);
   std::vector<std::int32_t> need(patternCount, 0);
   for (size_t j = 0; j < patternCount; ++j) {
     if (!tried[j]) continue;
+    if (!countsFirst && !(hit[j / 64] >> (j % 64) & 1u)) continue;
     if (omissionCount >= 1 && (!countsFirst || counts[j] >= omissionCount)) {
       need[j] = omissionCount;
     } else if (counts[j] > 0) {
@@ -340,6 +347,64 @@ std::string allPatternsFileText(const std::vector<StatsRowCells>& rows) {
   return text;
 }
 
+// A legend is digits and stars only, and most of the file's bytes: it is
+// translated by a plain loop that knows the star's two GBK bytes. Anything
+// else in it goes through the general encoder.
+void appendLegendAsGbk(std::string& out, const std::string& legend) {
+  static constexpr std::string_view kStar = "★";
+  static const std::string starGbk = utf8ToGbk(kStar);
+  if (starGbk.size() != 2) {
+    appendUtf8AsGbk(out, legend);
+    return;
+  }
+  const auto stars =
+      static_cast<size_t>(std::count(legend.begin(), legend.end(), static_cast<char>(kStar[0])));
+  const size_t start = out.size();
+  out.resize(start + legend.size() - stars);
+  char* to = out.data() + start;
+  const char* from = legend.data();
+  const char* const end = from + legend.size();
+  while (from != end) {
+    const char c = *from;
+    if (static_cast<unsigned char>(c) < 0x80) {
+      *to++ = c;
+      ++from;
+    } else if (end - from >= 3 && c == kStar[0] && from[1] == kStar[1] && from[2] == kStar[2]) {
+      to[0] = starGbk[0];
+      to[1] = starGbk[1];
+      to += 2;
+      from += 3;
+    } else {
+      out.resize(start);
+      appendUtf8AsGbk(out, legend);
+      return;
+    }
+  }
+}
+
+std::string allPatternsFileBytes(const std::vector<StatsRowCells>& rows) {
+  // The UTF-8 size is a bound for these texts in GBK (a star or a Chinese
+  // character takes three bytes in UTF-8 and two in GBK); pages reserved but
+  // never written cost no memory.
+  size_t size = 0;
+  for (const auto& row : rows)
+    for (const auto& cell : row) size += cell.size() + 1;
+  std::string bytes;
+  bytes.reserve(size + rows.size());
+  for (const auto& row : rows) {
+    for (size_t c = 0; c < row.size(); ++c) {
+      if (c > 0) bytes += '|';
+      if (c == 7) {
+        appendLegendAsGbk(bytes, row[c]);
+      } else {
+        appendUtf8AsGbk(bytes, row[c]);
+      }
+    }
+    bytes += kCrLf;
+  }
+  return bytes;
+}
+
 std::string shownItemStatus(std::string_view what, size_t rows) {
   return "▲当前显示项目：" + std::string(what) + " 共" + std::to_string(rows) + "条";
 }
@@ -368,7 +433,7 @@ StatisticsRunResult runStatistics(const ProgramFolder& folder, const DrawHistory
         WriteResult::failure("cannot create the folder " + folder.slipFolder().string());
   } else {
     result.allPatternsWritten =
-        writeTextFileAtomically(folder.allPatternsFile(), allPatternsFileText(result.rows));
+        writeFileBytesAtomically(folder.allPatternsFile(), allPatternsFileBytes(result.rows));
   }
   result.issueStatus = "★统计截止期号：" + history.latest().issue;
   result.itemStatus = shownItemStatus(kAllPatternsEntry, result.rows.size());
