@@ -40,6 +40,9 @@ class DrawIndex {
   // starting at digit start (0..9), wrapping after 9.
   const std::uint64_t* window(int position, int start, int width);
 
+  // The straight number of every draw (oldest first), -1 for none.
+  const std::vector<int>& numbers() const { return numbers_; }
+
   // Number of draws per straight number.
   const std::vector<std::int32_t>& straightCounts() const { return straights_.counts; }
 

@@ -169,7 +169,22 @@ class PositionWindows {
           std::int32_t latest = -1;
           std::int32_t needed = -1;
           std::int32_t seen = 0;
-          for (int w = words_ - 1; w >= 0 && need > 0; --w) {
+          int top = words_ - 1;  // the scan for the need-th hit starts here
+          // A deep need-th hit (a large T on a narrow window) is found by the
+          // superblock counts first, so that only its superblock is scanned.
+          if (need > 1 && static_cast<std::int64_t>(need) * words_ > 2 * kSpan * count) {
+            for (int w = words_ - 1; w >= 0; --w) {
+              const std::uint64_t bits = windowA[w] & windowB[w] & windowC[w];
+              if (bits != 0) {
+                latest = w * 64 + 63 - std::countl_zero(bits);
+                break;
+              }
+            }
+            const int block = deepestBlockHolding(need, {a, b, c}, widths);
+            seen = boxCount(block + 1, {a, b, c}, widths);
+            top = std::min(words_ - 1, (block + 1) * kSpan - 1);
+          }
+          for (int w = top; w >= 0 && need > 0; --w) {
             std::uint64_t bits = windowA[w] & windowB[w] & windowC[w];
             if (bits == 0) continue;
             const int found = std::popcount(bits);
@@ -213,6 +228,77 @@ class PositionWindows {
   }
 
  private:
+  // Words of draws per superblock of the suffix counts.
+  static constexpr int kSpan = 8;
+  static constexpr size_t kSide = 21;  // the digit circle twice, and a zero edge
+  static constexpr size_t kCube = kSide * kSide * kSide;
+
+  // Suffix counts: for superblock s (draws from s * 64 * kSpan on), the
+  // draws per straight number summed over the doubled digit cube, so that a
+  // window position's count in that suffix takes eight lookups.
+  void buildSuffixCubes() {
+    const auto& numbers = index_.numbers();
+    blocks_ = (words_ + kSpan - 1) / kSpan;
+    cubes_.assign((static_cast<size_t>(blocks_) + 1) * kCube, 0);
+    std::array<std::int32_t, 1000> suffix{};
+    const size_t drawsPerBlock = static_cast<size_t>(64 * kSpan);
+    for (int s = blocks_ - 1; s >= 0; --s) {
+      const size_t first = static_cast<size_t>(s) * drawsPerBlock;
+      const size_t last = std::min(numbers.size(), first + drawsPerBlock);
+      for (size_t r = first; r < last; ++r)
+        if (numbers[r] >= 0) ++suffix[static_cast<size_t>(numbers[r])];
+      std::int32_t* p = cubes_.data() + static_cast<size_t>(s) * kCube;
+      auto at = [](size_t i, size_t j, size_t k) { return (i * kSide + j) * kSide + k; };
+      for (size_t i = 1; i < kSide; ++i)
+        for (size_t j = 1; j < kSide; ++j)
+          for (size_t k = 1; k < kSide; ++k)
+            p[at(i, j, k)] = suffix[(i - 1) % 10 * 100 + (j - 1) % 10 * 10 + (k - 1) % 10] +
+                             p[at(i - 1, j, k)] + p[at(i, j - 1, k)] + p[at(i, j, k - 1)] -
+                             p[at(i - 1, j - 1, k)] - p[at(i - 1, j, k - 1)] -
+                             p[at(i, j - 1, k - 1)] + p[at(i - 1, j - 1, k - 1)];
+    }
+    cubesBuilt_ = true;
+  }
+
+  // Hits of the window position starting at digits starts (0..9) in the
+  // draws of superblock s and later.
+  std::int32_t boxCount(int s, const std::array<int, 3>& starts, const std::array<int, 3>& widths) {
+    if (!cubesBuilt_) buildSuffixCubes();
+    if (s >= blocks_) return 0;
+    const std::int32_t* p = cubes_.data() + static_cast<size_t>(s) * kCube;
+    const auto i0 = static_cast<size_t>(starts[0]);
+    const auto j0 = static_cast<size_t>(starts[1]);
+    const auto k0 = static_cast<size_t>(starts[2]);
+    const size_t i1 = i0 + static_cast<size_t>(widths[0]);
+    const size_t j1 = j0 + static_cast<size_t>(widths[1]);
+    const size_t k1 = k0 + static_cast<size_t>(widths[2]);
+    auto at = [p](size_t i, size_t j, size_t k) { return p[(i * kSide + j) * kSide + k]; };
+    return at(i1, j1, k1) - at(i0, j1, k1) - at(i1, j0, k1) - at(i1, j1, k0) + at(i0, j0, k1) +
+           at(i0, j1, k0) + at(i1, j0, k0) - at(i0, j0, k0);
+  }
+
+  // The last superblock whose suffix still holds need hits (the first
+  // always does when the pattern has that many).
+  int deepestBlockHolding(std::int32_t need, const std::array<int, 3>& starts,
+                          const std::array<int, 3>& widths) {
+    if (!cubesBuilt_) buildSuffixCubes();
+    int low = 0;         // holds
+    int high = blocks_;  // holds nothing
+    while (high - low > 1) {
+      const int middle = (low + high) / 2;
+      if (boxCount(middle, starts, widths) >= need) {
+        low = middle;
+      } else {
+        high = middle;
+      }
+    }
+    return low;
+  }
+
+  std::vector<std::int32_t> cubes_;
+  int blocks_ = 0;
+  bool cubesBuilt_ = false;
+
   // Hit counts of every window position from the counts per straight
   // number, one position at a time. The sums along positions 3 and 2 depend
   // only on (M) and (L, M) and are kept for the items that share them.
