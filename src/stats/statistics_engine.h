@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -24,6 +25,8 @@ struct ValueSeries {
   std::vector<std::int32_t> postings;      // ascending draw positions per value
 };
 
+struct ItemMatrix;
+
 class DrawIndex {
  public:
   explicit DrawIndex(const DrawHistory& history);
@@ -40,6 +43,12 @@ class DrawIndex {
   // starting at digit start (0..9), wrapping after 9.
   const std::uint64_t* window(int position, int start, int width);
 
+  // The position of the n-th latest hit of pattern j of the matrix, whose
+  // member values are given, found by suffix counts per 64 draws; the
+  // pattern must have at least n hits.
+  std::int32_t nthLatestHit(const ValueSeries& series, const std::vector<int>& members,
+                            const ItemMatrix& matrix, int j, std::int32_t n);
+
   // The straight number of every draw (oldest first), -1 for none.
   const std::vector<int>& numbers() const { return numbers_; }
 
@@ -54,6 +63,8 @@ class DrawIndex {
   std::array<ValueSeries, 4> changes_;  // 奇偶, 大小, 质合, 跳变
   std::array<bool, 4> changesBuilt_{};
   std::vector<std::uint64_t> windows_;  // [position][start][width - 1][word]
+  // Per series: [block][value], the draws of that value from block * 64 on.
+  std::map<const ValueSeries*, std::vector<std::int32_t>> blockSuffixes_;
   bool windowsBuilt_ = false;
 };
 

@@ -79,10 +79,38 @@ Choice chooseFromPatterns(DrawIndex& index, const CombinationItem& item,
       need[j] = 1;
     }
   }
+  // For a large T the scan would meet T hits of every such pattern. A
+  // pattern with few members finds its T-th latest hit cheaper by the
+  // suffix counts per 64 draws: a binary search over the blocks, then one
+  // block draw by draw. The scan then only looks for its latest hit.
+  std::vector<size_t> deep;
+  std::vector<std::vector<int>> deepMembers;
+  if (countsFirst && omissionCount > kScanToCountLimit) {
+    for (size_t j = 0; j < patternCount; ++j) {
+      if (need[j] != omissionCount) continue;
+      const Pattern& pattern = (*patterns)[j];
+      const size_t members = pattern.change ? 1 : pattern.straights.count();
+      if (8 * members + 64 >= 4 * static_cast<size_t>(omissionCount)) continue;
+      std::vector<int> values;
+      values.reserve(members);
+      detail::forEachMemberValue(pattern, [&](int value) {
+        if (value >= 0 && value < series.valueCount) values.push_back(value);
+      });
+      deep.push_back(j);
+      deepMembers.push_back(std::move(values));
+      need[j] = 1;
+    }
+  }
   std::vector<std::int32_t> latest;
   std::vector<std::int32_t> needed;
   std::vector<std::int32_t> seen;
   detail::scanFromLatest(series, *matrix, need, latest, needed, seen);
+  for (size_t d = 0; d < deep.size(); ++d) {
+    const size_t j = deep[d];
+    need[j] = omissionCount;
+    needed[j] =
+        index.nthLatestHit(series, deepMembers[d], *matrix, static_cast<int>(j), omissionCount);
+  }
   // The "●前比" items examine draws 2..N only.
   const std::int64_t examined = item.comparesWithPrevious() ? draws - 1 : draws;
   const bool bySum = comparesOmissionSum(item);
