@@ -157,7 +157,12 @@ class PositionWindows {
   PositionWindows(DrawIndex& index, int omissionCount)
       : index_(index), omissionCount_(omissionCount), words_(index.words()) {
     const auto& counts = index.straightCounts();
-    for (size_t n = 0; n < 1000; ++n) numberCounts_[n] = counts[n];
+    for (size_t n = 0; n < 1000; ++n) counts_.perNumber[n] = counts[n];
+    latest_.perNumber.fill(-1);
+    const auto& numbers = index.numbers();
+    for (size_t r = 0; r < numbers.size(); ++r)
+      if (numbers[r] >= 0)
+        latest_.perNumber[static_cast<size_t>(numbers[r])] = static_cast<std::int32_t>(r);
   }
 
   struct Result {
@@ -174,8 +179,14 @@ class PositionWindows {
     const int startsA = k == 10 ? 1 : 10;
     const int startsB = l == 10 ? 1 : 10;
     const int startsC = m == 10 ? 1 : 10;
+    // For T = 1 the omission sum is the current omission, which the latest
+    // hit per window position gives without a look at the draws' bitsets.
     const bool needCounts = omissionCount_ != 1;
-    if (needCounts) boxCounts(widths);
+    if (needCounts) {
+      counts_.box(widths, box_);
+    } else {
+      latest_.box(widths, box_);
+    }
     const std::int64_t weight = static_cast<std::int64_t>(k) * l * m;
     Choice best;
     std::array<const std::uint64_t*, 10> windowsC{};
@@ -186,7 +197,13 @@ class PositionWindows {
         const std::uint64_t* windowB = index_.window(1, b, l);
         for (int c = 0; c < startsC; ++c) {
           const std::uint64_t* windowC = windowsC[static_cast<size_t>(c)];
-          const std::int32_t count = needCounts ? box_[(a * 10 + b) * 10 + c] : -1;
+          const std::int32_t figure = box_[static_cast<size_t>((a * 10 + b) * 10 + c)];
+          if (!needCounts) {
+            const std::int64_t current = figure < 0 ? draws : draws - 1 - figure;
+            offer(best, (a * 10 + b) * 10 + c, current * weight, current, current);
+            continue;
+          }
+          const std::int32_t count = figure;
           // Hits to find from the latest draw: the T-th when there are that
           // many, else only the latest for the current omission.
           std::int32_t need = 1;
@@ -327,61 +344,79 @@ class PositionWindows {
   int blocks_ = 0;
   bool cubesBuilt_ = false;
 
-  // Hit counts of every window position from the counts per straight
-  // number, one position at a time. The sums along positions 3 and 2 depend
-  // only on (M) and (L, M) and are kept for the items that share them.
+  // A figure of every window position from a figure per straight number,
+  // gathered one position at a time: the hit count (the sum of the numbers'
+  // counts) or the latest hit (the greatest of the numbers' latest draws).
+  // The gathers along positions 3 and 2 depend only on (M) and (L, M) and
+  // are kept for the items that share them.
   using Table = std::array<std::int32_t, 1000>;
 
-  const Table& alongC(int m) {
-    if (!alongCBuilt_[static_cast<size_t>(m)]) {
-      Table& table = alongC_[static_cast<size_t>(m)];
-      const Table& shorter = m == 1 ? Table{} : alongC(m - 1);
-      for (int xy = 0; xy < 100; ++xy)
-        for (int c = 0; c < 10; ++c)
-          table[static_cast<size_t>(xy * 10 + c)] =
-              (m == 1 ? 0 : shorter[static_cast<size_t>(xy * 10 + c)]) +
-              numberCounts_[static_cast<size_t>(xy * 10 + (c + m - 1) % 10)];
-      alongCBuilt_[static_cast<size_t>(m)] = true;
-    }
-    return alongC_[static_cast<size_t>(m)];
-  }
+  template <bool Latest>
+  class BoxTables {
+   public:
+    Table perNumber{};
 
-  const Table& alongB(int l, int m) {
-    const auto slot = static_cast<size_t>(l * 11 + m);
-    if (!alongBBuilt_[slot]) {
-      const Table& base = alongC(m);
-      Table& table = alongB_[slot];
-      for (int x = 0; x < 10; ++x)
-        for (int b = 0; b < 10; ++b)
-          for (int c = 0; c < 10; ++c)
-            table[static_cast<size_t>((x * 10 + b) * 10 + c)] =
-                (l == 1 ? 0 : alongB(l - 1, m)[static_cast<size_t>((x * 10 + b) * 10 + c)]) +
-                base[static_cast<size_t>((x * 10 + (b + l - 1) % 10) * 10 + c)];
-      alongBBuilt_[slot] = true;
+    // The figure of every window position (a * 100 + b * 10 + c).
+    void box(const std::array<int, 3>& widths, Table& out) {
+      const Table& base = alongB(widths[1], widths[2]);
+      for (int j = 0; j < widths[0]; ++j)
+        for (int a = 0; a < 10; ++a) {
+          const size_t from = static_cast<size_t>((a + j) % 10) * 100;
+          const size_t to = static_cast<size_t>(a) * 100;
+          for (size_t bc = 0; bc < 100; ++bc)
+            out[to + bc] = j == 0 ? base[from + bc] : join(out[to + bc], base[from + bc]);
+        }
     }
-    return alongB_[slot];
-  }
 
-  void boxCounts(const std::array<int, 3>& widths) {
-    const Table& base = alongB(widths[1], widths[2]);
-    box_.fill(0);
-    for (int j = 0; j < widths[0]; ++j)
-      for (int a = 0; a < 10; ++a) {
-        const size_t from = static_cast<size_t>((a + j) % 10) * 100;
-        const size_t to = static_cast<size_t>(a) * 100;
-        for (size_t bc = 0; bc < 100; ++bc) box_[to + bc] += base[from + bc];
+   private:
+    static std::int32_t join(std::int32_t x, std::int32_t y) {
+      return Latest ? std::max(x, y) : x + y;
+    }
+
+    const Table& alongC(int m) {
+      if (!alongCBuilt_[static_cast<size_t>(m)]) {
+        Table& table = alongC_[static_cast<size_t>(m)];
+        for (int xy = 0; xy < 100; ++xy)
+          for (int c = 0; c < 10; ++c) {
+            const std::int32_t added = perNumber[static_cast<size_t>(xy * 10 + (c + m - 1) % 10)];
+            table[static_cast<size_t>(xy * 10 + c)] =
+                m == 1 ? added : join(alongC(m - 1)[static_cast<size_t>(xy * 10 + c)], added);
+          }
+        alongCBuilt_[static_cast<size_t>(m)] = true;
       }
-  }
+      return alongC_[static_cast<size_t>(m)];
+    }
+
+    const Table& alongB(int l, int m) {
+      const auto slot = static_cast<size_t>(l * 11 + m);
+      if (!alongBBuilt_[slot]) {
+        const Table& base = alongC(m);
+        Table& table = alongB_[slot];
+        for (int x = 0; x < 10; ++x)
+          for (int b = 0; b < 10; ++b)
+            for (int c = 0; c < 10; ++c) {
+              const auto at = static_cast<size_t>((x * 10 + b) * 10 + c);
+              const std::int32_t added =
+                  base[static_cast<size_t>((x * 10 + (b + l - 1) % 10) * 10 + c)];
+              table[at] = l == 1 ? added : join(alongB(l - 1, m)[at], added);
+            }
+        alongBBuilt_[slot] = true;
+      }
+      return alongB_[slot];
+    }
+
+    std::array<Table, 11> alongC_{};
+    std::array<bool, 11> alongCBuilt_{};
+    std::vector<Table> alongB_ = std::vector<Table>(121);
+    std::array<bool, 121> alongBBuilt_{};
+  };
 
   DrawIndex& index_;
   int omissionCount_;
   int words_;
-  std::array<std::int32_t, 1000> numberCounts_{};
-  std::array<std::int32_t, 1000> box_{};
-  std::array<Table, 11> alongC_{};
-  std::array<bool, 11> alongCBuilt_{};
-  std::vector<Table> alongB_ = std::vector<Table>(121);
-  std::array<bool, 121> alongBBuilt_{};
+  BoxTables<false> counts_;
+  BoxTables<true> latest_;
+  Table box_{};
 };
 
 std::string orderKey(size_t value) {
