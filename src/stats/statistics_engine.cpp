@@ -152,6 +152,10 @@ std::shared_ptr<const ItemMatrix> itemMatrixFor(const PatternList& patterns) {
             std::uint64_t{1} << (j % 64);
       });
     }
+    matrix->withMembers.assign(static_cast<size_t>(matrix->words), 0);
+    for (int v = 0; v < matrix->valueCount; ++v)
+      for (size_t w = 0; w < matrix->withMembers.size(); ++w)
+        matrix->withMembers[w] |= matrix->row(v)[w];
     return std::shared_ptr<const ItemMatrix>(std::move(matrix));
   };
   // The catalogue keeps the pattern lists of the fixed items, so their
@@ -175,17 +179,6 @@ std::shared_ptr<const ItemMatrix> itemMatrixFor(const PatternList& patterns) {
   std::erase_if(cache, [](const auto& entry) { return entry.second.patterns.expired(); });
   cache[patterns.get()] = Entry{patterns, matrix};
   return matrix;
-}
-
-std::vector<std::uint64_t> everHit(const ValueSeries& series, const ItemMatrix& matrix) {
-  std::vector<std::uint64_t> hit(static_cast<size_t>(matrix.words), 0);
-  const int values = std::min(series.valueCount, matrix.valueCount);
-  for (int v = 0; v < values; ++v) {
-    if (series.counts[static_cast<size_t>(v)] == 0) continue;
-    const std::uint64_t* row = matrix.row(v);
-    for (size_t w = 0; w < hit.size(); ++w) hit[w] |= row[w];
-  }
-  return hit;
 }
 
 std::vector<std::int32_t> hitCounts(const ValueSeries& series, const ItemMatrix& matrix) {

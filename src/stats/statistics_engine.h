@@ -74,6 +74,9 @@ struct ItemMatrix {
   int words = 0;
   int valueCount = 0;
   std::vector<std::uint64_t> rows;  // valueCount * words
+  // The patterns that hold any value at all (pattern j: bit j % 64 of word
+  // j / 64); one without members can never hit.
+  std::vector<std::uint64_t> withMembers;
 
   const std::uint64_t* row(int value) const {
     return rows.data() + static_cast<size_t>(value) * static_cast<size_t>(words);
@@ -82,10 +85,6 @@ struct ItemMatrix {
 
 // Built once per pattern list and kept while the list lives.
 std::shared_ptr<const ItemMatrix> itemMatrixFor(const PatternList& patterns);
-
-// The patterns that hit at least once, as bits (pattern j: bit j % 64 of
-// word j / 64); much cheaper than the hit counts.
-std::vector<std::uint64_t> everHit(const ValueSeries& series, const ItemMatrix& matrix);
 
 // Hit counts of every pattern over the whole series.
 std::vector<std::int32_t> hitCounts(const ValueSeries& series, const ItemMatrix& matrix);

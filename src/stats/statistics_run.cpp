@@ -66,13 +66,13 @@ Choice chooseFromPatterns(DrawIndex& index, const CombinationItem& item,
   const bool countsFirst = omissionCount < 1 || omissionCount > kScanToCountLimit;
   const auto counts =
       countsFirst ? detail::hitCounts(series, *matrix) : std::vector<std::int32_t>();
-  // A pattern that never hit needs no scan at all: with nothing to find, the
-  // scan would run through every draw.
-  const auto hit = countsFirst ? std::vector<std::uint64_t>() : detail::everHit(series, *matrix);
+  // A pattern without members (a regrouping of a missing random grouping)
+  // needs no scan at all: with nothing to find, the scan would run through
+  // every draw.
   std::vector<std::int32_t> need(patternCount, 0);
   for (size_t j = 0; j < patternCount; ++j) {
     if (!tried[j]) continue;
-    if (!countsFirst && !(hit[j / 64] >> (j % 64) & 1u)) continue;
+    if (!countsFirst && !(matrix->withMembers[j / 64] >> (j % 64) & 1u)) continue;
     if (omissionCount >= 1 && (!countsFirst || counts[j] >= omissionCount)) {
       need[j] = omissionCount;
     } else if (counts[j] > 0) {
