@@ -68,9 +68,57 @@ MainWindow::MainWindow(ProgramFolder folder, Dialogs& dialogs, SoundPlayer& soun
   installFeatures();
 
   // A command with no handler stays visible but cannot be started.
+  refreshCommandStates();
+}
+
+void MainWindow::refreshCommandStates() {
   for (Command command : allCommands()) {
-    setCommandEnabled(command, handlers_.find(command) != handlers_.end());
+    setCommandEnabled(command, handlers_.find(command) != handlers_.end() &&
+                                   !(historyBusy_ && readsOrChangesHistory(command)));
   }
+}
+
+bool MainWindow::readsOrChangesHistory(Command command) {
+  switch (command) {
+    case Command::UpdateResults:
+    case Command::ImportDraws:
+    case Command::StatisticsRun:
+    case Command::VerifyCombinations:
+    case Command::SaveSelectionAsSlips:
+    case Command::OptimiseSlips:
+    case Command::StraightToGroup:
+    case Command::GroupToStraight:
+    case Command::PrizeCheck:
+    case Command::InvestmentPlans:
+    case Command::OnlineUpgrade:
+      return true;
+    default:
+      return false;
+  }
+}
+
+void MainWindow::setHistoryBusy(bool busy) {
+  if (historyBusy_ == busy) return;
+  historyBusy_ = busy;
+  refreshCommandStates();
+  emit historyBusyChanged(busy);
+}
+
+void MainWindow::addCloseGuard(std::function<bool()> mayClose) {
+  closeGuards_.push_back(std::move(mayClose));
+}
+
+void MainWindow::refreshCaption() {
+  setWindowTitle(QString::fromStdString(captionText(historyModel_->history().count())));
+}
+
+void MainWindow::setHistoryWidthTwips(int twips) {
+  if (historyWidthTwips_ == twips) return;
+  historyWidthTwips_ = twips;
+  // The widened grid lies over the item list and the statistics grid until
+  // it narrows again; nothing else moves.
+  history_->resize(scale_.toPixels(twips), history_->height());
+  if (twips > kHistoryDesignWidth) history_->raise();
 }
 
 void MainWindow::setCommandHandler(Command command, std::function<void()> handler) {
@@ -304,6 +352,7 @@ void MainWindow::buildMenus() {
   QMenuBar* bar = menuBar();
   QMenu* drawData = bar->addMenu(qs("开奖数据"));
   addCommandAction(drawData, qs("更新数据"), Command::UpdateResults);
+  addCommandAction(drawData, qs("导入开奖数据…"), Command::ImportDraws);
   drawData->addSeparator();
   addCommandAction(drawData, qs("退出"), Command::Exit);
 

@@ -87,7 +87,39 @@ class MainWindow : public QMainWindow {
   // Lays the window out for its present size (also run on every resize).
   void layoutWindow();
 
+  // Controls a feature works on.
+  FrozenColumnTableView* historyView() const { return history_; }  // CPhistory
+  HistoryTableModel* historyModel() const { return historyModel_; }
+  StatsGridView* statsView() const { return stats_; }  // CPtjsj
+  QProgressBar* progressBar() const { return progress_; }  // jdt
+  QWidget* clientArea() const { return client_; }
+
+  // While a job reads or changes the draw history (an update, an import, an
+  // upgrade), every command that reads or changes it is unavailable;
+  // features with entry points of their own listen to historyBusyChanged.
+  void setHistoryBusy(bool busy);
+  bool historyBusy() const { return historyBusy_; }
+  static bool readsOrChangesHistory(Command command);
+
+  // Asked before the window closes; false keeps it open (a feature that must
+  // wind down first closes the window again when it is done).
+  void addCloseGuard(std::function<bool()> mayClose);
+
+  // The caption for the draws the history grid holds.
+  void refreshCaption();
+  // CPhistory's width: 2315 twips by design, 14300 to show every column.
+  static constexpr int kHistoryDesignWidth = 2315;
+  static constexpr int kHistoryWideWidth = 14300;
+  void setHistoryWidthTwips(int twips);
+  int historyWidthTwips() const { return historyWidthTwips_; }
+  void scrollHistoryToLatest();
+
  signals:
+  void historyBusyChanged(bool busy);
+  // The window has closed and shut down: the program should end now, also
+  // when the window was hidden in the tray (no last-window-closed then).
+  void closedForGood();
+
   // A slip of the slip list was shown in the viewer: its name and its file's
   // text. The plan panel takes its values from here while it is shown.
   void slipViewed(const QString& slipName, const QString& slipText);
@@ -143,7 +175,7 @@ class MainWindow : public QMainWindow {
   void placeTwips(QWidget* widget, int left, int top, int width, int height);
   QPoint panelPositionTwips(const QWidget* panel) const;
   void movePanelTwips(QWidget* panel, int left, int top);
-  void scrollHistoryToLatest();
+  void refreshCommandStates();
 
   ProgramFolder folder_;
   Dialogs& dialogs_;
@@ -157,6 +189,8 @@ class MainWindow : public QMainWindow {
   bool shutDown_ = false;
   bool layingOut_ = false;
   bool running_ = false;  // a statistics run or item view is computing
+  bool historyBusy_ = false;
+  std::vector<std::function<bool()>> closeGuards_;
   Qt::WindowStates rememberedState_ = Qt::WindowNoState;
 
   // Controls (object names as the design names them).
@@ -194,7 +228,7 @@ class MainWindow : public QMainWindow {
   std::string ballsShown_ = std::string(30, '1');
   std::string ballDigits_;
 
-  int historyWidthTwips_ = 2315;
+  int historyWidthTwips_ = kHistoryDesignWidth;
 };
 
 }  // namespace tolvane

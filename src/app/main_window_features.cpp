@@ -1,10 +1,19 @@
 // The composition root of the window's features: each feature (its controls'
 // behaviour and its command handlers) lives in files of its own and is
 // created here, one line a feature.
+#include "app/history/history_grid_mouse.h"
 #include "app/main_window.h"
+#include "app/update/draw_import_feature.h"
+#include "app/update/online_upgrade_feature.h"
+#include "app/update/results_update_feature.h"
 
 namespace tolvane {
 
-void MainWindow::installFeatures() {}
+void MainWindow::installFeatures() {
+  new ResultsUpdateFeature(*this);
+  new HistoryGridMouse(*this);
+  new OnlineUpgradeFeature(*this);
+  new DrawImportFeature(*this);
+}
 
 }  // namespace tolvane

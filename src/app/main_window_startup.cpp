@@ -220,8 +220,16 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
+  for (const auto& mayClose : closeGuards_) {
+    if (!mayClose()) {
+      event->ignore();
+      return;
+    }
+  }
+  const bool wasStarted = started_;
   shutdown();
   event->accept();
+  if (wasStarted) emit closedForGood();
 }
 
 void MainWindow::shutdown() {

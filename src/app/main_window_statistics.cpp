@@ -85,7 +85,7 @@ void MainWindow::runStatistics() {
 }
 
 void MainWindow::showSelectedItem() {
-  if (running_ || !isEnabled()) return;
+  if (running_ || historyBusy_ || !isEnabled()) return;
   QListWidgetItem* selected = itemList_->currentItem();
   if (selected == nullptr) return;
   const std::string name = selected->text().toStdString();
