@@ -40,6 +40,10 @@ HistoryGridMouse::HistoryGridMouse(MainWindow& window) : QObject(&window), windo
 }
 
 bool HistoryGridMouse::eventFilter(QObject* watched, QEvent* event) {
+  // Only mouse events reach the window's accessors: the filter also sees the
+  // events of the window's own destruction.
+  if (event->type() != QEvent::MouseMove && event->type() != QEvent::MouseButtonRelease)
+    return QObject::eventFilter(watched, event);
   FrozenColumnTableView* history = window_.historyView();
   if (event->type() == QEvent::MouseMove) {
     const auto* mouse = static_cast<QMouseEvent*>(event);
