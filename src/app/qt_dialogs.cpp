@@ -34,8 +34,8 @@ std::optional<std::string> QtDialogs::input(const std::string& prompt, const std
 
 std::optional<std::string> QtDialogs::chooseFileToOpen(const std::string& title,
                                                        const std::string& filter) {
-  const QString path = QFileDialog::getOpenFileName(parent_, QString::fromStdString(title), QString(),
-                                                    QString::fromStdString(filter));
+  const QString path = QFileDialog::getOpenFileName(parent_, QString::fromStdString(title),
+                                                    QString(), QString::fromStdString(filter));
   if (path.isEmpty()) return std::nullopt;
   return path.toStdString();
 }

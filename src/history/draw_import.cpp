@@ -119,9 +119,8 @@ DrawImportFile parseDrawImport(std::string_view text) {
       std::string_view rest = line.substr(7);
       size_t separators = 0;
       bool comma = false;
-      while (separators < rest.size() &&
-             (rest[separators] == ' ' || rest[separators] == '\t' ||
-              (rest[separators] == ',' && !comma))) {
+      while (separators < rest.size() && (rest[separators] == ' ' || rest[separators] == '\t' ||
+                                          (rest[separators] == ',' && !comma))) {
         comma = comma || rest[separators] == ',';
         ++separators;
       }
@@ -186,11 +185,10 @@ DrawImportPlan planDrawImport(const DrawHistory& history, const DrawImportFile& 
     }
     // The history file keeps draws by position: a new draw must follow the
     // latest one directly, the first of a year being number 001.
-    const bool follows =
-        latest.empty()
-            ? sequenceOf(draw.issue) == 1
-            : draw.issue == issueOf(yearOf(latest), sequenceOf(latest) + 1) ||
-                  draw.issue == issueOf(yearOf(latest) + 1, 1);
+    const bool follows = latest.empty()
+                             ? sequenceOf(draw.issue) == 1
+                             : draw.issue == issueOf(yearOf(latest), sequenceOf(latest) + 1) ||
+                                   draw.issue == issueOf(yearOf(latest) + 1, 1);
     if (gap || !follows) {
       if (!gap) {
         reject(where + "与上一期" + (latest.empty() ? std::string("（无）") : latest) +

@@ -36,10 +36,10 @@ std::string decodeDrawImportBytes(std::string_view bytes);
 
 // What an import of the file into the history would do.
 struct DrawImportPlan {
-  std::string latestIssue;     // of the history it was planned against
-  std::vector<DrawRecord> toAdd;  // the draws after the latest one, in issue order
-  size_t known = 0;               // already in the history (or repeated in the file)
-  size_t rejected = 0;            // bad lines, gaps, known issues with another number
+  std::string latestIssue;           // of the history it was planned against
+  std::vector<DrawRecord> toAdd;     // the draws after the latest one, in issue order
+  size_t known = 0;                  // already in the history (or repeated in the file)
+  size_t rejected = 0;               // bad lines, gaps, known issues with another number
   std::vector<std::string> reasons;  // the first few
   bool malformed() const { return rejected > 0; }
 };

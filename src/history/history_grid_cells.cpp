@@ -116,7 +116,8 @@ HistoryCell HistoryGridCells::newRowCell(const DrawRecord& draw, size_t column, 
   const auto digit = static_cast<int>((column - kFirstDigitColumn) % 10);
   bool hit = false;
   if (column >= kCombinedColumn) {
-    for (size_t position = 0; position < 3; ++position) hit = hit || digitAt(draw, position) == digit;
+    for (size_t position = 0; position < 3; ++position)
+      hit = hit || digitAt(draw, position) == digit;
   } else {
     hit = digitAt(draw, (column - kFirstDigitColumn) / 10) == digit;
   }

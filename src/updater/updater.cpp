@@ -21,12 +21,15 @@ fs::path withSuffix(fs::path path, std::string_view suffix) {
   return path;
 }
 
-UpdaterResult outcome(UpdaterOutcome kind, std::string message) { return {kind, std::move(message)}; }
+UpdaterResult outcome(UpdaterOutcome kind, std::string message) {
+  return {kind, std::move(message)};
+}
 
 }  // namespace
 
 UpdaterResult runUpdater(const ProgramFolder& folder, const UpdaterOptions& options) {
-  const fs::path program = folder.root() / (options.executableName + std::string(kExecutableSuffix));
+  const fs::path program =
+      folder.root() / (options.executableName + std::string(kExecutableSuffix));
   const fs::path newProgram = folder.newProgramFile(options.executableName);
   const fs::path signature = signatureFileOf(newProgram);
   const auto startAgain = [&] {
@@ -52,8 +55,8 @@ UpdaterResult runUpdater(const ProgramFolder& folder, const UpdaterOptions& opti
 
   // The bytes checked are the bytes written: the file is read once.
   const std::optional<std::string> bytes = readFileBytes(newProgram);
-  const std::optional<std::string> key = publisherKeyFromText(
-      readIniValue(kSettingsSection, kPublisherKeyKey, folder.settingsFile()));
+  const std::optional<std::string> key =
+      publisherKeyFromText(readIniValue(kSettingsSection, kPublisherKeyKey, folder.settingsFile()));
   const std::optional<std::string> signatureBytes = readFileBytes(signature);
   const std::optional<std::string> sig =
       signatureBytes ? signatureFromFile(*signatureBytes) : std::nullopt;
@@ -94,7 +97,8 @@ UpdaterResult runUpdater(const ProgramFolder& folder, const UpdaterOptions& opti
     removeFile(staged);
     removeFile(kept);
     startAgain();
-    return outcome(UpdaterOutcome::SwapFailed, "cannot put the new program in place: " + error.message());
+    return outcome(UpdaterOutcome::SwapFailed,
+                   "cannot put the new program in place: " + error.message());
   }
 
   if (!options.launch || !options.launch(program)) {

@@ -25,12 +25,12 @@ struct UpdaterOptions {
 };
 
 enum class UpdaterOutcome {
-  Swapped,                 // the new program is in place and was started
-  NothingToDo,             // no new program waiting; the program was started again
-  MainProgramStillRunning, // gave up waiting; nothing changed
-  NotVerified,             // the new program failed its check and was deleted
-  SwapFailed,              // the old program stays; it was started again
-  StartFailed,             // the new program would not start; the old one is back
+  Swapped,                  // the new program is in place and was started
+  NothingToDo,              // no new program waiting; the program was started again
+  MainProgramStillRunning,  // gave up waiting; nothing changed
+  NotVerified,              // the new program failed its check and was deleted
+  SwapFailed,               // the old program stays; it was started again
+  StartFailed,              // the new program would not start; the old one is back
 };
 
 struct UpdaterResult {

@@ -74,9 +74,9 @@ QVariant HistoryTableModel::data(const QModelIndex& index, int role) const {
   const auto row = static_cast<size_t>(index.row()) + 1;
   const auto column = static_cast<size_t>(index.column());
   const auto look = newRows_.find(row);
-  const HistoryCell cell = look != newRows_.end()
-                               ? HistoryGridCells::newRowCell(history_.row(row), column, look->second)
-                               : cells_->cell(row, column);
+  const HistoryCell cell =
+      look != newRows_.end() ? HistoryGridCells::newRowCell(history_.row(row), column, look->second)
+                             : cells_->cell(row, column);
   switch (role) {
     case Qt::DisplayRole:
       if (cell.text.empty()) return {};

@@ -44,7 +44,7 @@ class HistoryTableModel : public QAbstractTableModel {
   DrawHistory history_;
   std::unique_ptr<HistoryGridCells> cells_;
   std::map<size_t, NewRowLook> newRows_;  // by row 1..count
-  std::array<QPixmap, 3> balls_;  // ball.jpg, ball1.jpg, ball2.jpg
+  std::array<QPixmap, 3> balls_;          // ball.jpg, ball1.jpg, ball2.jpg
 };
 
 }  // namespace tolvane

@@ -24,7 +24,8 @@ QPoint cellCentre(FrozenColumnTableView* grid, int row, int column) {
 }
 
 void rightClick(FrozenColumnTableView* grid, int row, int column) {
-  QTest::mouseClick(grid->viewport(), Qt::RightButton, Qt::NoModifier, cellCentre(grid, row, column));
+  QTest::mouseClick(grid->viewport(), Qt::RightButton, Qt::NoModifier,
+                    cellCentre(grid, row, column));
 }
 
 void moveOver(QWidget* widget, QPoint pos) {
@@ -58,7 +59,8 @@ class HistoryGridMouseWindowTest : public QObject {
                QColor(0xFFFF00));
     QVERIFY(model.data(model.index(120, 7), Qt::DisplayRole).isNull());
     QCOMPARE(prepared.drawsOnDisk(), size_t{121});
-    QCOMPARE(run.window.windowTitle(), QString::fromUtf8("3DTolvane V1.0.0.0--共有历史数据 121 期"));
+    QCOMPARE(run.window.windowTitle(),
+             QString::fromUtf8("3DTolvane V1.0.0.0--共有历史数据 121 期"));
 
     // Ten characters (and a cancelled box) do nothing; a number that is not
     // three digits is refused with a message.
@@ -78,7 +80,8 @@ class HistoryGridMouseWindowTest : public QObject {
     StartedWindow run(prepared.folder);
     run.dialogs.inputAnswers = {"https://chart.example.com/"};
     rightClick(run.window.historyView(), 119, 15);
-    QCOMPARE(run.desktop.urls, std::vector<std::string>{"https://chart.example.com/plot/3d-hmfb.html"});
+    QCOMPARE(run.desktop.urls,
+             std::vector<std::string>{"https://chart.example.com/plot/3d-hmfb.html"});
     QCOMPARE(prepared.setting(kChartSiteKey), std::string("https://chart.example.com"));
     rightClick(run.window.historyView(), 119, 0);
     QCOMPARE(run.desktop.urls.size(), size_t{2});

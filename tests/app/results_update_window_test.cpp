@@ -61,11 +61,13 @@ class ResultsUpdateWindowTest : public QObject {
     QCOMPARE(model.rowCount(), 122);
     QCOMPARE(model.history().latest(), makeDrawRecord("2000122", "789"));
     for (int row : {120, 121}) {
-      for (int column : {0, 1, 2, 3, 20, 42}) QCOMPARE(background(run.window, row, column), QColor(0xFFFF00));
+      for (int column : {0, 1, 2, 3, 20, 42})
+        QCOMPARE(background(run.window, row, column), QColor(0xFFFF00));
       QCOMPARE(foreground(run.window, row, 1), QColor(0xFF0000));
       QCOMPARE(foreground(run.window, row, 2), QColor(0x0000FF));
     }
-    // 456: position 1 digit 4 in column 7 on ball.jpg, position 2 digit 5 in column 18 on ball1.jpg.
+    // 456: position 1 digit 4 in column 7 on ball.jpg, position 2 digit 5 in column 18 on
+    // ball1.jpg.
     QVERIFY(!model.data(model.index(120, 7), HistoryTableModel::BallPictureRole).isNull());
     QVERIFY(!model.data(model.index(120, 18), HistoryTableModel::BallPictureRole).isNull());
     QVERIFY(model.data(model.index(120, 8), Qt::DisplayRole).isNull());
@@ -73,7 +75,8 @@ class ResultsUpdateWindowTest : public QObject {
     QCOMPARE(background(run.window, 119, 0), QColor(0xC0FFC0));
 
     QCOMPARE(prepared.drawsOnDisk(), size_t{122});
-    QCOMPARE(run.window.windowTitle(), QString::fromUtf8("3DTolvane V1.0.0.0--共有历史数据 122 期"));
+    QCOMPARE(run.window.windowTitle(),
+             QString::fromUtf8("3DTolvane V1.0.0.0--共有历史数据 122 期"));
     QCOMPARE(run.window.historyWidthTwips(), MainWindow::kHistoryWideWidth);
     QCOMPARE(run.window.historyView()->width(),
              run.window.twipScale().toPixels(MainWindow::kHistoryWideWidth));

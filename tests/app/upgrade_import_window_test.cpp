@@ -33,10 +33,10 @@ bool waitUntilIdle(MainWindow& window) {
 }
 
 void serveVersionList(LoopbackHttpServer& server, const std::string& version) {
-  server.serve("/soft/gx.rar",
-               tolvane::testing::makeArchive(
-                   ArchiveKind::Zip,
-                   {{"temp.ini", utf8ToGbk("[更新]\r\n3DTolvane=" + version + "\r\n")}}));
+  server.serve(
+      "/soft/gx.rar",
+      tolvane::testing::makeArchive(
+          ArchiveKind::Zip, {{"temp.ini", utf8ToGbk("[更新]\r\n3DTolvane=" + version + "\r\n")}}));
 }
 
 }  // namespace
@@ -52,8 +52,8 @@ class UpgradeImportWindowTest : public QObject {
     run.dialogs.inputAnswers = {"https://soft.example.com"};
     run.window.runCommand(Command::VisitWebSite);
     run.window.runCommand(Command::VisitWebSite);
-    QCOMPARE(run.desktop.urls, (std::vector<std::string>{"https://soft.example.com/",
-                                                         "https://soft.example.com/"}));
+    QCOMPARE(run.desktop.urls,
+             (std::vector<std::string>{"https://soft.example.com/", "https://soft.example.com/"}));
     QCOMPARE(run.dialogs.prompts.size(), size_t{1});
     QCOMPARE(prepared.setting(kProductSiteKey), std::string("https://soft.example.com"));
   }
@@ -136,7 +136,8 @@ class UpgradeImportWindowTest : public QObject {
     QCOMPARE(model.history().latest(), makeDrawRecord("2000122", "456"));
     QCOMPARE(model.data(model.index(121, 30), Qt::BackgroundRole).value<QBrush>().color(),
              QColor(0xFFFF00));
-    QCOMPARE(run.window.windowTitle(), QString::fromUtf8("3DTolvane V1.0.0.0--共有历史数据 122 期"));
+    QCOMPARE(run.window.windowTitle(),
+             QString::fromUtf8("3DTolvane V1.0.0.0--共有历史数据 122 期"));
     QVERIFY(run.dialogs.messages.back().find("已导入 2 期开奖数据。") == 0);
 
     // A cancelled file box does nothing.

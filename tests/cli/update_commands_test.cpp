@@ -81,7 +81,8 @@ TEST_F(UpdateCommandsTest, AddAppendsOrRefuses) {
 
 TEST_F(UpdateCommandsTest, ImportTakesACleanFileAndAFileWithBadLinesOnlyWithYes) {
   const std::string y = thisYear();
-  testing::writeBytes(folder / "clean.csv", "issue,number\r\n" + y + "003,7,8,9\r\n" + y + "004,0,1,2\r\n");
+  testing::writeBytes(folder / "clean.csv",
+                      "issue,number\r\n" + y + "003,7,8,9\r\n" + y + "004,0,1,2\r\n");
   CliRun result = run({"import", (folder / "clean.csv").string()});
   EXPECT_EQ(result.status, kExitOk) << result.err;
   EXPECT_NE(result.out.find(y + "003 789 789\n" + y + "004 012 012\n"), std::string::npos)

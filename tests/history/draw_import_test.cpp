@@ -55,15 +55,30 @@ TEST(DrawImportTest, TableOfFiles) {
        0,
        1,
        "2026003期的号码999与已有的998不同"},
-      {"a gap stops the import there", "2026004 100\n2026006 300\n2026007 400\n",
-       {"2026004 100"}, 0, 2, "2026006期与上一期2026004之间缺期"},
-      {"a new year starts at 001", "2026004 100\n2027001 200\n2027002 201\n",
-       {"2026004 100", "2027001 200", "2027002 201"}, 0, 0, ""},
+      {"a gap stops the import there",
+       "2026004 100\n2026006 300\n2026007 400\n",
+       {"2026004 100"},
+       0,
+       2,
+       "2026006期与上一期2026004之间缺期"},
+      {"a new year starts at 001",
+       "2026004 100\n2027001 200\n2027002 201\n",
+       {"2026004 100", "2027001 200", "2027002 201"},
+       0,
+       0,
+       ""},
       {"malformed lines are rejected with their line number",
        "2026004 100\n2026005 78\n2026006 7,8-9\n20260X7 123\nhello\n",
-       {"2026004 100"}, 0, 4, "第2行无法识别：“2026005 78”"},
-      {"the same issue twice with two numbers", "2026004 100\n2026004 101\n",
-       {"2026004 100"}, 0, 1, "在文件中有两个不同的号码"},
+       {"2026004 100"},
+       0,
+       4,
+       "第2行无法识别：“2026005 78”"},
+      {"the same issue twice with two numbers",
+       "2026004 100\n2026004 101\n",
+       {"2026004 100"},
+       0,
+       1,
+       "在文件中有两个不同的号码"},
       {"an issue older than the history", "2024300 123\n", {}, 0, 1, "不在历史数据中"},
       {"issue number 000 is not an issue", "2026000 123\n", {}, 0, 1, "第1行无法识别"},
   };
@@ -77,14 +92,16 @@ TEST(DrawImportTest, TableOfFiles) {
       EXPECT_TRUE(plan.reasons.empty());
     } else {
       ASSERT_FALSE(plan.reasons.empty());
-      EXPECT_NE(plan.reasons.front().find(c.firstReason), std::string::npos) << plan.reasons.front();
+      EXPECT_NE(plan.reasons.front().find(c.firstReason), std::string::npos)
+          << plan.reasons.front();
     }
   }
 }
 
 TEST(DrawImportTest, AnEmptyHistoryTakesAYearFromItsFirstIssue) {
-  EXPECT_EQ(issues(planDrawImport(DrawHistory(), parseDrawImport("2026001 111\n2026002 222")).toAdd),
-            (std::vector<std::string>{"2026001 111", "2026002 222"}));
+  EXPECT_EQ(
+      issues(planDrawImport(DrawHistory(), parseDrawImport("2026001 111\n2026002 222")).toAdd),
+      (std::vector<std::string>{"2026001 111", "2026002 222"}));
   const DrawImportPlan late = planDrawImport(DrawHistory(), parseDrawImport("2026005 111"));
   EXPECT_TRUE(late.toAdd.empty());
   EXPECT_EQ(late.rejected, 1u);
@@ -93,7 +110,8 @@ TEST(DrawImportTest, AnEmptyHistoryTakesAYearFromItsFirstIssue) {
 TEST(DrawImportTest, TheReportShowsTheFirstFewReasons) {
   std::string file;
   for (int i = 0; i < 8; ++i) file += "bad line " + std::to_string(i) + "\n";
-  const DrawImportPlan plan = planDrawImport(sampleHistory(), parseDrawImport("2026004 100\n" + file));
+  const DrawImportPlan plan =
+      planDrawImport(sampleHistory(), parseDrawImport("2026004 100\n" + file));
   EXPECT_EQ(plan.reasons.size(), kImportReasonsShown);
   const std::string report = drawImportReport(plan);
   EXPECT_EQ(report.rfind("可导入 1 期新开奖数据，已有 0 期，拒绝 8 项。", 0), 0u) << report;
@@ -112,17 +130,17 @@ class DrawImportFileTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(program.createDataFolders());
     std::filesystem::create_directories(program.cpdataFolder());
-    testing::writeBytes(program.historyFile(), "[h]\r\n2025=" + triplets(358, '1') +
-                                                   "\r\n2026=123045998\r\n");
+    testing::writeBytes(program.historyFile(),
+                        "[h]\r\n2025=" + triplets(358, '1') + "\r\n2026=123045998\r\n");
   }
   testing::TempFolder folder;
   ProgramFolder program{folder.path()};
 };
 
 TEST_F(DrawImportFileTest, AppliesOneWritePerYearInOrder) {
-  const DrawImportPlan plan = planDrawImport(
-      loadHistoryFile(program.historyFile()),
-      parseDrawImport("2027002 202\n2026004 100\n2027001 201\n2026005 101\n"));
+  const DrawImportPlan plan =
+      planDrawImport(loadHistoryFile(program.historyFile()),
+                     parseDrawImport("2027002 202\n2026004 100\n2027001 201\n2026005 101\n"));
   const DrawImportResult result = applyDrawImport(program, plan);
   EXPECT_FALSE(result.failed) << result.message;
   EXPECT_EQ(issues(result.added),

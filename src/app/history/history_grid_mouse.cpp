@@ -79,7 +79,8 @@ void HistoryGridMouse::hoverHistory(const QPoint& viewportPos) {
   const QModelIndex index = history->indexAt(viewportPos);
   if (!index.isValid() || index.column() != 0) return;
   const int rows = window_.historyModel()->rowCount();
-  const bool newest = !window_.historyModel()->history().empty() && index.row() >= rows - kWideningRows;
+  const bool newest =
+      !window_.historyModel()->history().empty() && index.row() >= rows - kWideningRows;
   window_.setHistoryWidthTwips(newest ? MainWindow::kHistoryWideWidth
                                       : MainWindow::kHistoryDesignWidth);
 }

@@ -33,9 +33,8 @@ void DrawImportFeature::importDraws() {
     dialogs.information("没有可导入的新开奖数据。\n" + report);
     return;
   }
-  if (plan.malformed() &&
-      !dialogs.confirm(report + "\n\n被拒绝的行不会导入。仍然导入其余的 " +
-                       std::to_string(plan.toAdd.size()) + " 期吗？"))
+  if (plan.malformed() && !dialogs.confirm(report + "\n\n被拒绝的行不会导入。仍然导入其余的 " +
+                                           std::to_string(plan.toAdd.size()) + " 期吗？"))
     return;
 
   const DrawImportResult result = applyDrawImport(window_.folder(), plan);

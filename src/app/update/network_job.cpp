@@ -50,9 +50,10 @@ bool NetworkJob::start(std::function<void(const DownloadHooks&)> work,
   // the strip is thin.
   const QSize size = cancelButton_->sizeHint();
   const QRect strip = bar->geometry();
-  cancelButton_->setGeometry(strip.right() - size.width(),
-                             std::max(0, strip.bottom() + 1 - std::max(size.height(), strip.height())),
-                             size.width(), std::max(size.height(), strip.height()));
+  cancelButton_->setGeometry(
+      strip.right() - size.width(),
+      std::max(0, strip.bottom() + 1 - std::max(size.height(), strip.height())), size.width(),
+      std::max(size.height(), strip.height()));
   cancelButton_->show();
   cancelButton_->raise();
   escape_->setEnabled(true);
@@ -61,8 +62,9 @@ bool NetworkJob::start(std::function<void(const DownloadHooks&)> work,
   hooks.cancelled = [this] { return cancel_.load(); };
   hooks.progress = [this](uint32_t bytesIn, uint32_t totalBytes) {
     const int percent =
-        totalBytes == 0 ? 0
-                        : static_cast<int>(std::min<uint64_t>(100, uint64_t{bytesIn} * 100 / totalBytes));
+        totalBytes == 0
+            ? 0
+            : static_cast<int>(std::min<uint64_t>(100, uint64_t{bytesIn} * 100 / totalBytes));
     if (percent_.exchange(percent) == percent) return;
     post([this, percent] { window_.progressBar()->setValue(percent); });
   };
