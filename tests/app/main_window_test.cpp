@@ -334,7 +334,7 @@ class MainWindowTest : public QObject {
     QVERIFY(run.window.commandEnabled(Command::Exit));
     QVERIFY(run.window.commandEnabled(Command::ParameterPanel));
     QVERIFY(run.window.commandEnabled(Command::StatisticsRun));
-    QVERIFY(!run.window.commandEnabled(Command::UpdateResults));
+    QVERIFY(run.window.commandEnabled(Command::UpdateResults));
     QVERIFY(!run.window.commandEnabled(Command::PrizeCheck));
     run.window.runCommand(Command::PrizeCheck);
     QVERIFY(run.dialogs.messages.empty());
