@@ -2,10 +2,11 @@
 // picture of it. Used to keep the README's screenshot current.
 //
 //   tolvane_screenshot <program folder> <picture.png> [width height] [--statistics]
-//                      [--parameters]
+//                      [--parameters] [--update]
 //
 // --statistics runs the statistics first; --parameters shows the parameter
-// panel as well.
+// panel as well; --update fetches new draws from the results site and takes
+// the picture when they are in (or after four seconds, while it still runs).
 #include <QApplication>
 #include <QPixmap>
 #include <QTimer>
@@ -39,10 +40,13 @@ class SilentPlayer : public tolvane::SoundPlayer {
 int main(int argc, char** argv) {
   bool showParameters = false;
   bool runStatistics = false;
+  bool runUpdate = false;
   while (argc > 1 && std::string(argv[argc - 1]).starts_with("--")) {
     const std::string option = argv[--argc];
     if (option == "--parameters") {
       showParameters = true;
+    } else if (option == "--update") {
+      runUpdate = true;
     } else if (option == "--statistics") {
       runStatistics = true;
     } else {
@@ -52,7 +56,7 @@ int main(int argc, char** argv) {
   }
   if (argc != 3 && argc != 5) {
     std::cerr << "usage: tolvane_screenshot <program folder> <picture.png> [width height] "
-                 "[--statistics] [--parameters]\n";
+                 "[--statistics] [--parameters] [--update]\n";
     return 2;
   }
   QApplication application(argc, argv);
@@ -68,12 +72,21 @@ int main(int argc, char** argv) {
   }
   if (runStatistics) window.runCommand(tolvane::Command::StatisticsRun);
   if (showParameters) window.runCommand(tolvane::Command::ParameterPanel);
+  if (runUpdate) window.runCommand(tolvane::Command::UpdateResults);
   const QString output = QString::fromLocal8Bit(argv[2]);
   int status = 1;
-  QTimer::singleShot(1500, [&] {
+  int waited = 0;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    waited += 100;
+    if (waited < 1500 || (window.historyBusy() && waited < 4000)) return;
+    poll.stop();
     status = window.grab().save(output) ? 0 : 1;
     window.close();
   });
+  poll.start(100);
+  QObject::connect(&window, &tolvane::MainWindow::closedForGood, &application,
+                   &QCoreApplication::quit, Qt::QueuedConnection);
   QApplication::exec();
   return status;
 }
