@@ -2,11 +2,12 @@
 // picture of it. Used to keep the README's screenshot current.
 //
 //   tolvane_screenshot <program folder> <picture.png> [width height] [--statistics]
-//                      [--parameters] [--update]
+//                      [--parameters] [--update] [--upgrade]
 //
 // --statistics runs the statistics first; --parameters shows the parameter
 // panel as well; --update fetches new draws from the results site and takes
-// the picture when they are in (or after four seconds, while it still runs).
+// the picture when they are in (or after four seconds, while it still runs);
+// --upgrade runs the online upgrade, which may hand over to the updater.
 #include <QApplication>
 #include <QPixmap>
 #include <QTimer>
@@ -41,10 +42,13 @@ int main(int argc, char** argv) {
   bool showParameters = false;
   bool runStatistics = false;
   bool runUpdate = false;
+  bool runUpgrade = false;
   while (argc > 1 && std::string(argv[argc - 1]).starts_with("--")) {
     const std::string option = argv[--argc];
     if (option == "--parameters") {
       showParameters = true;
+    } else if (option == "--upgrade") {
+      runUpgrade = true;
     } else if (option == "--update") {
       runUpdate = true;
     } else if (option == "--statistics") {
@@ -56,7 +60,7 @@ int main(int argc, char** argv) {
   }
   if (argc != 3 && argc != 5) {
     std::cerr << "usage: tolvane_screenshot <program folder> <picture.png> [width height] "
-                 "[--statistics] [--parameters] [--update]\n";
+                 "[--statistics] [--parameters] [--update] [--upgrade]\n";
     return 2;
   }
   QApplication application(argc, argv);
@@ -73,6 +77,7 @@ int main(int argc, char** argv) {
   if (runStatistics) window.runCommand(tolvane::Command::StatisticsRun);
   if (showParameters) window.runCommand(tolvane::Command::ParameterPanel);
   if (runUpdate) window.runCommand(tolvane::Command::UpdateResults);
+  if (runUpgrade) window.runCommand(tolvane::Command::OnlineUpgrade);
   const QString output = QString::fromLocal8Bit(argv[2]);
   int status = 1;
   int waited = 0;
