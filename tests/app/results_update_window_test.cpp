@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include "app/main_window.h"
+#include "files/folder_lock.h"
 #include "history/results_update.h"
 #include "net/site_settings.h"
 #include "support/loopback_http_server.h"
@@ -118,8 +119,14 @@ class ResultsUpdateWindowTest : public QObject {
                             Command::PrizeCheck, Command::OnlineUpgrade})
       QVERIFY(!run.window.commandEnabled(command));
     QVERIFY(run.window.commandEnabled(Command::Exit));
-    // A second update cannot start meanwhile.
+    // A second update cannot start meanwhile, nor can a draw be typed in.
     run.window.runCommand(Command::UpdateResults);
+    FrozenColumnTableView* grid = run.window.historyView();
+    QTest::mouseClick(grid->viewport(), Qt::RightButton, Qt::NoModifier,
+                      grid->visualRect(grid->model()->index(110, 1)).center());
+    QVERIFY(run.dialogs.prompts.empty());
+    QCOMPARE(run.dialogs.messages, std::vector<std::string>{kBusyText});
+    run.dialogs.messages.clear();
 
     // The window thread is free: a timer fires on time and the window paints.
     QElapsedTimer timer;

@@ -7,6 +7,7 @@
 #include "app/dialogs.h"
 #include "app/main_window.h"
 #include "app/web/site_address_prompt.h"
+#include "files/folder_lock.h"
 #include "history/manual_entry.h"
 #include "net/site_settings.h"
 #include "view/frozen_column_table_view.h"
@@ -87,7 +88,10 @@ void HistoryGridMouse::hoverHistory(const QPoint& viewportPos) {
 
 void HistoryGridMouse::enterDrawManually() {
   // An update, import or upgrade holds the history file.
-  if (window_.historyBusy()) return;
+  if (window_.historyBusy()) {
+    window_.dialogs().information(kBusyText);
+    return;
+  }
   HistoryTableModel& model = *window_.historyModel();
   const ManualEntryPrompt prompt = manualEntryPrompt(model.history());
   const std::optional<std::string> answer =
