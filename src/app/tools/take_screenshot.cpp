@@ -2,11 +2,13 @@
 // picture of it. Used to keep the README's screenshot current.
 //
 //   tolvane_screenshot <program folder> <picture.png> [width height] [--statistics]
-//                      [--parameters]
+//                      [--parameters] [--balls] [--chart]
 //
 // --statistics runs the statistics first; --parameters shows the parameter
-// panel as well.
+// panel as well; --balls shows the ball panel loaded from the first
+// regrouping row; --chart sorts by "欲出概率" and opens the chart of the top row.
 #include <QApplication>
+#include <QCheckBox>
 #include <QPixmap>
 #include <QTimer>
 #include <iostream>
@@ -15,6 +17,7 @@
 #include "app/fonts.h"
 #include "app/main_window.h"
 #include "app/sound_cues.h"
+#include "view/stats_grid_view.h"
 
 namespace {
 
@@ -39,12 +42,18 @@ class SilentPlayer : public tolvane::SoundPlayer {
 int main(int argc, char** argv) {
   bool showParameters = false;
   bool runStatistics = false;
+  bool showBalls = false;
+  bool showChart = false;
   while (argc > 1 && std::string(argv[argc - 1]).starts_with("--")) {
     const std::string option = argv[--argc];
     if (option == "--parameters") {
       showParameters = true;
     } else if (option == "--statistics") {
       runStatistics = true;
+    } else if (option == "--balls") {
+      showBalls = true;
+    } else if (option == "--chart") {
+      showChart = true;
     } else {
       std::cerr << "unknown option " << option << "\n";
       return 2;
@@ -68,6 +77,22 @@ int main(int argc, char** argv) {
   }
   if (runStatistics) window.runCommand(tolvane::Command::StatisticsRun);
   if (showParameters) window.runCommand(tolvane::Command::ParameterPanel);
+  // The grid's reactions, as the clicks on it would start them.
+  tolvane::StatsGridView* grid = window.statsView();
+  if (showBalls) {
+    window.findChild<QCheckBox*>(QStringLiteral("Check1"))->setChecked(true);
+    const auto& rows = window.statsGrid().rows();
+    for (size_t row = 0; row < rows.size(); ++row) {
+      if (rows[row].cells[1].starts_with("●随机分组")) {
+        emit grid->cellReleased(static_cast<int>(row), 2, Qt::LeftButton);
+        break;
+      }
+    }
+  }
+  if (showChart && !window.statsGrid().empty()) {
+    emit grid->headingReleased(3, Qt::LeftButton);
+    emit grid->cellReleased(0, 7, Qt::LeftButton);
+  }
   const QString output = QString::fromLocal8Bit(argv[2]);
   int status = 1;
   QTimer::singleShot(1500, [&] {
