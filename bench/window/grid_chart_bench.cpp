@@ -97,6 +97,16 @@ BENCHMARK(BM_HeadingSortAndViewRefresh1800)
     ->Arg(7)
     ->Unit(benchmark::kMillisecond);
 
+// The core part alone: keys, order and the rows moved.
+void BM_HeadingSortCoreRows1800(benchmark::State& state) {
+  tolvane::StatsGrid grid;
+  grid.setRows(runRows());
+  tolvane::StatsGridInteraction interaction(grid);
+  const auto column = static_cast<size_t>(state.range(0));
+  for (auto _ : state) benchmark::DoNotOptimize(interaction.sortByHeading(column));
+}
+BENCHMARK(BM_HeadingSortCoreRows1800)->Arg(3)->Arg(7)->Unit(benchmark::kMillisecond);
+
 void BM_TrendChart3000Hits(benchmark::State& state) {
   const std::string legend = legendOf(3000, 7);
   const double dpi = 96;

@@ -18,59 +18,64 @@ bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
 struct SortKey {
   std::optional<double> number;
-  std::string text;  // code page 936 bytes, for texts only
+  std::string_view text;
 };
 
-// Numbers first, then texts; a strict weak order even for a column that
-// mixes both (a plain "number if both, else text" rule is not transitive).
-int compareKeys(const SortKey& left, const SortKey& right) {
-  if (left.number && right.number) {
-    if (*left.number < *right.number) return -1;
-    return *left.number > *right.number ? 1 : 0;
-  }
-  if (left.number) return -1;
-  if (right.number) return 1;
-  const int order = left.text.compare(right.text);
-  return order < 0 ? -1 : (order > 0 ? 1 : 0);
+bool isContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+
+size_t characterLength(std::string_view text, size_t start) {
+  const auto lead = static_cast<unsigned char>(text[start]);
+  size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+  return std::min(length, text.size() - start);
 }
 
-// Code page 936 bytes of a text, converting each distinct character once:
-// a legend column repeats "★" hundreds of times a row.
-class Cp936Keys {
+// The code page 936 bytes of one character, each character converted once.
+class Cp936Characters {
  public:
-  std::string bytes(std::string_view utf8) {
-    std::string out;
-    out.reserve(utf8.size());
-    size_t i = 0;
-    while (i < utf8.size()) {
-      const auto lead = static_cast<unsigned char>(utf8[i]);
-      if (lead < 0x80) {
-        out.push_back(static_cast<char>(lead));
-        ++i;
-        continue;
-      }
-      size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-      length = std::min(length, utf8.size() - i);
-      const std::string_view character = utf8.substr(i, length);
-      auto found = cache_.find(character);
-      if (found == cache_.end()) {
-        found = cache_.emplace(std::string(character), utf8ToGbk(character)).first;
-      }
-      out += found->second;
-      i += length;
+  const std::string& bytes(std::string_view character) {
+    auto found = cache_.find(character);
+    if (found == cache_.end()) {
+      found = cache_.emplace(std::string(character), utf8ToGbk(character)).first;
     }
-    return out;
+    return found->second;
   }
 
  private:
   std::map<std::string, std::string, std::less<>> cache_;
 };
 
-SortKey sortKey(std::string_view cell, Cp936Keys& cp936) {
-  SortKey key;
-  key.number = cellNumber(cell);
-  if (!key.number) key.text = cp936.bytes(cell);
-  return key;
+// Compares two UTF-8 texts as their code page 936 forms compare, without
+// converting them: up to the first character that differs both forms agree,
+// and there an ASCII character lies below any other in both; only two
+// differing non-ASCII characters need their code page bytes.
+int compareTexts(std::string_view left, std::string_view right, Cp936Characters& cp936) {
+  const auto [l, r] = std::mismatch(left.begin(), left.end(), right.begin(), right.end());
+  if (l == left.end() || r == right.end()) {
+    return l == left.end() ? (r == right.end() ? 0 : -1) : 1;
+  }
+  const auto leftByte = static_cast<unsigned char>(*l);
+  const auto rightByte = static_cast<unsigned char>(*r);
+  if (leftByte < 0x80 || rightByte < 0x80) return leftByte < rightByte ? -1 : 1;
+  // Both inside non-ASCII characters that begin at the same place.
+  size_t start = static_cast<size_t>(l - left.begin());
+  while (start > 0 && isContinuation(static_cast<unsigned char>(left[start]))) --start;
+  const std::string_view leftCharacter = left.substr(start, characterLength(left, start));
+  const std::string_view rightCharacter = right.substr(start, characterLength(right, start));
+  const int order = cp936.bytes(leftCharacter).compare(cp936.bytes(rightCharacter));
+  if (order != 0) return order < 0 ? -1 : 1;
+  return leftByte < rightByte ? -1 : 1;  // two unreadable sequences: by their bytes
+}
+
+// Numbers first, then texts; a strict weak order even for a column that
+// mixes both (a plain "number if both, else text" rule is not transitive).
+int compareKeys(const SortKey& left, const SortKey& right, Cp936Characters& cp936) {
+  if (left.number && right.number) {
+    if (*left.number < *right.number) return -1;
+    return *left.number > *right.number ? 1 : 0;
+  }
+  if (left.number) return -1;
+  if (right.number) return 1;
+  return compareTexts(left.text, right.text, cp936);
 }
 
 }  // namespace
@@ -106,8 +111,8 @@ std::optional<double> cellNumber(std::string_view cell) {
 }
 
 int compareCells(std::string_view left, std::string_view right) {
-  Cp936Keys cp936;
-  return compareKeys(sortKey(left, cp936), sortKey(right, cp936));
+  Cp936Characters cp936;
+  return compareKeys({cellNumber(left), left}, {cellNumber(right), right}, cp936);
 }
 
 size_t sortKeyColumn(size_t clickedColumn) {
@@ -122,13 +127,14 @@ std::vector<size_t> sortStatsRows(StatsGrid& grid, size_t keyColumn, SortOrder o
   std::iota(from.begin(), from.end(), size_t{0});
   if (keyColumn >= kStatsColumnCount || rows.size() < 2) return from;
 
-  std::vector<SortKey> keys;
-  keys.reserve(rows.size());
-  Cp936Keys cp936;
-  for (const StatsGridRow& row : rows) keys.push_back(sortKey(row.cells[keyColumn], cp936));
+  std::vector<SortKey> keys(rows.size());
+  for (size_t i = 0; i < rows.size(); ++i) {
+    keys[i] = {cellNumber(rows[i].cells[keyColumn]), rows[i].cells[keyColumn]};
+  }
+  Cp936Characters cp936;
   const bool ascending = order == SortOrder::Ascending;
   std::stable_sort(from.begin(), from.end(), [&](size_t left, size_t right) {
-    const int comparison = compareKeys(keys[left], keys[right]);
+    const int comparison = compareKeys(keys[left], keys[right], cp936);
     return ascending ? comparison < 0 : comparison > 0;
   });
 

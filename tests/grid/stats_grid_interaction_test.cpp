@@ -41,11 +41,23 @@ TEST(CellComparison, NumbersByValueTextsByCodePage) {
     const char* right;
     int expected;
   } cases[] = {
-      {"9", "10", -1},  {"10.5", "10.25", 1}, {" 7 ", "7", 0},
-      {"-3", "2", -1},  {"1e3", "999", 1},    {"abc", "abd", -1},
-      {"12", "", -1},   {"", "奇", -1},       {"0369-0369", "1", 1},  // a text after every number
-      {"大", "小", -1},  // code page 936 puts 大 (B4F3) before 小 (D0A1)
+      {"9", "10", -1},
+      {"10.5", "10.25", 1},
+      {" 7 ", "7", 0},
+      {"-3", "2", -1},
+      {"1e3", "999", 1},
+      {"abc", "abd", -1},
+      {"12", "", -1},
+      {"", "奇", -1},
+      {"0369-0369", "1", 1},  // a text after every number
+      {"大", "小", -1},       // code page 936 puts 大 (B4F3) before 小 (D0A1)
       {"√", "", 1},
+      // UTF-8 puts 中 (U+4E2D) before 啊 (U+554A); code page 936 puts 啊 (B0A1)
+      // before 中 (D6D0), also after an equal beginning.
+      {"中", "啊", 1},
+      {"x中y", "x啊z", 1},
+      {"3★1", "3★10", -1},
+      {"3★9", "31", 1},
   };
   for (const Case& c : cases) {
     const int result = compareCells(c.left, c.right);
