@@ -5,12 +5,13 @@
 //                      [--parameters] [--balls] [--chart]
 //
 // --statistics runs the statistics first; --parameters shows the parameter
-// panel as well; --balls shows the ball panel loaded from the first
-// regrouping row; --chart sorts by "欲出概率" and opens the chart of the top row.
+// panel as well; --balls shows the ball panel loaded from the first row
+// whose pattern has three parts; --chart sorts by "欲出概率" and opens the chart of the top row.
 #include <QApplication>
 #include <QCheckBox>
 #include <QPixmap>
 #include <QTimer>
+#include <algorithm>
 #include <iostream>
 
 #include "app/dialogs.h"
@@ -83,7 +84,8 @@ int main(int argc, char** argv) {
     window.findChild<QCheckBox*>(QStringLiteral("Check1"))->setChecked(true);
     const auto& rows = window.statsGrid().rows();
     for (size_t row = 0; row < rows.size(); ++row) {
-      if (rows[row].cells[1].starts_with("●随机分组")) {
+      const std::string& label = rows[row].cells[2];
+      if (std::count(label.begin(), label.end(), '-') == 2) {
         emit grid->cellReleased(static_cast<int>(row), 2, Qt::LeftButton);
         break;
       }
