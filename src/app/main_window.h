@@ -13,7 +13,10 @@
 #include "app/qt_desktop.h"
 #include "app/reports/report_presenter.h"
 #include "app/twips.h"
+#include "balls/ball_panel.h"
 #include "files/program_folder.h"
+#include "grid/stats_grid_interaction.h"
+#include "history/draw_history.h"
 #include "slips/stats_grid.h"
 
 class QAction;
@@ -80,6 +83,22 @@ class MainWindow : public QMainWindow {
   QString panelText(int panel) const;
   const std::string& userName() const { return userName_; }
   const StatsGrid& statsGrid() const { return statsGrid_; }
+  StatsGrid& statsGrid() { return statsGrid_; }
+  // The statistics grid's view and model, and the state its mouse reactions
+  // keep (sort direction, mark anchor, chart row).
+  StatsGridView* statsView() const { return stats_; }
+  StatsTableModel* statsModel() const { return statsModel_; }
+  StatsGridInteraction& gridInteraction() { return gridInteraction_; }
+  QListWidget* itemList() const { return itemList_; }
+  const DrawHistory& history() const;
+  // The position ball panel's state (Frame3), and whether the panel is shown.
+  BallPanel& ballPanel() { return ballPanel_; }
+  const BallPanel& ballPanel() const { return ballPanel_; }
+  bool ballPanelShown() const;
+  FloatingPanel* ballPanelFrame() const { return frame3_; }
+  // The trend chart's outer panel (frameZST) and its drawing area (Frame4).
+  FloatingPanel* chartPanel() const { return frameZst_; }
+  FloatingPanel* chartArea() const { return frame4_; }
   bool trayAvailable() const;
   TwipScale twipScale() const { return scale_; }
   QMenu* contextMenu() const { return rightcd_; }
@@ -123,6 +142,8 @@ class MainWindow : public QMainWindow {
   // A slip of the slip list was shown in the viewer: its name and its file's
   // text. The plan panel takes its values from here while it is shown.
   void slipViewed(const QString& slipName, const QString& slipText);
+  // Start has read the settings (the ball panel's among them).
+  void settingsRestored();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -199,6 +220,8 @@ class MainWindow : public QMainWindow {
   HistoryTableModel* historyModel_ = nullptr;
   QListWidget* itemList_ = nullptr;  // Listxm
   StatsGrid statsGrid_;
+  StatsGridInteraction gridInteraction_{statsGrid_};
+  BallPanel ballPanel_;
   StatsGridView* stats_ = nullptr;  // CPtjsj
   StatsTableModel* statsModel_ = nullptr;
   QProgressBar* progress_ = nullptr;  // jdt
@@ -221,12 +244,6 @@ class MainWindow : public QMainWindow {
   std::map<Command, std::vector<QAction*>> actions_;
   std::map<Command, std::function<void()>> handlers_;
   std::vector<std::pair<QWidget*, QString>> designedTips_;
-
-  // State of controls whose content comes with the ball panel: kept so that
-  // the settings survive a run.
-  std::string command4Caption_ = "按温度排序";
-  std::string ballsShown_ = std::string(30, '1');
-  std::string ballDigits_;
 
   int historyWidthTwips_ = kHistoryDesignWidth;
 };

@@ -1,6 +1,9 @@
 // The composition root of the window's features: each feature (its controls'
 // behaviour and its command handlers) lives in files of its own and is
 // created here, one line a feature.
+#include "app/balls/ball_panel_view.h"
+#include "app/chart/trend_chart_panel.h"
+#include "app/grid/stats_grid_feature.h"
 #include "app/history/history_grid_mouse.h"
 #include "app/main_window.h"
 #include "app/update/draw_import_feature.h"
@@ -14,6 +17,9 @@ void MainWindow::installFeatures() {
   new HistoryGridMouse(*this);
   new OnlineUpgradeFeature(*this);
   new DrawImportFeature(*this);
+  auto* chart = new TrendChartPanel(*this);
+  auto* balls = new BallPanelView(*this);
+  new StatsGridFeature(*this, *chart, *balls);
 }
 
 }  // namespace tolvane

@@ -92,6 +92,9 @@ void MainWindow::showSelectedItem() {
   const int omissionCount = parseOmissionCount(text3_->text().toStdString());
 
   running_ = true;
+  // A refused or unknown item leaves the bar as it was.
+  const int progressMaximum = progress_->maximum();
+  const int progressValue = progress_->value();
   progress_->setValue(0);
   const std::vector<StatsRowCells> currentRows = statsGrid_.cellTexts();
   const ItemViewResult result = showItem(folder_, historyModel_->history(), omissionCount, name,
@@ -102,6 +105,10 @@ void MainWindow::showSelectedItem() {
                                          });
   running_ = false;
 
+  if (result.outcome != ItemViewOutcome::Shown) {
+    progress_->setRange(0, progressMaximum);
+    progress_->setValue(progressValue);
+  }
   switch (result.outcome) {
     case ItemViewOutcome::Refused:
       playCue("error");
