@@ -13,6 +13,7 @@
 #include "app/qt_desktop.h"
 #include "app/reports/report_presenter.h"
 #include "app/twips.h"
+#include "files/folder_lock.h"
 #include "files/program_folder.h"
 #include "slips/stats_grid.h"
 
@@ -155,6 +156,11 @@ class MainWindow : public QMainWindow {
   std::string userName_;
   bool started_ = false;
   bool shutDown_ = false;
+  // The folder is this window's from start to shutdown (see WindowLock).
+  std::optional<WindowLock> windowLock_;
+  // Files that could not be read at start are never written over.
+  bool settingsReadable_ = true;
+  bool snapshotReadable_ = true;
   bool layingOut_ = false;
   bool running_ = false;  // a statistics run or item view is computing
   Qt::WindowStates rememberedState_ = Qt::WindowNoState;

@@ -52,6 +52,6 @@ bool isGroupSlipName(std::string_view slipName) {
   return slipName.find("◎") != std::string_view::npos;
 }
 
-std::string slipIssue(std::string_view slipName) { return utf8Prefix(slipName, 7); }
+std::string slipIssue(std::string_view slipName) { return firstCharacters(slipName, 7); }
 
 }  // namespace tolvane
