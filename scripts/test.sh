@@ -14,10 +14,10 @@ cmake --build "$build"
 export QT_QPA_PLATFORM=offscreen
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 # LeakSanitizer checks the core and the command-line tool (core_tests runs
-# both in process). The window tests run with leaks checked too, against a
-# list of what Qt and the system libraries leak (scripts/lsan.supp).
+# both in process); they need no suppressions. The window tests set
+# detect_leaks=0 for themselves (tests/app/CMakeLists.txt): Qt's platform
+# plugins and font caches are never freed.
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
-export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"
 ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
 
 "$root/scripts/fuzz.sh" "${TOLVANE_FUZZ_SECONDS:-20}"
