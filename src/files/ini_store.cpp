@@ -45,7 +45,14 @@ std::string iniSectionInText(std::string_view text, std::string_view section) {
   size_t end = text.find(std::string(kCrLf) + "[", headerAt);
   if (end == std::string::npos) end = text.size();
   while (end > 0 && (text[end - 1] == '\r' || text[end - 1] == '\n')) --end;
-  const size_t start = headerAt + header.size() + kCrLf.size();
+  // The body starts after the header's line end; a lone CR or LF there is
+  // skipped alone, so no character after it is cut.
+  size_t start = headerAt + header.size();
+  if (text.substr(start, kCrLf.size()) == kCrLf) {
+    start += kCrLf.size();
+  } else if (start < text.size() && (text[start] == '\r' || text[start] == '\n')) {
+    ++start;
+  }
   if (end <= start) return {};
   return std::string(text.substr(start, end - start));
 }

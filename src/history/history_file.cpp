@@ -24,7 +24,8 @@ std::string oneBytePerCharacter(std::string_view line) {
   std::string out;
   out.reserve(line.size());
   for (const std::string_view character : utf8Characters(line)) {
-    out.push_back(character.size() == 1 ? character[0] : '?');
+    const bool ascii = character.size() == 1 && static_cast<unsigned char>(character[0]) < 0x80;
+    out.push_back(ascii ? character[0] : '?');
   }
   return out;
 }

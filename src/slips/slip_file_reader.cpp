@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "files/utf8_text.h"
 #include "slips/slip_name.h"
 
 namespace tolvane {
@@ -39,7 +40,16 @@ std::vector<std::string> slipNumbers(std::string_view slipText) {
   }
   std::vector<std::string> numbers;
   numbers.reserve(digits.size() / 3);
-  for (size_t i = 0; i + 3 <= digits.size(); i += 3) numbers.push_back(digits.substr(i, 3));
+  if (isValidUtf8(digits) && characterCount(digits) == digits.size()) {
+    for (size_t i = 0; i + 3 <= digits.size(); i += 3) numbers.push_back(digits.substr(i, 3));
+    return numbers;
+  }
+  // Three characters to a number, never three bytes.
+  const std::vector<std::string_view> characters = utf8Characters(digits);
+  for (size_t i = 0; i + 3 <= characters.size(); i += 3) {
+    numbers.push_back(std::string(characters[i]) + std::string(characters[i + 1]) +
+                      std::string(characters[i + 2]));
+  }
   return numbers;
 }
 

@@ -73,7 +73,7 @@ TEST(PlanCalculator, ValuesOutOfRangeAreRefused) {
   const struct {
     PlanField field;
     const char* text;
-  } cases[] = {{kFieldBetCount, "1e308"}, {kFieldPrize, "1e308"},     {kFieldPrice, "-1e10"},
+  } cases[] = {{kFieldBetCount, "1e308"}, {kFieldPrize, "1e308"},        {kFieldPrice, "-1e10"},
                {kFieldFirstIssue, "-1"},  {kFieldFirstIssue, "9999999"}, {kFieldStep, "1e300"}};
   for (const auto& c : cases) {
     PlanParameters parameters;
