@@ -11,7 +11,6 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text = tolvane::gbkToUtf8({reinterpret_cast<const char*>(data), size});
   const tolvane::Snapshot snapshot = tolvane::parseSnapshotText(text);
-  if (snapshot.rows.empty()) std::abort();
   for (const auto& name : snapshot.slipNames) {
     if (!tolvane::isValidUtf8(name)) std::abort();
     // Names from the file must never reach outside data\3d.

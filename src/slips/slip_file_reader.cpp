@@ -28,7 +28,11 @@ std::optional<long long> countAfterLabel(std::string_view text, std::string_view
 std::string slipNumberSection(std::string_view slipText) {
   const size_t lastEquals = slipText.rfind('=');
   if (lastEquals == std::string_view::npos) return std::string(slipText);
-  const size_t start = lastEquals + 3;
+  // Two characters (the CR LF) after the "=", counted as characters so that
+  // no character after them is cut.
+  size_t start = lastEquals + 1;
+  start += utf8CharacterLength(slipText, start);
+  start += utf8CharacterLength(slipText, start);
   if (start >= slipText.size()) return {};
   return std::string(slipText.substr(start));
 }

@@ -46,8 +46,6 @@ Snapshot parseSnapshotText(std::string_view text) {
     }
     snapshot.rows.push_back(std::move(cells));
   }
-  // The grid always keeps one row, empty when the file had none.
-  if (snapshot.rows.empty()) snapshot.rows.push_back(StatsRowCells{});
   return snapshot;
 }
 
