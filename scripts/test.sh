@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer,
-# warnings as errors, and runs every test.
+# warnings as errors, and runs every test; then builds the fuzz targets with
+# clang and runs each for a bounded time (scripts/fuzz.sh).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$root/scripts/setup.sh"
@@ -11,6 +12,12 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
 cmake --build "$build"
 
 export QT_QPA_PLATFORM=offscreen
-export ASAN_OPTIONS=detect_leaks=0:abort_on_error=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+# LeakSanitizer checks the core and the command-line tool (core_tests runs
+# both in process); they need no suppressions. The window tests set
+# detect_leaks=0 for themselves (tests/app/CMakeLists.txt): Qt's platform
+# plugins and font caches are never freed.
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
+
+"$root/scripts/fuzz.sh" "${TOLVANE_FUZZ_SECONDS:-20}"

@@ -14,6 +14,7 @@
 #include "app/reports/report_presenter.h"
 #include "app/twips.h"
 #include "balls/ball_panel.h"
+#include "files/folder_lock.h"
 #include "files/program_folder.h"
 #include "grid/stats_grid_interaction.h"
 #include "history/draw_history.h"
@@ -207,6 +208,11 @@ class MainWindow : public QMainWindow {
   std::string userName_;
   bool started_ = false;
   bool shutDown_ = false;
+  // The folder is this window's from start to shutdown (see WindowLock).
+  std::optional<WindowLock> windowLock_;
+  // Files that could not be read at start are never written over.
+  bool settingsReadable_ = true;
+  bool snapshotReadable_ = true;
   bool layingOut_ = false;
   bool running_ = false;  // a statistics run or item view is computing
   bool historyBusy_ = false;

@@ -58,10 +58,33 @@ bool MainWindow::start() {
 
   folder_.createDataFolders();
 
+  windowLock_ = WindowLock::acquire(folder_);
+  if (!windowLock_) {
+    dialogs_.information(kSecondWindowText);
+    return false;
+  }
+  // A command-line command that started writing before this window took the
+  // folder finishes before anything is read.
+  if (!WriteLock::acquire(folder_, std::chrono::seconds(30))) {
+    dialogs_.information(kWriteBusyText);
+    windowLock_.reset();
+    return false;
+  }
+  settingsReadable_ = readFileBytesChecked(folder_.settingsFile()).ok();
+  snapshotReadable_ = readFileBytesChecked(folder_.snapshotFile()).ok();
+  if (const auto unreadable = folder_.unreadableDataFiles(); !unreadable.empty()) {
+    std::string text = "以下数据文件无法读取，本次运行不会改写它们：";
+    for (const std::string& failure : unreadable) text += "\n" + failure;
+    dialogs_.information(text);
+  }
+
   userName_ = readIniValue(kUserSection, kUserKey, folder_.userFile());
   if (userName_.empty()) {
     const std::optional<std::string> answer = dialogs_.input("您叫什么名字？请输入您的正确姓名。");
-    if (!answer || answer->empty()) return false;
+    if (!answer || answer->empty()) {
+      windowLock_.reset();
+      return false;
+    }
     userName_ = *answer;
     if (const WriteResult written =
             writeIniValue(kUserSection, kUserKey, userName_, folder_.userFile());
@@ -224,9 +247,13 @@ void MainWindow::shutdown() {
   if (!started_ || shutDown_) return;
   shutDown_ = true;
 
+  // Only this window's own threads can write here now; the lock keeps them
+  // out while the settings and the snapshot are written.
+  const auto writeLock = WriteLock::acquire(folder_);
   const auto& settings = folder_.settingsFile();
   std::vector<std::string> failures;
   const auto write = [&](std::string_view key, const std::string& value) {
+    if (!settingsReadable_) return;  // told at start; never written over
     if (const WriteResult written = writeIniValue(kSettingsSection, key, value, settings);
         !written) {
       failures.push_back(written.message());
@@ -259,7 +286,10 @@ void MainWindow::shutdown() {
     snapshot.slipNames.push_back(slipList_->item(i)->text().toStdString());
   }
   snapshot.rows = statsGrid_.cellTexts();
-  if (const WriteResult written = writeSnapshotFile(folder_.snapshotFile(), snapshot); !written) {
+  if (!snapshotReadable_) {
+    // Told at start; never written over.
+  } else if (const WriteResult written = writeSnapshotFile(folder_.snapshotFile(), snapshot);
+             !written) {
     failures.push_back(written.message());
   }
 
@@ -271,6 +301,8 @@ void MainWindow::shutdown() {
     tray_->deleteLater();
     tray_ = nullptr;
   }
+
+  windowLock_.reset();
 
   // Settings that could not be saved would silently come back old at the next
   // start; say so once.

@@ -6,6 +6,9 @@
 #include <optional>
 #include <ostream>
 
+#include "files/folder_lock.h"
+#include "files/utf8_text.h"
+
 namespace tolvane::cli {
 namespace fs = std::filesystem;
 
@@ -26,6 +29,8 @@ const Command* CommandRegistry::find(std::string_view name) const {
   }
   return nullptr;
 }
+
+bool alwaysOnlyReads(const std::vector<std::string>&) { return true; }
 
 namespace {
 
@@ -105,11 +110,35 @@ int runCommandLine(const std::vector<std::string>& arguments, std::ostream& out,
     err << "3dtolvane-cli: program folder " << programFolder.root().string() << " does not exist\n";
     return kExitFailure;
   }
-  CommandContext context{
-      std::move(programFolder),
-      std::vector<std::string>(arguments.begin() + static_cast<std::ptrdiff_t>(next) + 1,
-                               arguments.end()),
-      out, err};
+  // Arguments come from outside: made valid UTF-8 once here, so that no
+  // command cuts, prints or stores a broken character.
+  std::vector<std::string> commandArguments;
+  for (auto argument = arguments.begin() + static_cast<std::ptrdiff_t>(next) + 1;
+       argument != arguments.end(); ++argument) {
+    commandArguments.push_back(validUtf8(*argument));
+  }
+  std::optional<WriteLock> writeLock;
+  if (!command->onlyReads || !command->onlyReads(commandArguments)) {
+    // The lock first, then the look for a window: a window that starts after
+    // the look waits for this lock before it reads anything.
+    writeLock = WriteLock::acquire(programFolder);
+    if (!writeLock) {
+      err << "3dtolvane-cli: " << kWriteBusyText << "\n";
+      return kExitFailure;
+    }
+    if (WindowLock::heldByWindow(programFolder)) {
+      err << "3dtolvane-cli: " << kWindowHoldsFolderText << "\n";
+      return kExitFailure;
+    }
+  }
+  // A data file that exists but cannot be read would read as empty: a report
+  // would be wrong and a write would destroy it.
+  if (const auto unreadable = programFolder.unreadableDataFiles(); !unreadable.empty()) {
+    for (const auto& failure : unreadable) err << "3dtolvane-cli: " << failure << "\n";
+    err << "3dtolvane-cli: 数据文件无法读取，未做任何操作。\n";
+    return kExitFailure;
+  }
+  CommandContext context{std::move(programFolder), std::move(commandArguments), out, err};
   return command->run(context);
 }
 

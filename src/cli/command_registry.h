@@ -27,7 +27,14 @@ struct Command {
   std::string usage;    // e.g. "stats [--t T]"
   std::string summary;  // one line for the help text
   std::function<int(CommandContext&)> run;
+  // Whether the command, with these arguments (after its name), only reads
+  // the program folder. Empty: it changes it. A changing command runs under
+  // the folder's write lock and is refused while a window holds the folder.
+  std::function<bool(const std::vector<std::string>&)> onlyReads = {};
 };
+
+// onlyReads for a command that never changes the folder.
+bool alwaysOnlyReads(const std::vector<std::string>&);
 
 // Commands register themselves from their own source files with a
 // CommandRegistration at namespace scope, so adding a command touches no

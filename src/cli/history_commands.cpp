@@ -35,8 +35,8 @@ int runRegroup(CommandContext& context) {
 }
 
 const CommandRegistration historyCommand(
-    {"history", "history", "prints the number of draws and the latest issue and number",
-     runHistory});
+    {"history", "history", "prints the number of draws and the latest issue and number", runHistory,
+     alwaysOnlyReads});
 const CommandRegistration regroupCommand({"regroup", "regroup",
                                           "makes ten new random regroupings of the digits",
                                           runRegroup});

@@ -183,7 +183,7 @@ int runMake(CommandContext& context) {
 
   if (!createDataFolders(context)) return kExitFailure;
   const PlanOutcome outcome = makePlan(panel, slipName, *clock, context.folder.planFile());
-  if (outcome.refused()) return refuse(context, outcome.message);
+  if (outcome.refused) return refuse(context, outcome.message);
   context.out << panel.table.text();
   return kExitOk;
 }
@@ -223,14 +223,14 @@ int runDelete(CommandContext& context) {
   }
   const size_t before = panel.list.size();
   const PlanOutcome outcome = deleteUncheckedPlans(panel, context.folder.planFile());
-  if (outcome.refused()) return refuse(context, outcome.message);
+  if (outcome.refused) return refuse(context, outcome.message);
   context.out << (before - panel.list.size()) << " plans deleted, " << panel.list.size()
               << " left\n";
   return kExitOk;
 }
 
 int writeAndPrintOrder(CommandContext& context, const PlanOrder& order) {
-  if (order.outcome.refused()) return refuse(context, order.outcome.message);
+  if (order.outcome.refused) return refuse(context, order.outcome.message);
   const WriteResult written = writeOrderFiles(context.folder, order.text);
   if (!written) return refuse(context, written.message());
   context.out << terminalText(order.text);
@@ -297,7 +297,11 @@ int runPlan(CommandContext& context) {
 const CommandRegistration planCommand({"plan", std::string(kPlanUsage),
                                        "makes, lists, shows and deletes investment plans and "
                                        "writes their purchase orders",
-                                       runPlan});
+                                       runPlan, [](const std::vector<std::string>& arguments) {
+                                         return !arguments.empty() &&
+                                                (arguments[0] == "list" || arguments[0] == "show" ||
+                                                 arguments[0] == "order");
+                                       }});
 
 }  // namespace
 }  // namespace tolvane::cli

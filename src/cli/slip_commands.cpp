@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <filesystem>
 #include <ostream>
 
@@ -75,7 +76,17 @@ int finishWithNewSlips(CommandContext& context, Workspace& workspace,
                        const OperationOutcome& outcome) {
   printNotes(context, outcome);
   if (outcome.refused) return refuse(context, outcome.message);
-  if (const int saved = saveWorkspace(context, workspace); saved != kExitOk) return saved;
+  const std::vector<std::string> listedBefore = workspace.snapshot.slipNames;
+  if (const int saved = saveWorkspace(context, workspace); saved != kExitOk) {
+    // The list could not be written: a new slip file that no list names
+    // would be lost from view, so it goes again.
+    for (const auto& name : outcome.newSlips) {
+      if (std::find(listedBefore.begin(), listedBefore.end(), name) != listedBefore.end()) continue;
+      std::error_code error;
+      fs::remove(context.folder.slipFile(name), error);
+    }
+    return saved;
+  }
   for (const auto& name : outcome.newSlips) context.out << name << "\n";
   return kExitOk;
 }
@@ -246,13 +257,15 @@ const CommandRegistration slipCommand(
      "slip make ITEM LABEL | compound D1 D2 D3 | list | show NAME | optimise LO-HI NAME... | "
      "convert group|straight NAME...",
      "makes, lists, shows, optimises and converts bet slips (the slip list of the snapshot)",
-     runSlip});
+     runSlip, [](const std::vector<std::string>& arguments) {
+       return !arguments.empty() && (arguments[0] == "list" || arguments[0] == "show");
+     }});
 const CommandRegistration checkCommand(
     {"check", "check", "checks every slip of the list for prizes and writes the report files",
-     runCheck});
+     runCheck, alwaysOnlyReads});
 const CommandRegistration verifyCommand(
     {"verify", "verify", "tests the latest draw against the rows of the saved statistics view",
-     runVerify});
+     runVerify, alwaysOnlyReads});
 const CommandRegistration userCommand({"user", "user NAME", "stores the user name printed on slips",
                                        runUser});
 

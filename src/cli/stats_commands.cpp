@@ -102,7 +102,8 @@ const CommandRegistration statsCommand(
     {"stats", "stats [--t T]",
      "runs the statistics over the history, writes data/3d/all and prints every row", runStats});
 const CommandRegistration itemCommand({"item", "item NAME [--t T]",
-                                       "prints every pattern of one combination item", runItem});
+                                       "prints every pattern of one combination item", runItem,
+                                       alwaysOnlyReads});
 
 }  // namespace
 }  // namespace tolvane::cli

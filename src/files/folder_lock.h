@@ -1,20 +1,35 @@
 #pragma once
 
+#include <chrono>
+#include <filesystem>
 #include <optional>
 
 #include "files/program_folder.h"
 
 namespace tolvane {
 
-// Held while an operation fetches from the web or appends a draw: the results
-// update, manual entry and the online upgrade share the download file and the
-// history file, so two of them must never run at once, neither in one program
-// (the window keeps processing events during a download) nor in two (the
-// window and the command-line tool). The lock is an advisory lock on the
-// program folder itself, so no lock file is ever left behind.
+// Three advisory locks (flock) guard one program folder. Each sits on a
+// folder of its own, so none is ever left behind as a file, the kernel
+// releases all of them when a process ends or crashes, and none of them can
+// block another in the same process:
+//
+//   FolderLock   the program folder itself: held while an operation fetches
+//                from the web or appends a draw (update, manual entry,
+//                upgrade), which share the download file.
+//   WriteLock    data: held for every read-change-write of a shared file
+//                (history, snapshot, plans, settings), so two writers never
+//                lose each other's changes.
+//   WindowLock   data\3d: held by a running window for its whole life. While
+//                it is held, the command-line tool refuses every command that
+//                changes the folder, and a second window ends.
+//
+// Order: a process takes FolderLock before WriteLock, never the other way;
+// WindowLock is only ever tried, never waited for, so no order can deadlock.
+
+// Held while an operation fetches from the web or appends a draw. Nothing
+// when another operation holds the lock (also in this process).
 class FolderLock {
  public:
-  // Nothing when another operation holds the lock.
   static std::optional<FolderLock> tryLock(const ProgramFolder& folder);
 
   FolderLock(FolderLock&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
@@ -30,5 +45,61 @@ class FolderLock {
 
 // The refusal shown when another update, entry or upgrade is running.
 inline constexpr const char* kBusyText = "正在更新数据或升级，请稍候再试！";
+
+// How long a writer waits for another one before it gives up.
+inline constexpr std::chrono::milliseconds kWritePatience{10'000};
+
+// Held around a read-change-write of the folder's shared files. Re-entrant
+// within one thread (an operation that holds it may call another that takes
+// it); other threads and processes wait for it.
+class WriteLock {
+ public:
+  // Nothing when another writer keeps the lock for longer than `patience`.
+  static std::optional<WriteLock> acquire(const ProgramFolder& folder,
+                                          std::chrono::milliseconds patience = kWritePatience);
+
+  WriteLock(WriteLock&& other) noexcept : key_(std::move(other.key_)) { other.key_.clear(); }
+  WriteLock& operator=(WriteLock&& other) noexcept;
+  WriteLock(const WriteLock&) = delete;
+  WriteLock& operator=(const WriteLock&) = delete;
+  ~WriteLock();
+
+ private:
+  explicit WriteLock(std::filesystem::path key) : key_(std::move(key)) {}
+  std::filesystem::path key_;
+};
+
+// The refusal when another writer keeps the folder's files too long.
+inline constexpr const char* kWriteBusyText =
+    "另一个操作正在写入这个程序文件夹的数据，请稍候再试！";
+
+// Held by a running window for its whole life.
+class WindowLock {
+ public:
+  // Nothing when another window holds the folder. A command-line command
+  // that is just looking (heldByWindow) is waited out.
+  static std::optional<WindowLock> acquire(const ProgramFolder& folder);
+
+  // Whether a window holds the folder now.
+  static bool heldByWindow(const ProgramFolder& folder);
+
+  WindowLock(WindowLock&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+  WindowLock& operator=(WindowLock&& other) noexcept;
+  WindowLock(const WindowLock&) = delete;
+  WindowLock& operator=(const WindowLock&) = delete;
+  ~WindowLock();
+
+ private:
+  explicit WindowLock(int fd) : fd_(fd) {}
+  int fd_;
+};
+
+// The command-line refusal while a window is open, and the second window's
+// message.
+inline constexpr const char* kWindowHoldsFolderText =
+    "3DTolvane 窗口正在使用这个程序文件夹，命令行工具现在不能修改其中的数据；"
+    "请先关闭窗口再试。";
+inline constexpr const char* kSecondWindowText =
+    "另一个 3DTolvane 窗口已经在使用这个程序文件夹，本窗口将关闭。";
 
 }  // namespace tolvane

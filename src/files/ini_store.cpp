@@ -9,11 +9,6 @@ namespace tolvane {
 namespace fs = std::filesystem;
 namespace {
 
-bool fileHasContent(const fs::path& path) {
-  std::error_code error;
-  return fs::is_regular_file(path, error) && fs::file_size(path, error) > 0 && !error;
-}
-
 std::string headerLine(std::string_view section) { return "[" + std::string(section) + "]"; }
 
 bool startsWith(std::string_view text, std::string_view prefix) {
@@ -29,9 +24,7 @@ std::vector<std::string> fileLines(const std::string& text) {
 
 }  // namespace
 
-std::string readIniValue(std::string_view section, std::string_view key, const fs::path& path) {
-  if (!fileHasContent(path)) return {};
-  const std::string text = readWholeFile(path);
+std::string iniValueInText(std::string_view text, std::string_view section, std::string_view key) {
   const size_t header = text.find(headerLine(section));
   if (header == std::string::npos) return {};
   const std::string keyStart = std::string(kCrLf) + std::string(key) + "=";
@@ -41,18 +34,56 @@ std::string readIniValue(std::string_view section, std::string_view key, const f
   if (sectionEnd != std::string::npos && keyAt > sectionEnd) return {};
   const size_t valueStart = keyAt + keyStart.size();
   const size_t valueEnd = text.find(kCrLf, valueStart);
-  return text.substr(valueStart,
-                     valueEnd == std::string::npos ? std::string::npos : valueEnd - valueStart);
+  return std::string(text.substr(
+      valueStart, valueEnd == std::string::npos ? std::string::npos : valueEnd - valueStart));
 }
 
-WriteResult writeIniValue(std::string_view section, std::string_view key, std::string_view value,
-                          const fs::path& path) {
+std::string iniSectionInText(std::string_view text, std::string_view section) {
+  const std::string header = headerLine(section);
+  const size_t headerAt = text.find(header);
+  if (headerAt == std::string::npos) return {};
+  size_t end = text.find(std::string(kCrLf) + "[", headerAt);
+  if (end == std::string::npos) end = text.size();
+  while (end > 0 && (text[end - 1] == '\r' || text[end - 1] == '\n')) --end;
+  // The body starts after the header's line end; a lone CR or LF there is
+  // skipped alone, so no character after it is cut.
+  size_t start = headerAt + header.size();
+  if (text.substr(start, kCrLf.size()) == kCrLf) {
+    start += kCrLf.size();
+  } else if (start < text.size() && (text[start] == '\r' || text[start] == '\n')) {
+    ++start;
+  }
+  if (end <= start) return {};
+  return std::string(text.substr(start, end - start));
+}
+
+ReadResult readIniValueChecked(std::string_view section, std::string_view key,
+                               const fs::path& path) {
+  ReadResult file = readTextFile(path);
+  if (!file || file.missing()) return file;
+  return ReadResult::ofText(iniValueInText(file.text(), section, key));
+}
+
+ReadResult readIniSectionChecked(std::string_view section, const fs::path& path) {
+  ReadResult file = readTextFile(path);
+  if (!file || file.missing()) return file;
+  return ReadResult::ofText(iniSectionInText(file.text(), section));
+}
+
+std::string readIniValue(std::string_view section, std::string_view key, const fs::path& path) {
+  return std::move(readIniValueChecked(section, key, path)).text();
+}
+
+std::string readIniSection(std::string_view section, const fs::path& path) {
+  return std::move(readIniSectionChecked(section, path)).text();
+}
+
+std::string iniTextWithValue(std::string_view text, std::string_view section, std::string_view key,
+                             std::string_view value) {
   const std::string header = headerLine(section);
   const std::string entry = std::string(key) + "=" + std::string(value);
-  if (!fileHasContent(path)) return writeTextFileAtomically(path, joinLinesCrLf({header, entry}));
-
-  const std::string text = readWholeFile(path);
-  std::vector<std::string> lines = fileLines(text);
+  if (text.empty()) return joinLinesCrLf({header, entry});
+  std::vector<std::string> lines = fileLines(std::string(text));
   const std::string keyPrefix = std::string(key) + "=";
 
   // A header text that only occurs inside some other line is not a section;
@@ -76,26 +107,21 @@ WriteResult writeIniValue(std::string_view section, std::string_view key, std::s
     if (!inside) lines.push_back(header);
     lines.push_back(entry);
   }
-  return writeTextFileAtomically(path, joinLinesCrLf(lines));
+  return joinLinesCrLf(lines);
 }
 
-std::string readIniSection(std::string_view section, const fs::path& path) {
-  if (!fileHasContent(path)) return {};
-  const std::string text = readWholeFile(path);
-  const std::string header = headerLine(section);
-  const size_t headerAt = text.find(header);
-  if (headerAt == std::string::npos) return {};
-  size_t end = text.find(std::string(kCrLf) + "[", headerAt);
-  if (end == std::string::npos) end = text.size();
-  while (end > 0 && (text[end - 1] == '\r' || text[end - 1] == '\n')) --end;
-  const size_t start = headerAt + header.size() + kCrLf.size();
-  if (end <= start) return {};
-  return text.substr(start, end - start);
+WriteResult writeIniValue(std::string_view section, std::string_view key, std::string_view value,
+                          const fs::path& path) {
+  const ReadResult file = readTextFile(path);
+  if (!file) return WriteResult::failure(file.message());
+  return writeTextFileAtomically(path, iniTextWithValue(file.text(), section, key, value));
 }
 
 WriteResult removeIniKey(std::string_view section, std::string_view key, const fs::path& path) {
-  if (!fileHasContent(path)) return WriteResult::success();
-  std::vector<std::string> lines = fileLines(readWholeFile(path));
+  const ReadResult file = readTextFile(path);
+  if (!file) return WriteResult::failure(file.message());
+  if (file.text().empty()) return WriteResult::success();
+  std::vector<std::string> lines = fileLines(file.text());
   const std::string header = headerLine(section);
   const std::string keyPrefix = std::string(key) + "=";
   bool inside = false;

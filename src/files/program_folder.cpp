@@ -5,6 +5,8 @@
 #include <array>
 #include <utility>
 
+#include "files/text_file.h"
+
 namespace tolvane {
 namespace fs = std::filesystem;
 
@@ -45,6 +47,17 @@ fs::path ProgramFolder::updaterFile() const {
 }
 fs::path ProgramFolder::slipFile(std::string_view slipName) const {
   return slipFolder() / (std::string(slipName) + ".t");
+}
+
+std::vector<std::string> ProgramFolder::unreadableDataFiles() const {
+  std::vector<std::string> failures;
+  for (const fs::path& file :
+       {historyFile(), settingsFile(), userFile(), snapshotFile(), planFile()}) {
+    if (const ReadResult read = readFileBytesChecked(file); !read) {
+      failures.push_back(read.message());
+    }
+  }
+  return failures;
 }
 
 bool ProgramFolder::createDataFolders() const {

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tolvane {
 
@@ -44,6 +45,11 @@ class ProgramFolder {
   // Creates data and data\3d when missing (data\CPdata comes with the
   // installation). False when a folder cannot be made.
   bool createDataFolders() const;
+
+  // The shared data files (history, settings, user name, snapshot, plans)
+  // that exist but cannot be read, each with its reason. Such a file must
+  // not be taken for empty: nothing may be written over it.
+  std::vector<std::string> unreadableDataFiles() const;
 
  private:
   std::filesystem::path root_;

@@ -1,45 +1,117 @@
 #include "files/text_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
-#include <fstream>
+#include <mutex>
 #include <random>
-#include <sstream>
+#include <set>
 
 #include "files/gbk_text.h"
+#include "files/system_failure.h"
 
 namespace tolvane {
 namespace fs = std::filesystem;
 
-std::optional<std::string> readFileBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream buffer;
-  buffer << in.rdbuf();
-  if (in.bad()) return std::nullopt;
-  return std::move(buffer).str();
+namespace {
+
+// When this process started: temporaries older than that belong to a write
+// that was killed, never to one still running here.
+const fs::file_time_type kProcessStart = fs::file_time_type::clock::now();
+
+constexpr std::string_view kTemporaryMarker = ".tmp";
+
+}  // namespace
+
+ReadResult readFileBytesChecked(const fs::path& path) {
+  // Non-blocking, so that a pipe put in a file's place cannot hang the
+  // program; it is refused below like any other non-file.
+  const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (descriptor < 0) {
+    const int error = errno;
+    if (error == ENOENT) return ReadResult::ofMissing();
+    return ReadResult::failure(readFailureText(path, error));
+  }
+  struct stat status {};
+  if (::fstat(descriptor, &status) != 0) {
+    const int error = errno;
+    ::close(descriptor);
+    return ReadResult::failure(readFailureText(path, error));
+  }
+  if (!S_ISREG(status.st_mode)) {
+    ::close(descriptor);
+    if (S_ISDIR(status.st_mode)) return ReadResult::failure(readFailureText(path, EISDIR));
+    return ReadResult::failure(readFailureText(path, "这不是一个普通文件"));
+  }
+  std::string bytes;
+  if (status.st_size > 0) bytes.reserve(static_cast<size_t>(status.st_size));
+  char buffer[65536];
+  while (true) {
+    const ssize_t got = ::read(descriptor, buffer, sizeof buffer);
+    if (got == 0) break;
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      const int error = errno;
+      ::close(descriptor);
+      return ReadResult::failure(readFailureText(path, error));
+    }
+    bytes.append(buffer, static_cast<size_t>(got));
+  }
+  ::close(descriptor);
+  return ReadResult::ofText(std::move(bytes));
 }
 
-std::string readWholeFile(const fs::path& path) {
-  std::error_code error;
-  if (fs::is_directory(path, error)) return {};
-  auto bytes = readFileBytes(path);
-  if (!bytes) return {};
-  return gbkToUtf8(*bytes);
+ReadResult readTextFile(const fs::path& path) {
+  ReadResult bytes = readFileBytesChecked(path);
+  if (!bytes || bytes.missing()) return bytes;
+  return ReadResult::ofText(gbkToUtf8(bytes.text()));
 }
+
+std::optional<std::string> readFileBytes(const fs::path& path) {
+  ReadResult bytes = readFileBytesChecked(path);
+  if (!bytes || bytes.missing()) return std::nullopt;
+  return std::move(bytes).text();
+}
+
+std::string readWholeFile(const fs::path& path) { return std::move(readTextFile(path)).text(); }
 
 namespace {
 
-std::string systemError(const std::string& what, const fs::path& path, int error) {
-  return what + " " + path.string() + ": " + std::strerror(error);
-}
-
 std::string temporaryNameFor(const fs::path& path) {
   std::random_device device;
-  return "." + path.filename().string() + ".tmp" + std::to_string(device());
+  return "." + path.filename().string() + std::string(kTemporaryMarker) + std::to_string(device());
+}
+
+bool isOurTemporaryName(const std::string& name) {
+  if (name.size() < 2 || name[0] != '.') return false;
+  const size_t marker = name.rfind(kTemporaryMarker);
+  if (marker == std::string::npos || marker < 2) return false;
+  const std::string_view digits = std::string_view(name).substr(marker + kTemporaryMarker.size());
+  if (digits.empty()) return false;
+  for (const char c : digits)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
+// Removes temporaries of killed writes, once per folder and process.
+void sweepStaleTemporaries(const fs::path& folder) {
+  static std::mutex mutex;
+  static std::set<fs::path> swept;
+  {
+    std::lock_guard lock(mutex);
+    if (!swept.insert(folder).second) return;
+  }
+  std::error_code error;
+  for (fs::directory_iterator entry(folder, error), end; !error && entry != end;
+       entry.increment(error)) {
+    if (!isOurTemporaryName(entry->path().filename().string())) continue;
+    std::error_code entryError;
+    if (!entry->is_regular_file(entryError) || entry->is_symlink(entryError)) continue;
+    const auto written = entry->last_write_time(entryError);
+    if (!entryError && written < kProcessStart) fs::remove(entry->path(), entryError);
+  }
 }
 
 bool writeAll(int descriptor, std::string_view bytes) {
@@ -54,28 +126,56 @@ bool writeAll(int descriptor, std::string_view bytes) {
   return true;
 }
 
+// The file that a write really replaces: a symbolic link's target (followed
+// through every link), else the path itself.
+fs::path writeTarget(const fs::path& path) {
+  std::error_code error;
+  if (!fs::is_symlink(path, error)) return path;
+  fs::path target = fs::weakly_canonical(path, error);
+  return error ? path : target;
+}
+
 }  // namespace
 
-WriteResult writeFileBytesAtomically(const fs::path& path, std::string_view bytes) {
+WriteResult writeFileBytesAtomically(const fs::path& requested, std::string_view bytes) {
+  const fs::path path = writeTarget(requested);
   const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+  std::optional<mode_t> mode;
+  struct stat status {};
+  if (::stat(path.c_str(), &status) == 0) {
+    if (S_ISDIR(status.st_mode)) return WriteResult::failure(writeFailureText(path, EISDIR));
+    if (!S_ISREG(status.st_mode)) {
+      return WriteResult::failure(writeFailureText(path, "这不是一个普通文件"));
+    }
+    if ((status.st_mode & 0222) == 0) {
+      return WriteResult::failure(writeFailureText(path, "文件是只读的"));
+    }
+    mode = status.st_mode & 07777;
+  } else if (errno != ENOENT) {
+    return WriteResult::failure(writeFailureText(path, errno));
+  }
+  sweepStaleTemporaries(folder);
+
   const fs::path temporary = folder / temporaryNameFor(path);
   const int descriptor = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-  if (descriptor < 0) return WriteResult::failure(systemError("cannot write", path, errno));
-  if (!writeAll(descriptor, bytes) || ::fsync(descriptor) != 0) {
-    const int error = errno;
+  if (descriptor < 0) return WriteResult::failure(writeFailureText(path, errno));
+  const auto fail = [&](int error) {
     ::close(descriptor);
     ::unlink(temporary.c_str());
-    return WriteResult::failure(systemError("cannot write", path, error));
-  }
+    return WriteResult::failure(writeFailureText(path, error));
+  };
+  // An existing file keeps its own mode; a new one gets 0644 less the umask.
+  if (mode && ::fchmod(descriptor, *mode) != 0) return fail(errno);
+  if (!writeAll(descriptor, bytes) || ::fsync(descriptor) != 0) return fail(errno);
   if (::close(descriptor) != 0) {
     const int error = errno;
     ::unlink(temporary.c_str());
-    return WriteResult::failure(systemError("cannot write", path, error));
+    return WriteResult::failure(writeFailureText(path, error));
   }
   if (::rename(temporary.c_str(), path.c_str()) != 0) {
     const int error = errno;
     ::unlink(temporary.c_str());
-    return WriteResult::failure(systemError("cannot replace", path, error));
+    return WriteResult::failure(writeFailureText(path, error));
   }
   return WriteResult::success();
 }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "files/gbk_text.h"
+#include "files/utf8_text.h"
 
 namespace tolvane {
 namespace {
@@ -22,12 +23,6 @@ struct SortKey {
 };
 
 bool isContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
-
-size_t characterLength(std::string_view text, size_t start) {
-  const auto lead = static_cast<unsigned char>(text[start]);
-  size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-  return std::min(length, text.size() - start);
-}
 
 // The code page 936 bytes of one character, each character converted once.
 class Cp936Characters {
@@ -59,8 +54,8 @@ int compareTexts(std::string_view left, std::string_view right, Cp936Characters&
   // Both inside non-ASCII characters that begin at the same place.
   size_t start = static_cast<size_t>(l - left.begin());
   while (start > 0 && isContinuation(static_cast<unsigned char>(left[start]))) --start;
-  const std::string_view leftCharacter = left.substr(start, characterLength(left, start));
-  const std::string_view rightCharacter = right.substr(start, characterLength(right, start));
+  const std::string_view leftCharacter = left.substr(start, utf8CharacterLength(left, start));
+  const std::string_view rightCharacter = right.substr(start, utf8CharacterLength(right, start));
   const int order = cp936.bytes(leftCharacter).compare(cp936.bytes(rightCharacter));
   if (order != 0) return order < 0 ? -1 : 1;
   return leftByte < rightByte ? -1 : 1;  // two unreadable sequences: by their bytes

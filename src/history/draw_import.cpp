@@ -7,6 +7,7 @@
 
 #include "files/folder_lock.h"
 #include "files/gbk_text.h"
+#include "files/utf8_text.h"
 #include "history/history_file.h"
 
 namespace tolvane {
@@ -54,34 +55,8 @@ std::optional<std::string> parseNumber(std::string_view text) {
 
 std::string shortened(std::string_view line) {
   constexpr size_t kShown = 40;
-  if (line.size() <= kShown) return std::string(line);
-  size_t cut = kShown;
-  while (cut > 0 && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80) --cut;
-  return std::string(line.substr(0, cut)) + "…";
-}
-
-bool validUtf8(std::string_view bytes) {
-  size_t i = 0;
-  while (i < bytes.size()) {
-    const auto lead = static_cast<unsigned char>(bytes[i]);
-    size_t length = 1;
-    if (lead < 0x80) {
-      length = 1;
-    } else if (lead >= 0xC2 && lead <= 0xDF) {
-      length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-      length = 3;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-      length = 4;
-    } else {
-      return false;
-    }
-    if (i + length > bytes.size()) return false;
-    for (size_t k = 1; k < length; ++k)
-      if ((static_cast<unsigned char>(bytes[i + k]) & 0xC0) != 0x80) return false;
-    i += length;
-  }
-  return true;
+  if (characterCount(line) <= kShown) return std::string(line);
+  return firstCharacters(line, kShown) + "…";
 }
 
 int yearOf(std::string_view issue) { return std::stoi(std::string(issue.substr(0, 4))); }
@@ -139,7 +114,7 @@ DrawImportFile parseDrawImport(std::string_view text) {
 
 std::string decodeDrawImportBytes(std::string_view bytes) {
   if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
-  if (validUtf8(bytes)) return std::string(bytes);
+  if (isValidUtf8(bytes)) return std::string(bytes);
   return gbkToUtf8(bytes);
 }
 

@@ -1,17 +1,11 @@
 #include "history/manual_entry.h"
 
 #include "files/folder_lock.h"
+#include "files/utf8_text.h"
 #include "history/history_file.h"
 
 namespace tolvane {
 namespace {
-
-size_t characterCount(std::string_view utf8) {
-  size_t count = 0;
-  for (const char c : utf8)
-    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++count;
-  return count;
-}
 
 bool allDigits(std::string_view text) {
   for (const char c : text)

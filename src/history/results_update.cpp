@@ -5,6 +5,7 @@
 
 #include "files/folder_lock.h"
 #include "files/text_file.h"
+#include "files/utf8_text.h"
 #include "history/history_file.h"
 #include "net/site_settings.h"
 
@@ -15,20 +16,6 @@ constexpr std::string_view kDeadlineLabel = "截止兑奖时间";
 constexpr std::string_view kNumberLabel = "开奖号码";
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
-// Byte length of the UTF-8 character starting at text[0].
-size_t characterLength(std::string_view text) {
-  if (text.empty()) return 0;
-  const auto lead = static_cast<unsigned char>(text[0]);
-  size_t length = 1;
-  if (lead >= 0xF0)
-    length = 4;
-  else if (lead >= 0xE0)
-    length = 3;
-  else if (lead >= 0xC0)
-    length = 2;
-  return std::min(length, text.size());
-}
 
 std::string issueOf(int year, int sequence) {
   char text[16];
@@ -100,7 +87,7 @@ std::optional<std::string> straightNumberOfPage(std::string_view pageText) {
     return std::nullopt;
   std::string_view rest(text);
   rest.remove_prefix(deadline + kDeadlineLabel.size());
-  rest.remove_prefix(characterLength(rest));
+  rest.remove_prefix(utf8CharacterLength(rest, 0));
   const size_t label = rest.find(kNumberLabel);
   if (label == std::string_view::npos) return std::nullopt;
   rest.remove_prefix(label + kNumberLabel.size());
@@ -133,7 +120,9 @@ ResultsUpdateResult runResultsUpdate(const ProgramFolder& folder,
 
   // The history file is the truth: it may have grown since the caller loaded
   // it, and appending by position must continue from its real end.
-  const DrawHistory history = loadHistoryFile(folder.historyFile());
+  const HistoryFileRead read = readHistoryFile(folder.historyFile());
+  if (!read.ok()) return refuse("无法读取历史数据文件，不能更新：" + read.failure);
+  const DrawHistory& history = read.history;
   int firstYear = options.currentYear;
   int latestSequence = 0;
   if (!history.empty()) {

@@ -75,6 +75,19 @@ std::optional<std::string> firstRefusal(const PlanParameters& parameters, const 
   if (kept + std::floor(in.n) > static_cast<double>(kMaxPlanRows)) {
     return std::string(kTooManyIssuesMessage);
   }
+  const std::pair<double, const char*> amounts[] = {{in.a, "投资(注)"},     {in.p, "每注金额(元)"},
+                                                    {in.w, "每注奖金(元)"}, {in.g0, "起始倍数(倍)"},
+                                                    {in.f, "递增倍数(倍)"}, {in.h, "回报率%>="},
+                                                    {in.d, "纯利润(元)"},   {in.e, "每期赚(元)"}};
+  for (const auto& [value, caption] : amounts) {
+    if (!(std::fabs(value) <= kMaxPlanAmount)) {
+      return std::string(caption) + std::string(kOutOfRangeMessage);
+    }
+  }
+  if (!parameters.appendChecked &&
+      (in.s < 0 || in.s + std::floor(in.n) > static_cast<double>(kMaxPlanIssue))) {
+    return "起始期号" + std::string(kOutOfRangeMessage);
+  }
   return std::nullopt;
 }
 
@@ -98,6 +111,11 @@ PlanCalculation calculatePlan(const PlanParameters& parameters, const PlanTable&
   PlanCalculation result;
   const Inputs in = readInputs(parameters);
   result.refusal = firstRefusal(parameters, in, current);
+  // One row per day: the last date must stay a four-digit year.
+  if (!result.refusal &&
+      today.year + static_cast<long long>(std::floor(in.n)) / 365 + 1 > kMaxPlanYear) {
+    result.refusal = "日期" + std::string(kOutOfRangeMessage);
+  }
   if (result.refusal) {
     result.table = current;
     return result;

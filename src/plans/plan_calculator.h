@@ -23,6 +23,12 @@ inline constexpr std::string_view kNoPriceMessage = "每注金额不能为空！
 inline constexpr std::string_view kNoIssueCountMessage = "投资天数不能为空！";
 inline constexpr std::string_view kNoPrizeMessage = "每注奖金不能为空！";
 inline constexpr std::string_view kTooManyIssuesMessage = "计划期数太多，一个计划最多10000期！";
+// Values past these bounds would print as "inf", as hundreds of digits or as
+// a negative issue in the table and the plan file; they are refused first.
+inline constexpr double kMaxPlanAmount = 1e9;  // bets, yuan and multiples
+inline constexpr long long kMaxPlanIssue = 9'999'999;
+inline constexpr int kMaxPlanYear = 9999;
+inline constexpr std::string_view kOutOfRangeMessage = "超出合理范围，请重新输入！";
 
 struct PlanCalculation {
   // The refusal's message (cue "error"); when set, the table is unchanged.

@@ -12,6 +12,7 @@
 #include "plans/plan_recolour.h"
 #include "plans/plan_record.h"
 #include "plans/plan_table.h"
+#include "slips/operation_outcome.h"
 
 namespace tolvane {
 
@@ -38,20 +39,9 @@ struct PlanPanel {
   PlanRecord record() const;
 };
 
-// How an operation ended: the sound cue to play ("ok", "error"; empty for
-// none) and a message for an information box (empty for none). A failed
-// file write gives cue "error" and its message.
-struct PlanOutcome {
-  std::string cue;
-  std::string message;
-
-  bool refused() const { return cue == "error"; }
-  static PlanOutcome ok() { return {"ok", {}}; }
-  static PlanOutcome refusal(std::string message) { return {"error", std::move(message)}; }
-  static PlanOutcome failedWrite(const WriteResult& written) {
-    return {"error", written.message()};
-  }
-};
+// How a plan operation ended: the cue ("ok", "error"; empty for none) and a
+// message for an information box (empty for none).
+using PlanOutcome = OperationOutcome;
 
 // Opening the panel: the list is refilled from the plan file, unchecked.
 void openPlanPanel(PlanPanel& panel, const std::filesystem::path& planFile);

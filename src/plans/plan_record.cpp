@@ -1,5 +1,7 @@
 #include "plans/plan_record.h"
 
+#include "files/utf8_text.h"
+
 #include "files/text_file.h"
 #include "plans/plan_text.h"
 
@@ -61,9 +63,13 @@ PlanRecord parsePlanRecord(std::string_view value) {
     }
     record.rows.push_back(row);
   }
-  const std::string& numbers = parts.back();
-  for (size_t i = 0; i + 3 <= numbers.size(); i += 3)
-    record.numbers.push_back(numbers.substr(i, 3));
+  // Three characters to a number, never three bytes: a stray character
+  // must not be cut in pieces.
+  const std::vector<std::string_view> characters = utf8Characters(parts.back());
+  for (size_t i = 0; i + 3 <= characters.size(); i += 3) {
+    record.numbers.push_back(std::string(characters[i]) + std::string(characters[i + 1]) +
+                             std::string(characters[i + 2]));
+  }
   return record;
 }
 

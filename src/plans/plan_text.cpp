@@ -10,23 +10,6 @@ namespace {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-// Length of the UTF-8 sequence that starts with this byte.
-size_t sequenceLength(unsigned char lead) {
-  if (lead >= 0xF0) return 4;
-  if (lead >= 0xE0) return 3;
-  if (lead >= 0xC0) return 2;
-  return 1;
-}
-
-// Byte offset of character `index` (counting from 0), or the text's size.
-size_t byteOffsetOf(std::string_view utf8, size_t index) {
-  size_t offset = 0;
-  for (size_t i = 0; i < index && offset < utf8.size(); ++i) {
-    offset += sequenceLength(static_cast<unsigned char>(utf8[offset]));
-  }
-  return offset < utf8.size() ? offset : utf8.size();
-}
-
 }  // namespace
 
 std::string plainNumberText(double value) {
@@ -67,28 +50,6 @@ std::string twoDecimalText(double value) {
   if (hundredths == 0) hundredths = 0;  // no "-0.00"
   std::snprintf(buffer, sizeof buffer, "%.2f", hundredths / 100);
   return buffer;
-}
-
-size_t characterCount(std::string_view utf8) {
-  size_t count = 0;
-  for (size_t offset = 0; offset < utf8.size(); ++count) {
-    offset += sequenceLength(static_cast<unsigned char>(utf8[offset]));
-  }
-  return count;
-}
-
-std::string dropCharacters(std::string_view utf8, size_t count) {
-  return std::string(utf8.substr(byteOffsetOf(utf8, count)));
-}
-
-std::string firstCharacters(std::string_view utf8, size_t count) {
-  return std::string(utf8.substr(0, byteOffsetOf(utf8, count)));
-}
-
-std::string middleCharacters(std::string_view utf8, size_t first, size_t count) {
-  if (first == 0) first = 1;
-  const std::string rest = dropCharacters(utf8, first - 1);
-  return firstCharacters(rest, count);
 }
 
 }  // namespace tolvane

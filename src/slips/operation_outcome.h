@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+#include "files/write_result.h"
+
 namespace tolvane {
 
 // Sound cues the operations end with.
@@ -14,8 +16,10 @@ inline constexpr std::string_view kCueCleared = "2";
 inline constexpr std::string_view kCueVerified = "3";
 inline constexpr std::string_view kCueWin = "haha";
 
-// What a slip operation tells the user: the message box text (empty for
-// none), the sound cue (empty for none) and whether it was refused.
+// What an operation of the slip list or the plan panel tells the user: the
+// message box text (empty for none), the sound cue (empty for none) and
+// whether it was refused. A failed file write is a refusal with cue "error"
+// and the write's message.
 struct OperationOutcome {
   bool refused = false;
   std::string message;
@@ -39,6 +43,10 @@ struct OperationOutcome {
     OperationOutcome outcome;
     outcome.cue = cue;
     return outcome;
+  }
+  static OperationOutcome ok() { return done(kCueOk); }
+  static OperationOutcome failedWrite(const WriteResult& written) {
+    return refusal(written.message());
   }
 };
 

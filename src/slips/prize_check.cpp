@@ -45,7 +45,7 @@ PrizeCheckReport buildPrizeReport(SlipList& list, const ProgramFolder& folder,
     const std::string& name = list.entry(i).name;
     list.setChecked(i, false);
     const bool group = isGroupSlipName(name);
-    const std::string issue = utf8Prefix(name, 7);
+    const std::string issue = firstCharacters(name, 7);
     const DrawRecord* draw = drawOfIssue(history, issue);
     if (draw == nullptr) {
       lines.push_back((group ? "◎组选投单：" : "●直选投单：") + name);

@@ -23,8 +23,8 @@ std::string_view targetMark(SlipConversion conversion) {
 }  // namespace
 
 std::string convertedSlipName(const std::string& sourceName, SlipConversion conversion) {
-  return utf8Prefix(sourceName, 8) + std::string(targetMark(conversion)) +
-         replaceAllText(utf8DropPrefix(sourceName, 8), sourceMark(conversion), "");
+  return firstCharacters(sourceName, 8) + std::string(targetMark(conversion)) +
+         replaceAllText(dropCharacters(sourceName, 8), sourceMark(conversion), "");
 }
 
 std::vector<std::string> convertNumbers(const std::vector<std::string>& sourceNumbers,
@@ -69,9 +69,9 @@ OperationOutcome convertSlips(SlipList& list, const ProgramFolder& folder,
       continue;
     }
     ConvertedSlipContent content;
-    content.issue = utf8Prefix(name, 7);
+    content.issue = firstCharacters(name, 7);
     content.itemText =
-        replaceAllText(utf8DropPrefix(source, 8), sourceMark(conversion), targetMark(conversion));
+        replaceAllText(dropCharacters(source, 8), sourceMark(conversion), targetMark(conversion));
     content.straight = conversion == SlipConversion::GroupToStraight;
     content.numbers = numbers;
     const WriteResult written =

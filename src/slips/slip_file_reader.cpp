@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "files/utf8_text.h"
 #include "slips/slip_name.h"
 
 namespace tolvane {
@@ -27,7 +28,11 @@ std::optional<long long> countAfterLabel(std::string_view text, std::string_view
 std::string slipNumberSection(std::string_view slipText) {
   const size_t lastEquals = slipText.rfind('=');
   if (lastEquals == std::string_view::npos) return std::string(slipText);
-  const size_t start = lastEquals + 3;
+  // Two characters (the CR LF) after the "=", counted as characters so that
+  // no character after them is cut.
+  size_t start = lastEquals + 1;
+  start += utf8CharacterLength(slipText, start);
+  start += utf8CharacterLength(slipText, start);
   if (start >= slipText.size()) return {};
   return std::string(slipText.substr(start));
 }
@@ -39,7 +44,16 @@ std::vector<std::string> slipNumbers(std::string_view slipText) {
   }
   std::vector<std::string> numbers;
   numbers.reserve(digits.size() / 3);
-  for (size_t i = 0; i + 3 <= digits.size(); i += 3) numbers.push_back(digits.substr(i, 3));
+  if (isValidUtf8(digits) && characterCount(digits) == digits.size()) {
+    for (size_t i = 0; i + 3 <= digits.size(); i += 3) numbers.push_back(digits.substr(i, 3));
+    return numbers;
+  }
+  // Three characters to a number, never three bytes.
+  const std::vector<std::string_view> characters = utf8Characters(digits);
+  for (size_t i = 0; i + 3 <= characters.size(); i += 3) {
+    numbers.push_back(std::string(characters[i]) + std::string(characters[i + 1]) +
+                      std::string(characters[i + 2]));
+  }
   return numbers;
 }
 
@@ -52,6 +66,6 @@ bool isGroupSlipName(std::string_view slipName) {
   return slipName.find("◎") != std::string_view::npos;
 }
 
-std::string slipIssue(std::string_view slipName) { return utf8Prefix(slipName, 7); }
+std::string slipIssue(std::string_view slipName) { return firstCharacters(slipName, 7); }
 
 }  // namespace tolvane

@@ -3,20 +3,6 @@
 #include <charconv>
 
 namespace tolvane {
-namespace {
-
-size_t utf8Offset(std::string_view text, size_t characters) {
-  size_t offset = 0;
-  for (size_t count = 0; count < characters && offset < text.size(); ++count) {
-    ++offset;
-    while (offset < text.size() && (static_cast<unsigned char>(text[offset]) & 0xC0) == 0x80) {
-      ++offset;
-    }
-  }
-  return offset;
-}
-
-}  // namespace
 
 std::string targetIssue(const DrawHistory& history, int currentYear) {
   const std::string newYearIssue = std::to_string(currentYear) + "001";
@@ -63,14 +49,6 @@ std::optional<std::string> unsafeSlipNameMessage(std::string_view slipName) {
 }
 
 bool isSafeSlipName(std::string_view slipName) { return !unsafeSlipNameMessage(slipName); }
-
-std::string utf8Prefix(std::string_view text, size_t characters) {
-  return std::string(text.substr(0, utf8Offset(text, characters)));
-}
-
-std::string utf8DropPrefix(std::string_view text, size_t characters) {
-  return std::string(text.substr(utf8Offset(text, characters)));
-}
 
 std::string replaceAllText(std::string_view text, std::string_view from, std::string_view to) {
   if (from.empty()) return std::string(text);

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "files/utf8_text.h"
 #include "history/draw_history.h"
 
 namespace tolvane {
@@ -31,10 +32,6 @@ std::string positionCompoundSlipName(std::string_view issue, std::string_view d1
 // character. Returns the refusal message, nothing when the name is safe.
 std::optional<std::string> unsafeSlipNameMessage(std::string_view slipName);
 bool isSafeSlipName(std::string_view slipName);
-
-// Character-wise (UTF-8) prefix and remainder of a text.
-std::string utf8Prefix(std::string_view text, size_t characters);
-std::string utf8DropPrefix(std::string_view text, size_t characters);
 
 // Every occurrence of a text replaced.
 std::string replaceAllText(std::string_view text, std::string_view from, std::string_view to);

@@ -55,7 +55,7 @@ std::string optimisedSlipText(const std::string& issue, const std::vector<std::s
       "投注项目：" + std::to_string(sources.size()) + "个组合项目" + loText + "-" + hiText +
           "，分别为：",
   };
-  for (const auto& name : sources) lines.push_back(std::string(10, ' ') + utf8DropPrefix(name, 8));
+  for (const auto& name : sources) lines.push_back(std::string(10, ' ') + dropCharacters(name, 8));
   lines.push_back("总计需投：" + amountText(total));
   lines.push_back("实际投注：" + amountText(static_cast<long long>(kept.size())));
   lines.push_back(std::string("投注方式：") + (mark == kStraightMark ? "直选" : "组选"));

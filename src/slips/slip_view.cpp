@@ -69,7 +69,7 @@ SlipView viewSlip(const ProgramFolder& folder, const std::string& slipName) {
   view.colours = slipViewColours(view.text);
   view.countText = countTextOf(view.text);
   view.prizeText = containsText(slipName, kStraightMark) ? "1040" : "173";
-  view.startIssue = utf8Prefix(slipName, 7);
+  view.startIssue = firstCharacters(slipName, 7);
   view.sortedNumbers = slipNumbers(view.text);
   std::sort(view.sortedNumbers.begin(), view.sortedNumbers.end());
   view.outcome = OperationOutcome::done(kCueOk);

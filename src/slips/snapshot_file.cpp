@@ -27,7 +27,11 @@ Snapshot emptySnapshot() {
 }
 
 Snapshot readSnapshotFile(const std::filesystem::path& path) {
-  const std::vector<std::string> pieces = splitCrLf(readWholeFile(path));
+  return parseSnapshotText(readWholeFile(path));
+}
+
+Snapshot parseSnapshotText(std::string_view text) {
+  const std::vector<std::string> pieces = splitCrLf(text);
   if (pieces.size() < 4) return emptySnapshot();
   Snapshot snapshot;
   snapshot.panel2 = pieces[0];

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "files/write_result.h"
@@ -27,6 +28,8 @@ Snapshot emptySnapshot();
 // A missing, empty or short file (fewer than four lines) gives emptySnapshot.
 // A row line with fewer than nine "|" parts leaves the remaining cells empty.
 Snapshot readSnapshotFile(const std::filesystem::path& path);
+// The same on the file's text (UTF-8).
+Snapshot parseSnapshotText(std::string_view text);
 
 WriteResult writeSnapshotFile(const std::filesystem::path& path, const Snapshot& snapshot);
 

@@ -8,9 +8,9 @@
 #include <unordered_map>
 
 #include "files/text_file.h"
+#include "files/utf8_text.h"
 #include "history/draw.h"
 #include "stats/reference_tables.h"
-#include "stats/utf8_chars.h"
 
 namespace tolvane {
 namespace {

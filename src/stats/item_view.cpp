@@ -50,7 +50,11 @@ std::vector<StatsRowCells> computeItemRows(const DrawHistory& history, int omiss
 }
 
 std::vector<StatsRowCells> readAllPatternsRows(const std::filesystem::path& file) {
-  const auto pieces = splitCrLf(readWholeFile(file));
+  return parseAllPatternsText(readWholeFile(file));
+}
+
+std::vector<StatsRowCells> parseAllPatternsText(std::string_view text) {
+  const auto pieces = splitCrLf(text);
   std::vector<StatsRowCells> rows;
   if (pieces.size() < 4) {
     rows.emplace_back();

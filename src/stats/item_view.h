@@ -33,6 +33,8 @@ std::vector<StatsRowCells> computeItemRows(const DrawHistory& history, int omiss
 // columns 0 to 8. A missing file or one of fewer than three lines gives a
 // single empty row.
 std::vector<StatsRowCells> readAllPatternsRows(const std::filesystem::path& file);
+// The same on the file's text (UTF-8).
+std::vector<StatsRowCells> parseAllPatternsText(std::string_view text);
 
 enum class ItemViewOutcome {
   Shown,

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include <chrono>
 #include <csignal>
 
+#include "files/ini_store.h"
 #include "support/file_fixtures.h"
 #include "support/temp_folder.h"
 
@@ -69,6 +71,43 @@ TEST(TextFile, SplitsAndJoinsCrLf) {
   EXPECT_EQ(splitCrLf(""), (std::vector<std::string>{""}));
   EXPECT_EQ(splitText("a||b", '|'), (std::vector<std::string>{"a", "", "b"}));
   EXPECT_EQ(joinLinesCrLf({"a", "b"}), "a\r\nb\r\n");
+}
+
+}  // namespace
+}  // namespace tolvane
+
+namespace tolvane {
+namespace {
+
+TEST(ReadResultOfAFile, TellsMissingFromUnreadable) {
+  testing::TempFolder temp;
+  const ReadResult missing = readTextFile(temp / "none");
+  EXPECT_TRUE(missing.ok());
+  EXPECT_TRUE(missing.missing());
+  std::filesystem::create_directories(temp / "folder");
+  const ReadResult folder = readTextFile(temp / "folder");
+  EXPECT_FALSE(folder.ok());
+  EXPECT_NE(folder.message().find("无法读取文件"), std::string::npos) << folder.message();
+  // A folder in the place of a settings file is not replaced by a write.
+  EXPECT_FALSE(writeIniValue("s", "k", "v", temp / "folder").ok());
+  EXPECT_TRUE(std::filesystem::is_directory(temp / "folder"));
+}
+
+TEST(StaleTemporaries, AreRemovedWhenTheFolderIsNextWritten) {
+  testing::TempFolder temp;
+  const auto old = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+  for (const char* name : {".all.tmp1234", ".data.tmp99", ".all.tmpx", "all.tmp5"}) {
+    testing::writeBytes(temp / name, "left over");
+    std::filesystem::last_write_time(temp / name, old);
+  }
+  testing::writeBytes(temp / ".sz.ini.tmp777", "a write of this very process");
+  ASSERT_TRUE(writeTextFileAtomically(temp / "jh.cptz", "[jh]\r\n").ok());
+  EXPECT_FALSE(std::filesystem::exists(temp / ".all.tmp1234"));
+  EXPECT_FALSE(std::filesystem::exists(temp / ".data.tmp99"));
+  // Not of our naming, or younger than this process: kept.
+  EXPECT_TRUE(std::filesystem::exists(temp / ".all.tmpx"));
+  EXPECT_TRUE(std::filesystem::exists(temp / "all.tmp5"));
+  EXPECT_TRUE(std::filesystem::exists(temp / ".sz.ini.tmp777"));
 }
 
 }  // namespace

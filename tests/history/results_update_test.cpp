@@ -286,7 +286,7 @@ TEST_F(ResultsUpdateTest, AFailedWriteIsReportedAndNoRowIsReturned) {
   EXPECT_TRUE(result.failed);
   EXPECT_TRUE(result.newRows.empty());
   ASSERT_TRUE(result.message);
-  EXPECT_NE(result.message->find("无法写入"), std::string::npos);
+  EXPECT_NE(result.message->find("无法读取"), std::string::npos);
 }
 
 TEST(ResultsPage, NumberIsReadAfterTheTwoLabels) {

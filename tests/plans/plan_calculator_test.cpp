@@ -61,10 +61,30 @@ TEST(PlanCalculator, UnreachableTargetLeavesTheMultipleJustAboveTheCeiling) {
   PlanParameters parameters;
   parameters.returnRateChecked = false;
   parameters.netProfitChecked = true;
-  parameters.texts[kFieldNetProfit] = "1e12";
+  parameters.texts[kFieldNetProfit] = "1e9";
   parameters.texts[kFieldIssueCount] = "3";
   const PlanTable table = makeTable(parameters);
   for (size_t i = 0; i < 3; ++i) EXPECT_EQ(table.row(i).cells[kPlanMultiple], "20001");
+}
+
+// Values that would print as "inf", as hundreds of digits, as a negative
+// issue or as a five-digit year are refused before anything is computed.
+TEST(PlanCalculator, ValuesOutOfRangeAreRefused) {
+  const struct {
+    PlanField field;
+    const char* text;
+  } cases[] = {{kFieldBetCount, "1e308"}, {kFieldPrize, "1e308"},        {kFieldPrice, "-1e10"},
+               {kFieldFirstIssue, "-1"},  {kFieldFirstIssue, "9999999"}, {kFieldStep, "1e300"}};
+  for (const auto& c : cases) {
+    PlanParameters parameters;
+    parameters.texts[c.field] = c.text;
+    const PlanCalculation calculation = calculatePlan(parameters, PlanTable{}, kToday);
+    ASSERT_TRUE(calculation.refusal) << c.text;
+    EXPECT_NE(calculation.refusal->find(kOutOfRangeMessage), std::string::npos);
+  }
+  PlanParameters late;
+  const PlanCalculation dates = calculatePlan(late, PlanTable{}, CalendarDate{9999, 12, 1});
+  ASSERT_TRUE(dates.refusal);
 }
 
 TEST(PlanCalculator, TinyStepStillFindsTheSmallestMultipleQuickly) {

@@ -50,7 +50,7 @@ TEST(CurrentOrder, SortsByMultipleLeavesOutZeroAndRoundsTheSum) {
   ASSERT_TRUE(setNumberMultiple(panel, 1, "5"));
   ASSERT_TRUE(setNumberMultiple(panel, 3, "0"));
   const PlanOrder order = orderCurrentPlan(panel, "2026/5/2");
-  ASSERT_FALSE(order.outcome.refused()) << order.outcome.message;
+  ASSERT_FALSE(order.outcome.refused) << order.outcome.message;
   EXPECT_EQ(order.outcome.cue, "ok");
   const std::string ten(10, ' ');
   EXPECT_EQ(lines(order.text), (std::vector<std::string>{

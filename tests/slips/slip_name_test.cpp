@@ -45,9 +45,9 @@ TEST(SlipNames, UnsafeNamesAreRefused) {
 }
 
 TEST(SlipNames, CharacterWisePrefix) {
-  EXPECT_EQ(utf8Prefix("2026299期●豹子", 8), "2026299期");
-  EXPECT_EQ(utf8DropPrefix("2026299期●豹子", 8), "●豹子");
-  EXPECT_EQ(utf8Prefix("期", 7), "期");
+  EXPECT_EQ(firstCharacters("2026299期●豹子", 8), "2026299期");
+  EXPECT_EQ(dropCharacters("2026299期●豹子", 8), "●豹子");
+  EXPECT_EQ(firstCharacters("期", 7), "期");
 }
 
 }  // namespace

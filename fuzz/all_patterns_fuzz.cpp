@@ -1,0 +1,13 @@
+// The all-patterns file of the last statistics run.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+#include "files/gbk_text.h"
+#include "stats/item_view.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string text = tolvane::gbkToUtf8({reinterpret_cast<const char*>(data), size});
+  if (tolvane::parseAllPatternsText(text).empty()) std::abort();
+  return 0;
+}

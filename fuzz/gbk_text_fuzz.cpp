@@ -1,0 +1,21 @@
+// GBK decoding of any bytes gives valid UTF-8, and valid UTF-8 survives the
+// way to GBK (GB18030 where GBK has no code) and back.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "files/gbk_text.h"
+#include "files/utf8_text.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  const std::string decoded = tolvane::gbkToUtf8(bytes);
+  if (!tolvane::isValidUtf8(decoded)) std::abort();
+  const std::string valid = tolvane::validUtf8(bytes);
+  if (!tolvane::isValidUtf8(valid)) std::abort();
+  // The way to GBK and back must not crash or break the text.
+  if (!tolvane::isValidUtf8(tolvane::gbkToUtf8(tolvane::utf8ToGbk(valid)))) std::abort();
+  if (tolvane::characterCount(valid) != tolvane::decodeUtf8(valid).size()) std::abort();
+  return 0;
+}

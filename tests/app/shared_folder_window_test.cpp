@@ -1,0 +1,78 @@
+// One program folder, several processes: the window holds it for its whole
+// life; a second window on it says so and ends; files it could not read at
+// start are not written over at shutdown.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QTest>
+#include <filesystem>
+
+#include "files/folder_lock.h"
+#include "support/file_fixtures.h"
+#include "window_fixture.h"
+
+using namespace tolvane;
+using tolvane::testing::ScriptedDialogs;
+using tolvane::testing::WindowFolder;
+
+class SharedFolderWindowTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void aSecondWindowSaysSoAndEnds() {
+    WindowFolder prepared;
+    int ready[2];
+    int release[2];
+    QVERIFY(::pipe(ready) == 0 && ::pipe(release) == 0);
+    // The first window, in a process of its own, holds the folder.
+    const pid_t first = ::fork();
+    if (first == 0) {
+      ::close(ready[0]);
+      ::close(release[1]);
+      const auto lock = WindowLock::acquire(prepared.folder);
+      const char state = lock ? 'y' : 'n';
+      if (::write(ready[1], &state, 1) != 1) ::_exit(2);
+      char ignored = 0;
+      (void)::read(release[0], &ignored, 1);
+      ::_exit(0);
+    }
+    ::close(ready[1]);
+    ::close(release[0]);
+    char state = 0;
+    QCOMPARE(::read(ready[0], &state, 1), ssize_t{1});
+    QCOMPARE(state, 'y');
+
+    {
+      ScriptedDialogs dialogs;
+      testing::RecordingPlayer player;
+      MainWindow second(prepared.folder, dialogs, player);
+      QVERIFY(!second.start());
+      QCOMPARE(dialogs.messages, std::vector<std::string>{kSecondWindowText});
+    }
+
+    ::close(release[1]);
+    int status = 0;
+    ::waitpid(first, &status, 0);
+    ::close(ready[0]);
+    testing::StartedWindow now(prepared.folder);
+    QVERIFY(WindowLock::heldByWindow(prepared.folder));
+    now.window.close();
+    QVERIFY(!WindowLock::heldByWindow(prepared.folder));
+  }
+
+  void anUnreadableSnapshotIsToldAndNotWrittenOver() {
+    WindowFolder prepared;
+    std::filesystem::create_directories(prepared.folder.snapshotFile() / "inner");
+    ScriptedDialogs dialogs;
+    testing::RecordingPlayer player;
+    MainWindow window(prepared.folder, dialogs, player);
+    QVERIFY(window.start());
+    QVERIFY(!dialogs.messages.empty());
+    QVERIFY(dialogs.messages.front().find("无法读取文件") != std::string::npos);
+    window.close();
+    QVERIFY(std::filesystem::is_directory(prepared.folder.snapshotFile() / "inner"));
+  }
+};
+
+QTEST_MAIN(SharedFolderWindowTest)
+#include "shared_folder_window_test.moc"
