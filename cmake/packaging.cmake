@@ -114,10 +114,11 @@ set(CPACK_DEBIAN_PACKAGE_SECTION "misc")
 set(CPACK_DEBIAN_PACKAGE_PRIORITY "optional")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # The libraries the programs link come from dpkg-shlibdeps; what is loaded
-# at run time by name has to be named: Qt's platform plugins, Qt's Chinese
-# texts, a CJK font and the certificates for https downloads.
+# at run time by name has to be named: Qt's Chinese texts, a CJK font and the
+# certificates for https downloads. (Qt's X11 platform and JPEG plugins come
+# with libqt6gui6.)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-  "qt6-qpa-plugins, qt6-translations-l10n, fonts-wqy-zenhei | fonts-noto-cjk, ca-certificates")
+  "qt6-translations-l10n, fonts-wqy-zenhei | fonts-noto-cjk, ca-certificates")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, xdg-utils")
 include(CPack)
