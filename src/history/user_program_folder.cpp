@@ -83,9 +83,13 @@ fs::path userProgramFolderPath() {
   return userProgramFolderPath(environmentValue("XDG_DATA_HOME"), home);
 }
 
-bool folderKeepsOwnData(const fs::path& executableFolder) {
+bool isInstalledCopy(const fs::path& executableFolder) {
   std::error_code error;
-  if (fs::exists(executableFolder / kInstalledCopyMarker, error)) return false;
+  return fs::exists(executableFolder / kInstalledCopyMarker, error);
+}
+
+bool folderKeepsOwnData(const fs::path& executableFolder) {
+  if (isInstalledCopy(executableFolder)) return false;
   return ::access(executableFolder.c_str(), W_OK) == 0;
 }
 

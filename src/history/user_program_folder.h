@@ -25,6 +25,9 @@ std::filesystem::path userProgramFolderPath(std::string_view xdgDataHome, std::s
 // of its user account.
 std::filesystem::path userProgramFolderPath();
 
+// Whether the folder is an installed copy (holds the marker).
+bool isInstalledCopy(const std::filesystem::path& executableFolder);
+
 // Whether the executable's folder keeps the program's data itself: true for
 // a build tree or an unpacked copy a user may write to; false for an
 // installed copy (marked) or a folder the user cannot write to.
