@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <map>
@@ -88,15 +89,33 @@ TEST(UserProgramFolder, InstalledCopyIsSeededAndNeverWritten) {
 }
 
 TEST(UserProgramFolder, UnwritableFolderUsesTheUserFolder) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root may write to any folder";
   TempFolder temp;
   const fs::path program = temp / "program";
   writeBytes(program / "data/CPdata/3ddata.h", historyBytes("2025=123\r\n"));
-  ::chmod(program.c_str(), 0555);
-  const ProgramFolderChoice choice = chooseProgramFolder(program, temp / "user");
-  ::chmod(program.c_str(), 0755);
-  EXPECT_EQ(choice.folder.root(), temp / "user");
-  EXPECT_EQ(readBytes(temp / "user/data/CPdata/3ddata.h"), historyBytes("2025=123\r\n"));
+  const auto choose = [&] {
+    const ProgramFolderChoice choice = chooseProgramFolder(program, temp / "user");
+    return choice.folder.root() == temp / "user" &&
+           readBytes(temp / "user/data/CPdata/3ddata.h") == historyBytes("2025=123\r\n");
+  };
+  if (::geteuid() != 0) {
+    ::chmod(program.c_str(), 0555);
+    EXPECT_TRUE(choose());
+    ::chmod(program.c_str(), 0755);
+    return;
+  }
+  // Root may write anywhere: an ordinary account (nobody) meets the folder
+  // root owns, in a child process.
+  constexpr uid_t kNobody = 65534;
+  ASSERT_EQ(::chown(temp.path().c_str(), kNobody, kNobody), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const bool ok = ::setgid(kNobody) == 0 && ::setuid(kNobody) == 0 && choose();
+    ::_exit(ok ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
 TEST(UserProgramFolder, SecondStartKeepsTheUsersData) {
