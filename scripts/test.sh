@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer,
 # warnings as errors, and runs every test; then builds the fuzz targets with
-# clang and runs each for a bounded time (scripts/fuzz.sh).
+# clang and runs each for a bounded time (scripts/fuzz.sh); last it builds the
+# Debian package (Release) and checks it unpacked, as a fresh user of an
+# installed copy.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$root/scripts/setup.sh"
@@ -21,3 +23,6 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
 
 "$root/scripts/fuzz.sh" "${TOLVANE_FUZZ_SECONDS:-20}"
+
+deb="$("$root/scripts/package.sh" | tail -n 1)"
+"$root/tests/package/check_package.sh" "$deb"

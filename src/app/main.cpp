@@ -4,15 +4,24 @@
 #include "app/main_window.h"
 #include "app/qt_dialogs.h"
 #include "app/qt_sound_player.h"
-#include "files/program_folder.h"
+#include "app/qt_translations.h"
+#include "history/user_program_folder.h"
+#include "program_version.h"
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
   QApplication::setApplicationName(QStringLiteral("3DTolvane"));
+  // Ties the window to its menu entry and icon on desktops that ask.
+  QGuiApplication::setDesktopFileName(QString::fromLatin1(tolvane::kDesktopAppId));
   QApplication::setFont(tolvane::windowFont());
+  tolvane::installChineseQtTranslations(application);
 
-  const tolvane::ProgramFolder folder = tolvane::ProgramFolder::ofExecutable();
   tolvane::QtDialogs dialogs;
+  const tolvane::ProgramFolderChoice choice = tolvane::chooseProgramFolder();
+  if (!choice.problem.empty()) dialogs.information(choice.problem);
+  if (!choice.usable) return 1;
+
+  const tolvane::ProgramFolder& folder = choice.folder;
   tolvane::QtSoundPlayer sounds(folder);
   tolvane::MainWindow window(folder, dialogs, sounds);
   dialogs.setParent(&window);

@@ -8,6 +8,8 @@
 
 #include "files/folder_lock.h"
 #include "files/utf8_text.h"
+#include "history/user_program_folder.h"
+#include "program_version.h"
 
 namespace tolvane::cli {
 namespace fs = std::filesystem;
@@ -34,13 +36,34 @@ bool alwaysOnlyReads(const std::vector<std::string>&) { return true; }
 
 namespace {
 
-void printUsage(std::ostream& err) {
-  err << "usage: 3dtolvane-cli [--folder DIR] COMMAND [ARGUMENTS]\n"
-         "DIR is the program folder; it defaults to the folder of this executable.\n"
-         "commands:\n";
+void printUsage(std::ostream& stream) {
+  stream << "Usage: 3dtolvane-cli [--folder DIR] COMMAND [ARGUMENTS]\n"
+            "  or:  3dtolvane-cli COMMAND --help\n"
+            "  or:  3dtolvane-cli --version\n"
+            "Runs the operations of the 3DTolvane window without a window.\n"
+            "\n"
+            "DIR is the program folder. Without --folder it is the folder of this\n"
+            "executable, or, for an installed copy (or a folder the user cannot write\n"
+            "to), the user's own program folder $XDG_DATA_HOME/3DTolvane\n"
+            "(~/.local/share/3DTolvane), which the first run fills with the installed\n"
+            "history, pictures and sounds.\n"
+            "\n"
+            "Exit status: 0 done, 1 refused or failed, 2 bad arguments.\n"
+            "\n"
+            "Commands:\n";
   for (const auto& command : CommandRegistry::instance().commands()) {
-    err << "  " << command.usage << "\n      " << command.summary << "\n";
+    stream << "  " << command.usage << "\n      " << command.summary << "\n";
   }
+}
+
+// After an argument error: the short form and where the full help is.
+void printShortUsage(std::ostream& err) {
+  err << "usage: 3dtolvane-cli [--folder DIR] COMMAND [ARGUMENTS]\n"
+         "3dtolvane-cli --help lists the commands.\n";
+}
+
+void printCommandHelp(std::ostream& out, const Command& command) {
+  out << "usage: 3dtolvane-cli [--folder DIR] " << command.usage << "\n" << command.summary << "\n";
 }
 
 }  // namespace
@@ -81,8 +104,12 @@ int runCommandLine(const std::vector<std::string>& arguments, std::ostream& out,
   while (next < arguments.size() && arguments[next].rfind("--", 0) == 0) {
     const std::string& option = arguments[next];
     if (option == "--help") {
-      printUsage(err);
-      return kExitUsage;
+      printUsage(out);
+      return kExitOk;
+    }
+    if (option == "--version") {
+      out << "3dtolvane-cli (3DTolvane) " << kProgramVersion << "\n";
+      return kExitOk;
     }
     if (option == "--folder" && next + 1 < arguments.size()) {
       folder = arguments[next + 1];
@@ -90,21 +117,35 @@ int runCommandLine(const std::vector<std::string>& arguments, std::ostream& out,
       continue;
     }
     err << "3dtolvane-cli: unknown or incomplete option " << option << "\n";
-    printUsage(err);
+    printShortUsage(err);
     return kExitUsage;
   }
   if (next >= arguments.size()) {
     err << "3dtolvane-cli: no command given\n";
-    printUsage(err);
+    printShortUsage(err);
     return kExitUsage;
   }
   const Command* command = CommandRegistry::instance().find(arguments[next]);
   if (command == nullptr) {
     err << "3dtolvane-cli: unknown command " << arguments[next] << "\n";
-    printUsage(err);
+    printShortUsage(err);
     return kExitUsage;
   }
-  ProgramFolder programFolder = folder ? ProgramFolder(*folder) : ProgramFolder::ofExecutable();
+  if (std::find(arguments.begin() + static_cast<std::ptrdiff_t>(next) + 1, arguments.end(),
+                "--help") != arguments.end()) {
+    printCommandHelp(out, *command);
+    return kExitOk;
+  }
+  std::optional<ProgramFolder> chosen;
+  if (folder) {
+    chosen.emplace(*folder);
+  } else {
+    ProgramFolderChoice choice = chooseProgramFolder();
+    if (!choice.problem.empty()) err << "3dtolvane-cli: " << choice.problem << "\n";
+    if (!choice.usable) return kExitFailure;
+    chosen.emplace(std::move(choice.folder));
+  }
+  ProgramFolder programFolder = std::move(*chosen);
   std::error_code error;
   if (!fs::is_directory(programFolder.root(), error)) {
     err << "3dtolvane-cli: program folder " << programFolder.root().string() << " does not exist\n";

@@ -7,6 +7,7 @@
 #include "history/history_file.h"
 #include "history/manual_entry.h"
 #include "history/results_update.h"
+#include "history/user_program_folder.h"
 #include "net/online_upgrade.h"
 #include "plans/calendar_date.h"
 #include "program_version.h"
@@ -51,6 +52,7 @@ int runUpgrade(CommandContext& context) {
     return usageError(context, "upgrade", "upgrade takes no arguments");
   UpgradeOptions options;
   options.currentVersion = kProgramVersion;
+  options.installedCopy = isInstalledCopy(ProgramFolder::ofExecutable().root());
   options.launch = [&context](const std::filesystem::path& updater) {
     context.out << "starting " << updater.string() << "\n";
     context.out.flush();

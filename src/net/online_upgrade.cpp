@@ -105,6 +105,15 @@ UpgradeResult runOnlineUpgrade(const ProgramFolder& folder, const UpgradeOptions
     result.newestVersion = newest;
     return result;
   }
+  if (options.installedCopy) {
+    UpgradeResult result = finish(Outcome::Refused,
+                                  "发现新版本" + newest +
+                                      "。本软件由系统的软件包安装，请用软件包管理器升级（例如 "
+                                      "sudo apt upgrade）。",
+                                  "error");
+    result.newestVersion = newest;
+    return result;
+  }
 
   // Nothing is fetched that could not be checked.
   const std::string keyText =

@@ -32,6 +32,9 @@ struct UpgradeOptions {
   DownloadHooks hooks;
   // Starts the updater; startProgramFile unless a caller lends another.
   std::function<bool(const std::filesystem::path&)> launch = startProgramFile;
+  // The running program is an installed copy, which belongs to the package
+  // manager: a newer version is reported, nothing is fetched or replaced.
+  bool installedCopy = false;
 };
 
 struct UpgradeResult {

@@ -4,6 +4,7 @@
 #include "app/dialogs.h"
 #include "app/main_window.h"
 #include "app/web/site_address_prompt.h"
+#include "history/user_program_folder.h"
 #include "net/site_settings.h"
 #include "program_version.h"
 
@@ -31,6 +32,7 @@ void OnlineUpgradeFeature::startUpgrade() {
       [this, folder](const DownloadHooks& hooks) {
         UpgradeOptions options;
         options.currentVersion = kProgramVersion;
+        options.installedCopy = isInstalledCopy(ProgramFolder::ofExecutable().root());
         options.hooks = hooks;
         // The updater is started from the window thread once the cue has
         // sounded and the user can no longer cancel.

@@ -1,0 +1,149 @@
+#include "history/user_program_folder.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <map>
+#include <optional>
+#include <vector>
+
+#include "files/text_file.h"
+#include "history/history_file.h"
+
+namespace tolvane {
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string_view environmentValue(const char* name) {
+  const char* value = std::getenv(name);
+  return value == nullptr ? std::string_view() : std::string_view(value);
+}
+
+bool isUnder(const fs::path& path, const fs::path& folder) {
+  const fs::path relative = path.lexically_relative(folder);
+  return !relative.empty() && *relative.begin() != "..";
+}
+
+WriteResult copyFile(const fs::path& from, const fs::path& to) {
+  const std::optional<std::string> bytes = readFileBytes(from);
+  if (!bytes) return WriteResult::failure("无法读取安装文件 " + from.string());
+  std::error_code error;
+  fs::create_directories(to.parent_path(), error);
+  return writeFileBytesAtomically(to, *bytes);
+}
+
+// Draws of the installed history that follow the user's, when the user's
+// history is an unchanged beginning of it; appended year by year.
+WriteResult appendNewerInstalledDraws(const fs::path& installedFile, const fs::path& userFile) {
+  const DrawHistory mine = loadHistoryFile(userFile);
+  const DrawHistory installed = loadHistoryFile(installedFile);
+  // An empty reading may be an unreadable file: nothing is known to extend.
+  if (mine.empty() || mine.count() >= installed.count()) return WriteResult::success();
+  for (size_t i = 0; i < mine.count(); ++i) {
+    if (mine.draws()[i] != installed.draws()[i]) return WriteResult::success();
+  }
+  std::vector<std::pair<std::string, std::string>> years;  // year, triplets; in order
+  for (size_t i = mine.count(); i < installed.count(); ++i) {
+    const DrawRecord& draw = installed.draws()[i];
+    const std::string year = draw.issue.substr(0, 4);
+    if (years.empty() || years.back().first != year) years.emplace_back(year, "");
+    years.back().second += draw.straight;
+  }
+  for (const auto& [year, triplets] : years) {
+    if (WriteResult written = appendDraws(userFile, year, triplets); !written) return written;
+  }
+  return WriteResult::success();
+}
+
+bool sameBytes(const fs::path& a, const fs::path& b) {
+  return readFileBytes(a) == readFileBytes(b);
+}
+
+}  // namespace
+
+fs::path userProgramFolderPath(std::string_view xdgDataHome, std::string_view home) {
+  if (!xdgDataHome.empty() && fs::path(xdgDataHome).is_absolute()) {
+    return fs::path(xdgDataHome) / kUserFolderName;
+  }
+  if (!home.empty() && fs::path(home).is_absolute()) {
+    return fs::path(home) / ".local" / "share" / kUserFolderName;
+  }
+  return {};
+}
+
+fs::path userProgramFolderPath() {
+  std::string_view home = environmentValue("HOME");
+  if (home.empty()) {
+    if (const passwd* account = ::getpwuid(::getuid()); account && account->pw_dir) {
+      home = account->pw_dir;
+    }
+  }
+  return userProgramFolderPath(environmentValue("XDG_DATA_HOME"), home);
+}
+
+bool isInstalledCopy(const fs::path& executableFolder) {
+  std::error_code error;
+  return fs::exists(executableFolder / kInstalledCopyMarker, error);
+}
+
+bool folderKeepsOwnData(const fs::path& executableFolder) {
+  if (isInstalledCopy(executableFolder)) return false;
+  return ::access(executableFolder.c_str(), W_OK) == 0;
+}
+
+WriteResult seedUserProgramFolder(const ProgramFolder& installed, const ProgramFolder& user) {
+  for (const fs::path& folder : {installed.dataFolder(), installed.musicFolder()}) {
+    std::error_code error;
+    if (!fs::is_directory(folder, error)) continue;
+    for (auto entry = fs::recursive_directory_iterator(folder, error);
+         !error && entry != fs::recursive_directory_iterator(); entry.increment(error)) {
+      std::error_code fileError;
+      if (!entry->is_regular_file(fileError)) continue;
+      const fs::path& source = entry->path();
+      const fs::path target = user.root() / source.lexically_relative(installed.root());
+      WriteResult result = WriteResult::success();
+      if (!fs::exists(target, fileError)) {
+        result = copyFile(source, target);
+      } else if (source == installed.historyFile()) {
+        result = appendNewerInstalledDraws(source, target);
+      } else if ((isUnder(source, installed.musicFolder()) ||
+                  isUnder(source, installed.cpdataFolder())) &&
+                 !sameBytes(source, target)) {
+        result = copyFile(source, target);
+      }
+      if (!result) return result;
+    }
+    if (error) return WriteResult::failure("无法读取安装文件夹 " + folder.string());
+  }
+  return WriteResult::success();
+}
+
+ProgramFolderChoice chooseProgramFolder(const fs::path& executableFolder,
+                                        const fs::path& userFolder) {
+  if (folderKeepsOwnData(executableFolder)) return {ProgramFolder(executableFolder), true, {}};
+  ProgramFolderChoice choice{ProgramFolder(userFolder), true, {}};
+  std::error_code error;
+  if (userFolder.empty() ||
+      (fs::create_directories(userFolder, error), !fs::is_directory(userFolder, error))) {
+    choice.usable = false;
+    choice.problem = "无法建立用户数据文件夹" +
+                     (userFolder.empty() ? std::string("（找不到用户的主文件夹）")
+                                         : " " + userFolder.string() +
+                                               (error ? "：" + error.message() : std::string()));
+    return choice;
+  }
+  if (const WriteResult seeded =
+          seedUserProgramFolder(ProgramFolder(executableFolder), choice.folder);
+      !seeded) {
+    choice.problem = "用户数据文件夹 " + userFolder.string() + " 未能完整准备：" + seeded.message();
+  }
+  return choice;
+}
+
+ProgramFolderChoice chooseProgramFolder() {
+  return chooseProgramFolder(ProgramFolder::ofExecutable().root(), userProgramFolderPath());
+}
+
+}  // namespace tolvane
