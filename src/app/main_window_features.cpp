@@ -2,9 +2,10 @@
 // behaviour and its command handlers) lives in files of its own and is
 // created here, one line a feature.
 #include "app/main_window.h"
+#include "app/plans/plan_panel_feature.h"
 
 namespace tolvane {
 
-void MainWindow::installFeatures() {}
+void MainWindow::installFeatures() { new PlanPanelFeature(*this); }
 
 }  // namespace tolvane
