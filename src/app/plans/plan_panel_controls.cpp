@@ -120,7 +120,13 @@ PlanPanelControls buildPlanPanelControls(MainWindow& window, PlanListModel& list
   controls.table->setModel(&tableModel);
   setUpGrid(controls.table, scale, kGridRowHeight);
   controls.table->setStyleSheet(
-      QStringLiteral("QTableView#syjh { background-color: white; gridline-color: #C0C0C0; }"));
+      QStringLiteral("QTableView#syjh { background-color: white; gridline-color: #C0C0C0; }"
+                     "QTableView#syjh::item { padding: 0px; }"));
+  // The grid's own smaller font lets a date fit its 1160 twips, as in the
+  // history grid.
+  QFont gridFont = windowFont();
+  gridFont.setPointSizeF(9);
+  controls.table->setFont(gridFont);
   for (int column = 0; column < static_cast<int>(kPlanColumnCount); ++column) {
     controls.table->setColumnWidth(column,
                                    scale.toPixels(PlanTableModel::columnWidthTwips(column)));

@@ -2,12 +2,13 @@
 // picture of it. Used to keep the README's screenshot current.
 //
 //   tolvane_screenshot <program folder> <picture.png> [width height] [--statistics]
-//                      [--parameters]
+//                      [--parameters] [--plans]
 //
 // --statistics runs the statistics first; --parameters shows the parameter
-// panel as well.
+// panel as well; --plans opens the plan panel and makes a plan for a slip.
 #include <QApplication>
 #include <QPixmap>
+#include <QPushButton>
 #include <QTimer>
 #include <iostream>
 
@@ -39,10 +40,13 @@ class SilentPlayer : public tolvane::SoundPlayer {
 int main(int argc, char** argv) {
   bool showParameters = false;
   bool runStatistics = false;
+  bool showPlans = false;
   while (argc > 1 && std::string(argv[argc - 1]).starts_with("--")) {
     const std::string option = argv[--argc];
     if (option == "--parameters") {
       showParameters = true;
+    } else if (option == "--plans") {
+      showPlans = true;
     } else if (option == "--statistics") {
       runStatistics = true;
     } else {
@@ -52,7 +56,7 @@ int main(int argc, char** argv) {
   }
   if (argc != 3 && argc != 5) {
     std::cerr << "usage: tolvane_screenshot <program folder> <picture.png> [width height] "
-                 "[--statistics] [--parameters]\n";
+                 "[--statistics] [--parameters] [--plans]\n";
     return 2;
   }
   QApplication application(argc, argv);
@@ -68,6 +72,15 @@ int main(int argc, char** argv) {
   }
   if (runStatistics) window.runCommand(tolvane::Command::StatisticsRun);
   if (showParameters) window.runCommand(tolvane::Command::ParameterPanel);
+  if (showPlans) {
+    // A slip as the slip list hands it over, then "制作".
+    window.runCommand(tolvane::Command::InvestmentPlans);
+    emit window.slipViewed(QString::fromUtf8("2026340期●和值→12"),
+                           QString::fromUtf8("中国福利彩票3D投注单\r\n投注金额：7注×2元/注=14元\r\n"
+                                             "==============================\r\n"
+                                             "039 048 057 066 075 084 093\r\n"));
+    if (auto* make = window.findChild<QPushButton*>(QStringLiteral("Command8"))) make->click();
+  }
   const QString output = QString::fromLocal8Bit(argv[2]);
   int status = 1;
   QTimer::singleShot(1500, [&] {
