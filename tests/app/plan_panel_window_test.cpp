@@ -442,6 +442,16 @@ class PlanPanelWindowTest : public QObject {
     QVERIFY(all.find("€合计投资：12元") != std::string::npos);
     QCOMPARE(run.desktop.documents.size(), size_t{2});
     QCOMPARE(run.list()->currentIndex().row(), 1);  // the last plan stays loaded
+
+    // Enter does what the mouse does.
+    run.list()->setCurrentIndex(run.list()->model()->index(1, 0));
+    QTest::keyClick(run.list(), Qt::Key_Return);
+    QCOMPARE(run.button("Command2")->toolTip(), q("“◎和值→5”计划按当前选择的各号码倍数进行投资"));
+    numbers->setCurrentIndex(numbers->model()->index(2, 1));
+    QTest::keyClick(numbers, Qt::Key_Return);
+    QVERIFY(box->isVisible());
+    QTest::keyClick(box, Qt::Key_Escape);
+    QVERIFY(box->isHidden());
   }
 
   void theRightButtonClosesThePanelAndTheLeftDragsIt() {

@@ -72,7 +72,11 @@ void PlanParameterFrame::mouseMoveEvent(QMouseEvent* event) { event->accept(); }
 
 void PlanParameterFrame::mouseReleaseEvent(QMouseEvent* event) {
   event->accept();
-  if (event->button() == Qt::RightButton) emit rightReleased();
+  if (event->button() != Qt::RightButton) return;
+  // The blank area and the captions close the panel; a button that passed
+  // its right click on does not.
+  QWidget* under = childAt(event->position().toPoint());
+  if (under == nullptr || qobject_cast<QLabel*>(under) != nullptr) emit rightReleased();
 }
 
 PlanPanelControls buildPlanPanelControls(MainWindow& window, PlanListModel& listModel,

@@ -70,6 +70,9 @@ PlanPanelFeature::PlanPanelFeature(MainWindow& window) : QObject(&window), windo
   controls_.table->viewport()->installEventFilter(this);
   controls_.table->horizontalHeader()->viewport()->installEventFilter(this);
   controls_.multipleBox->installEventFilter(this);
+  controls_.list->installEventFilter(this);
+  controls_.table->installEventFilter(this);
+  controls_.numbers->installEventFilter(this);
   refresh();
 }
 
@@ -77,11 +80,7 @@ PlanClock PlanPanelFeature::clock() const { return {today_(), window_.latestDraw
 
 bool PlanPanelFeature::eventFilter(QObject* watched, QEvent* event) {
   const QEvent::Type type = event->type();
-  if (watched == controls_.multipleBox && type == QEvent::KeyPress &&
-      static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
-    controls_.multipleBox->hide();
-    return true;
-  }
+  if (type == QEvent::KeyPress) return keyPressed(watched, *static_cast<QKeyEvent*>(event));
   if (type != QEvent::MouseButtonRelease && type != QEvent::MouseButtonDblClick) return false;
   const auto* mouse = static_cast<QMouseEvent*>(event);
   if (watched == controls_.list->viewport() && type == QEvent::MouseButtonRelease) {
@@ -108,6 +107,31 @@ bool PlanPanelFeature::eventFilter(QObject* watched, QEvent* event) {
           this, [this, index] { editTableCell(index); }, Qt::QueuedConnection);
       return true;
     }
+  }
+  return false;
+}
+
+bool PlanPanelFeature::keyPressed(QObject* watched, const QKeyEvent& key) {
+  if (watched == controls_.multipleBox && key.key() == Qt::Key_Escape) {
+    controls_.multipleBox->hide();
+    return true;
+  }
+  // Enter does what the mouse does, for those who work by keyboard.
+  if (key.key() != Qt::Key_Return && key.key() != Qt::Key_Enter) return false;
+  if (watched == controls_.list) {
+    viewCurrentEntry();
+    return true;
+  }
+  if (watched == controls_.table) {
+    const QModelIndex current = controls_.table->currentIndex();
+    if (current.isValid() && current.column() <= static_cast<int>(kPlanIssue)) {
+      editTableCell(current);
+      return true;
+    }
+  }
+  if (watched == controls_.numbers) {
+    beginMultipleEdit(controls_.numbers->currentIndex());
+    return true;
   }
   return false;
 }

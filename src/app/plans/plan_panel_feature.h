@@ -8,6 +8,8 @@
 #include "plans/calendar_date.h"
 #include "plans/plan_panel.h"
 
+class QKeyEvent;
+
 namespace tolvane {
 
 class MainWindow;
@@ -33,6 +35,7 @@ class PlanPanelFeature : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  bool keyPressed(QObject* watched, const QKeyEvent& key);
   void openPanel();
   void takeViewedSlip(const QString& slipName, const QString& slipText);
   void make();
