@@ -1,7 +1,9 @@
 #include <benchmark/benchmark.h>
 
 #include "plans/plan_calculator.h"
+#include "plans/plan_file.h"
 #include "plans/plan_recolour.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -31,5 +33,20 @@ void BM_RecolourPlan10000(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_RecolourPlan10000)->Unit(benchmark::kMillisecond);
+
+// Storing it in a plan file that already holds it and two other plans.
+void BM_StorePlan10000(benchmark::State& state) {
+  tolvane::testing::TempFolder folder;
+  const auto file = folder / "jh.cptz";
+  const tolvane::PlanTable table = tenThousandIssues();
+  const tolvane::PlanRecord record{{}, table.cellTexts(), {"123", "456"}};
+  tolvane::storePlan(file, "●甲→1", {{}, {{"2026-01-01", "2026001"}}, {"123"}});
+  tolvane::storePlan(file, "●乙→2", record);
+  tolvane::storePlan(file, "●丙→3", {{}, {{"2026-01-01", "2026001"}}, {"123"}});
+  for (auto _ : state) {
+    if (!tolvane::storePlan(file, "●乙→2", record)) state.SkipWithError("not stored");
+  }
+}
+BENCHMARK(BM_StorePlan10000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
