@@ -313,6 +313,25 @@ class PlanPanelWindowTest : public QObject {
     QCOMPARE(run.list()->model()->rowCount(), 1);
   }
 
+  // A plan that cannot be written is neither listed nor left in the table.
+  void aPlanThatCannotBeStoredIsNotShownAsMade() {
+    PlanWindow run;
+    QVERIFY(run.startAndShow());
+    run.openPanel();
+    std::filesystem::create_directories(run.folder.planFile());  // a folder in its place
+    run.viewSlip();
+    QTest::mouseClick(run.button("Command8"), Qt::LeftButton);
+    QVERIFY(run.cues() == std::vector<std::string>{"error"});
+    QCOMPARE(run.dialogs.messages.size(), size_t{1});
+    QCOMPARE(run.list()->model()->rowCount(), 0);
+    QCOMPARE(run.table()->model()->rowCount(), 1);
+    QVERIFY(run.cell(0, 0).isEmpty());
+    QVERIFY(run.button("Command8")->isEnabled());  // to try again once the disk is put right
+    run.dialogs.prompts.clear();
+    run.doubleClickTable(0, 1);
+    QVERIFY(run.dialogs.prompts.empty());
+  }
+
   void viewingEditingAndDeletingPlans() {
     PlanWindow run;
     QVERIFY(run.startAndShow());
