@@ -103,8 +103,9 @@ bool PlanPanelFeature::eventFilter(QObject* watched, QEvent* event) {
       watched == controls_.table->viewport()) {
     const QModelIndex index = controls_.table->indexAt(mouse->position().toPoint());
     if (index.isValid() && index.column() <= static_cast<int>(kPlanIssue)) {
+      const int row = index.row(), column = index.column();
       QMetaObject::invokeMethod(
-          this, [this, index] { editTableCell(index); }, Qt::QueuedConnection);
+          this, [this, row, column] { editTableCell(row, column); }, Qt::QueuedConnection);
       return true;
     }
   }
@@ -125,7 +126,7 @@ bool PlanPanelFeature::keyPressed(QObject* watched, const QKeyEvent& key) {
   if (watched == controls_.table) {
     const QModelIndex current = controls_.table->currentIndex();
     if (current.isValid() && current.column() <= static_cast<int>(kPlanIssue)) {
-      editTableCell(current);
+      editTableCell(current.row(), current.column());
       return true;
     }
   }
@@ -187,15 +188,15 @@ void PlanPanelFeature::deleteUnchecked() {
   tell(outcome);
 }
 
-void PlanPanelFeature::editTableCell(const QModelIndex& index) {
-  if (!index.isValid()) return;
-  const auto row = static_cast<size_t>(index.row());
+void PlanPanelFeature::editTableCell(int tableRow, int column) {
+  if (tableRow < 0) return;
+  const auto row = static_cast<size_t>(tableRow);
   if (const auto refusal = planEditRefusal(panel_, row)) {
     tell(PlanOutcome::refusal(*refusal));
     return;
   }
-  const bool issue = index.column() == static_cast<int>(kPlanIssue);
-  const std::string& cell = panel_.table.row(row).cells[issue ? kPlanIssue : kPlanDate];
+  const bool issue = column == static_cast<int>(kPlanIssue);
+  const std::string cell = panel_.table.row(row).cells[issue ? kPlanIssue : kPlanDate];
   const auto answer =
       window_.dialogs().input(std::string(issue ? kIssueEditPrompt : kDateEditPrompt),
                               std::string(issue ? kIssueEditTitle : kDateEditTitle), cell);
@@ -208,7 +209,7 @@ void PlanPanelFeature::editTableCell(const QModelIndex& index) {
     refresh();
   } else {
     tableModel_->refresh();
-    controls_.table->scrollTo(tableModel_->index(index.row(), 0));
+    controls_.table->scrollTo(tableModel_->index(tableRow, 0));
   }
   tell(outcome);
 }

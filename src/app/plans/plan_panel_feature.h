@@ -41,7 +41,8 @@ class PlanPanelFeature : public QObject {
   void make();
   void viewCurrentEntry();
   void deleteUnchecked();
-  void editTableCell(const QModelIndex& index);
+  // Asks for the new date (column 0) or issue (column 1) from a data row on.
+  void editTableCell(int tableRow, int column);
   void beginMultipleEdit(const QModelIndex& index);
   void finishMultipleEdit();
   void orderCurrent();
