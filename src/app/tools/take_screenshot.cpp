@@ -2,20 +2,29 @@
 // picture of it. Used to keep the README's screenshot current.
 //
 //   tolvane_screenshot <program folder> <picture.png> [width height] [--statistics]
-//                      [--parameters] [--plans]
+//                      [--parameters] [--update] [--upgrade] [--balls] [--chart]
+//                      [--plans]
 //
 // --statistics runs the statistics first; --parameters shows the parameter
-// panel as well; --plans opens the plan panel and makes a plan for a slip.
+// panel as well; --update fetches new draws from the results site and takes
+// the picture when they are in (or after four seconds, while it still runs);
+// --upgrade runs the online upgrade, which may hand over to the updater;
+// --balls shows the ball panel loaded from the first row whose pattern has
+// three parts; --chart sorts by "欲出概率" and opens the chart of the top row;
+// --plans opens the plan panel and makes a plan for a slip.
 #include <QApplication>
+#include <QCheckBox>
 #include <QPixmap>
 #include <QPushButton>
 #include <QTimer>
+#include <algorithm>
 #include <iostream>
 
 #include "app/dialogs.h"
 #include "app/fonts.h"
 #include "app/main_window.h"
 #include "app/sound_cues.h"
+#include "view/stats_grid_view.h"
 
 namespace {
 
@@ -41,22 +50,35 @@ int main(int argc, char** argv) {
   bool showParameters = false;
   bool runStatistics = false;
   bool showPlans = false;
+  bool runUpdate = false;
+  bool runUpgrade = false;
+  bool showBalls = false;
+  bool showChart = false;
   while (argc > 1 && std::string(argv[argc - 1]).starts_with("--")) {
     const std::string option = argv[--argc];
     if (option == "--parameters") {
       showParameters = true;
     } else if (option == "--plans") {
       showPlans = true;
+    } else if (option == "--upgrade") {
+      runUpgrade = true;
+    } else if (option == "--update") {
+      runUpdate = true;
     } else if (option == "--statistics") {
       runStatistics = true;
+    } else if (option == "--balls") {
+      showBalls = true;
+    } else if (option == "--chart") {
+      showChart = true;
     } else {
       std::cerr << "unknown option " << option << "\n";
       return 2;
     }
   }
   if (argc != 3 && argc != 5) {
-    std::cerr << "usage: tolvane_screenshot <program folder> <picture.png> [width height] "
-                 "[--statistics] [--parameters] [--plans]\n";
+    std::cerr
+        << "usage: tolvane_screenshot <program folder> <picture.png> [width height] "
+           "[--statistics] [--parameters] [--update] [--upgrade] [--balls] [--chart] [--plans]\n";
     return 2;
   }
   QApplication application(argc, argv);
@@ -72,6 +94,25 @@ int main(int argc, char** argv) {
   }
   if (runStatistics) window.runCommand(tolvane::Command::StatisticsRun);
   if (showParameters) window.runCommand(tolvane::Command::ParameterPanel);
+  if (runUpdate) window.runCommand(tolvane::Command::UpdateResults);
+  if (runUpgrade) window.runCommand(tolvane::Command::OnlineUpgrade);
+  // The grid's reactions, as the clicks on it would start them.
+  tolvane::StatsGridView* grid = window.statsView();
+  if (showBalls) {
+    window.findChild<QCheckBox*>(QStringLiteral("Check1"))->setChecked(true);
+    const auto& rows = window.statsGrid().rows();
+    for (size_t row = 0; row < rows.size(); ++row) {
+      const std::string& label = rows[row].cells[2];
+      if (std::count(label.begin(), label.end(), '-') == 2) {
+        emit grid->cellReleased(static_cast<int>(row), 2, Qt::LeftButton);
+        break;
+      }
+    }
+  }
+  if (showChart && !window.statsGrid().empty()) {
+    emit grid->headingReleased(3, Qt::LeftButton);
+    emit grid->cellReleased(0, 7, Qt::LeftButton);
+  }
   if (showPlans) {
     // A slip as the slip list hands it over, then "制作".
     window.runCommand(tolvane::Command::InvestmentPlans);
@@ -83,10 +124,18 @@ int main(int argc, char** argv) {
   }
   const QString output = QString::fromLocal8Bit(argv[2]);
   int status = 1;
-  QTimer::singleShot(1500, [&] {
+  int waited = 0;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    waited += 100;
+    if (waited < 1500 || (window.historyBusy() && waited < 4000)) return;
+    poll.stop();
     status = window.grab().save(output) ? 0 : 1;
     window.close();
   });
+  poll.start(100);
+  QObject::connect(&window, &tolvane::MainWindow::closedForGood, &application,
+                   &QCoreApplication::quit, Qt::QueuedConnection);
   QApplication::exec();
   return status;
 }
