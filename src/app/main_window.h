@@ -117,7 +117,6 @@ class MainWindow : public QMainWindow {
   // Controls a feature works on.
   FrozenColumnTableView* historyView() const { return history_; }  // CPhistory
   HistoryTableModel* historyModel() const { return historyModel_; }
-  StatsGridView* statsView() const { return stats_; }      // CPtjsj
   QProgressBar* progressBar() const { return progress_; }  // jdt
   QWidget* clientArea() const { return client_; }
 
