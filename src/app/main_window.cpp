@@ -512,6 +512,11 @@ void MainWindow::movePanelTwips(QWidget* panel, int left, int top) {
   panel->move(scale_.toPixels(left), scale_.toPixels(top - kToolBarHeight));
 }
 
+std::string MainWindow::latestDrawIssue() const {
+  const DrawHistory& history = historyModel_->history();
+  return history.empty() ? std::string() : history.latest().issue;
+}
+
 QString MainWindow::panelText(int panel) const {
   if (panel < 1 || panel > static_cast<int>(panels_.size())) return {};
   return panels_[static_cast<size_t>(panel - 1)]->text();

@@ -107,6 +107,14 @@ class MainWindow : public QMainWindow {
   // Lays the window out for its present size (also run on every resize).
   void layoutWindow();
 
+  // The plan panel Framejh; its controls belong to the plans feature.
+  FloatingPanel* planPanelFrame() const { return frameJh_; }
+  // The issue of the latest draw in the history grid; empty without draws.
+  std::string latestDrawIssue() const;
+  // Gives a control its designed tool tip; the tips switch "关闭功能提示"
+  // empties every tip given this way.
+  void setDesignedTip(QWidget* widget, const QString& tip);
+
   // Controls a feature works on.
   FrozenColumnTableView* historyView() const { return history_; }  // CPhistory
   HistoryTableModel* historyModel() const { return historyModel_; }
@@ -170,7 +178,6 @@ class MainWindow : public QMainWindow {
   void buildToolBar();
   QAction* addCommandAction(QMenu* menu, const QString& caption, Command command);
   void setCommandEnabled(Command command, bool enabled);
-  void setDesignedTip(QWidget* widget, const QString& tip);
 
   // Start and shutdown.
   void restoreSettings();

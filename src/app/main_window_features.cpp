@@ -6,6 +6,7 @@
 #include "app/grid/stats_grid_feature.h"
 #include "app/history/history_grid_mouse.h"
 #include "app/main_window.h"
+#include "app/plans/plan_panel_feature.h"
 #include "app/update/draw_import_feature.h"
 #include "app/update/online_upgrade_feature.h"
 #include "app/update/results_update_feature.h"
@@ -20,6 +21,7 @@ void MainWindow::installFeatures() {
   auto* chart = new TrendChartPanel(*this);
   auto* balls = new BallPanelView(*this);
   new StatsGridFeature(*this, *chart, *balls);
+  new PlanPanelFeature(*this);
 }
 
 }  // namespace tolvane

@@ -10,9 +10,11 @@
 #include "files/text_file.h"
 #include "history/history_file.h"
 #include "plans/calendar_date.h"
+#include "plans/plan_edits.h"
 #include "plans/plan_orders.h"
 #include "plans/plan_panel.h"
 #include "plans/plan_slip.h"
+#include "plans/plan_text.h"
 #include "slips/slip_name.h"
 
 namespace tolvane::cli {
@@ -25,6 +27,7 @@ constexpr std::string_view kPlanUsage =
     "       plan list\n"
     "       plan show NAME [--today YYYY-MM-DD]\n"
     "       plan delete NAME...\n"
+    "       plan edit NAME ROW (--issue NNNNNNN | --date YYYY-MM-DD) [--today YYYY-MM-DD]\n"
     "       plan order NAME [NUMBER=MULTIPLE...] [--today YYYY-MM-DD]\n"
     "       plan order --all NAME... [--today YYYY-MM-DD]";
 
@@ -277,10 +280,72 @@ int runOrder(CommandContext& context) {
     if (row == panel.numbers.end()) {
       return refuse(context, "the plan " + name + " has no number " + number);
     }
-    setNumberMultiple(panel, static_cast<size_t>(row - panel.numbers.begin()),
-                      choice.substr(equals + 1));
+    const std::string multiple = choice.substr(equals + 1);
+    if (!isPlanMultipleText(multiple)) {
+      return refuse(context, std::string(kBadMultipleMessage) + " (" + choice + ")");
+    }
+    setNumberMultiple(panel, static_cast<size_t>(row - panel.numbers.begin()), multiple);
   }
   return writeAndPrintOrder(context, orderCurrentPlan(panel, shortDateText(clock->today)));
+}
+
+// The row as the table shows it, counting from 1; nothing for anything but a
+// plain whole number.
+std::optional<size_t> rowArgument(const std::string& text) {
+  if (text.empty() || text.size() > 9) return std::nullopt;
+  size_t row = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    row = row * 10 + static_cast<size_t>(c - '0');
+  }
+  return row;
+}
+
+// The double-click edits of the plan table: the issues or the dates from a
+// row on, renumbered as in the window and stored.
+int runEdit(CommandContext& context) {
+  PlanArguments arguments;
+  if (const auto problem =
+          parseArguments(context.arguments, {"--issue", "--date", "--today"}, {}, arguments)) {
+    return usageError(context, "plan", *problem);
+  }
+  if (arguments.positional.size() != 2) {
+    return usageError(context, "plan", "plan edit takes one NAME and one ROW");
+  }
+  const bool issue = arguments.options.count("--issue") != 0;
+  if (issue == (arguments.options.count("--date") != 0)) {
+    return usageError(context, "plan", "plan edit needs either --issue or --date");
+  }
+  const auto row = rowArgument(arguments.positional[1]);
+  if (!row || *row == 0) {
+    return usageError(context, "plan", "ROW is a data row of the plan, counting from 1");
+  }
+  const auto clock = planClock(context, arguments);
+  if (!clock) return usageError(context, "plan", "--today needs a date as YYYY-MM-DD");
+
+  PlanPanel panel;
+  const std::string& name = arguments.positional.front();
+  if (const auto problem = listPlans(context, panel, {name})) return refuse(context, *problem);
+  selectPlan(panel, name);
+  viewPlan(panel, *clock, context.folder.planFile());
+  if (*row > panel.table.rowCount()) {
+    return refuse(context, "the plan " + name + " has " + std::to_string(panel.table.rowCount()) +
+                               " rows, not " + std::to_string(*row));
+  }
+  const std::string& answer = arguments.options[issue ? "--issue" : "--date"];
+  // The window ends these edits silently; here the reason is said.
+  if (issue && characterCount(answer) != 7) {
+    return refuse(context, "an issue number has exactly seven characters, as 2026301");
+  }
+  if (!issue && characterCount(answer) != 10) {
+    return refuse(context, "a date has exactly ten characters, as 2026-12-20");
+  }
+  const PlanOutcome outcome =
+      issue ? editPlanIssues(panel, *row - 1, answer, context.folder.planFile())
+            : editPlanDates(panel, *row - 1, answer, *clock, context.folder.planFile());
+  if (outcome.refused) return refuse(context, outcome.message);
+  context.out << panel.table.text();
+  return kExitOk;
 }
 
 int runPlan(CommandContext& context) {
@@ -290,13 +355,14 @@ int runPlan(CommandContext& context) {
   if (subcommand == "list") return runList(context);
   if (subcommand == "show") return runShow(context);
   if (subcommand == "delete") return runDelete(context);
+  if (subcommand == "edit") return runEdit(context);
   if (subcommand == "order") return runOrder(context);
   return usageError(context, "plan", "unknown plan subcommand " + subcommand);
 }
 
 const CommandRegistration planCommand({"plan", std::string(kPlanUsage),
-                                       "makes, lists, shows and deletes investment plans and "
-                                       "writes their purchase orders",
+                                       "makes, lists, shows, edits and deletes investment plans "
+                                       "and writes their purchase orders",
                                        runPlan, [](const std::vector<std::string>& arguments) {
                                          return !arguments.empty() &&
                                                 (arguments[0] == "list" || arguments[0] == "show" ||

@@ -165,7 +165,7 @@ PlanCalculation calculatePlan(const PlanParameters& parameters, const PlanTable&
     date = nextDay(date);
     ++issue;
   }
-  result.table = PlanTable::fromCells(rows);
+  result.table = PlanTable::fromCells(std::move(rows));
   return result;
 }
 

@@ -86,11 +86,14 @@ PlanOrder orderCurrentPlan(PlanPanel& panel, std::string_view shortDate) {
     return order;
   }
   const PlanRowCells& row = panel.table.row(*coming).cells;
+  // The kind of bet is that of the plan shown, even when the list was
+  // refilled since and has no current entry.
+  const std::string shownName = panel.tablePlan.empty() ? panel.currentPlanName() : panel.tablePlan;
   std::vector<std::string> lines = {
       "购买彩种：中国福利彩票3D",
       "购买期号：第" + row[kPlanIssue] + "期",
       "开奖日期：" + orderDateText(row[kPlanDate]),
-      contains(panel.currentPlanName(), "●") ? "投注形式：●直选" : "投注形式：◎组选",
+      contains(shownName, "●") ? "投注形式：●直选" : "投注形式：◎组选",
   };
   std::stable_sort(panel.numbers.begin(), panel.numbers.end(),
                    [](const PlanNumberRow& a, const PlanNumberRow& b) {
@@ -126,6 +129,7 @@ PlanOrder orderCheckedPlans(PlanPanel& panel, const PlanClock& clock,
     if (!panel.list[index].checked) continue;
     const std::string& name = panel.list[index].name;
     panel.currentEntry = index;
+    panel.tablePlan = name;
     const PlanRecord record = loadPlan(planFile, name).value_or(PlanRecord{});
     panel.table = PlanTable::fromCells(record.rows);
     panel.numbers = numbersGridOf(record.numbers);

@@ -26,7 +26,13 @@ PlanRecord PlanPanel::record() const {
 void openPlanPanel(PlanPanel& panel, const fs::path& planFile) {
   panel.list.clear();
   panel.currentEntry.reset();
-  for (auto& name : readPlanNames(planFile)) panel.list.push_back({std::move(name), false});
+  bool tablePlanListed = false;
+  for (auto& name : readPlanNames(planFile)) {
+    tablePlanListed = tablePlanListed || name == panel.tablePlan;
+    panel.list.push_back({std::move(name), false});
+  }
+  // A plan deleted from the file meanwhile must not come back by an edit.
+  if (!tablePlanListed) panel.tablePlan.clear();
 }
 
 void showSlipInPlanPanel(PlanPanel& panel, std::string_view slipName, std::string_view slipText) {
@@ -41,6 +47,7 @@ void showSlipInPlanPanel(PlanPanel& panel, std::string_view slipName, std::strin
   std::sort(numbers.begin(), numbers.end());
   panel.numbers = numbersGridOf(numbers);
   panel.table = PlanTable::withOneEmptyRow();
+  panel.tablePlan.clear();
   panel.topRow = 1;
   panel.currentOrderEnabled = false;
   panel.makeEnabled = true;
@@ -61,10 +68,13 @@ PlanOutcome makePlan(PlanPanel& panel, std::string_view slipEntry, const PlanClo
   const std::vector<std::string> stored = readPlanNames(planFile);
   const bool isNew = std::find(stored.begin(), stored.end(), name) == stored.end();
   panel.table = std::move(calculation.table);
+  panel.tablePlan.clear();
   recolourPlanPanel(panel, clock);
-  panel.makeEnabled = false;
   const WriteResult written = storePlan(planFile, name, panel.record());
+  // An unstored plan belongs to no name; "制作" stays enabled for another try.
   if (!written) return PlanOutcome::failedWrite(written);
+  panel.makeEnabled = false;
+  panel.tablePlan = name;
 
   auto listed = std::find_if(panel.list.begin(), panel.list.end(),
                              [&name](const PlanListEntry& entry) { return entry.name == name; });
@@ -87,6 +97,7 @@ PlanOutcome viewPlan(PlanPanel& panel, const PlanClock& clock, const fs::path& p
   panel.parameters = record.parameters;
   panel.table = PlanTable::fromCells(record.rows);
   panel.numbers = numbersGridOf(record.numbers);
+  panel.tablePlan = name;
   panel.makeEnabled = false;
   recolourPlanPanel(panel, clock);
   panel.currentOrderToolTip = "“" + name + "”计划按当前选择的各号码倍数进行投资";
@@ -100,44 +111,84 @@ PlanOutcome deleteUncheckedPlans(PlanPanel& panel, const fs::path& planFile) {
   const std::string current = panel.currentPlanName();
   const WriteResult written = deleteUncheckedPlans(planFile, panel.list);
   panel.currentEntry.reset();
+  bool tablePlanListed = false;
   for (size_t i = 0; i < panel.list.size(); ++i) {
     if (panel.list[i].name == current) panel.currentEntry = i;
+    tablePlanListed = tablePlanListed || panel.list[i].name == panel.tablePlan;
   }
+  if (!tablePlanListed) panel.tablePlan.clear();
   if (!written) return PlanOutcome::failedWrite(written);
   return PlanOutcome::ok();
 }
 
 namespace {
 
-PlanOutcome storeEditedPlan(PlanPanel& panel, const fs::path& planFile) {
-  const std::string name = panel.currentPlanName();
-  // Without a listed plan there is no name to store under; the edit stays on
-  // screen only.
-  if (!isStorablePlanName(name)) return PlanOutcome::ok();
-  const WriteResult written = storePlan(planFile, name, panel.record());
-  if (!written) return PlanOutcome::failedWrite(written);
+// Stores the edited table under its plan; on a failed write the table goes
+// back to what the file holds, so that the screen never shows an edit that
+// was not kept.
+PlanOutcome storeEditedPlan(PlanPanel& panel, const PlanTable& before, const fs::path& planFile) {
+  // The parameter fields may hold another plan's values ("全部" loads tables
+  // only) or values typed for the next plan; the edited plan keeps its own.
+  PlanRecord record = panel.record();
+  if (const auto stored = loadPlan(planFile, panel.tablePlan))
+    record.parameters = stored->parameters;
+  const WriteResult written = storePlan(planFile, panel.tablePlan, record);
+  if (!written) {
+    panel.table = before;
+    return PlanOutcome::failedWrite(written);
+  }
   return PlanOutcome::ok();
 }
 
 }  // namespace
 
+std::optional<std::string> planEditRefusal(const PlanPanel& panel, size_t row) {
+  if (!isStorablePlanName(panel.tablePlan) || !panel.table.holdsPlan() ||
+      row >= panel.table.rowCount()) {
+    return std::string(kNoPlanToEditMessage);
+  }
+  return std::nullopt;
+}
+
 PlanOutcome editPlanIssues(PlanPanel& panel, size_t row, std::string_view answer,
                            const fs::path& planFile) {
+  if (const auto refusal = planEditRefusal(panel, row)) return PlanOutcome::refusal(*refusal);
+  const PlanTable before = panel.table;
   if (!renumberPlanIssues(panel.table, row, answer)) return {};
-  return storeEditedPlan(panel, planFile);
+  return storeEditedPlan(panel, before, planFile);
 }
 
 PlanOutcome editPlanDates(PlanPanel& panel, size_t row, std::string_view answer,
                           const PlanClock& clock, const fs::path& planFile) {
+  if (const auto refusal = planEditRefusal(panel, row)) return PlanOutcome::refusal(*refusal);
+  const PlanTable before = panel.table;
   if (!redatePlanRows(panel.table, row, answer)) return {};
   recolourPlanPanel(panel, clock);
-  return storeEditedPlan(panel, planFile);
+  PlanOutcome outcome = storeEditedPlan(panel, before, planFile);
+  if (outcome.refused) recolourPlanPanel(panel, clock);
+  return outcome;
 }
 
 bool setNumberMultiple(PlanPanel& panel, size_t numberRow, std::string_view text) {
   if (numberRow >= panel.numbers.size() || panel.numbers[numberRow].multiple.empty()) return false;
   panel.numbers[numberRow].multiple = std::string(text);
   return true;
+}
+
+bool isPlanMultipleText(std::string_view text) {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  bool digit = false, point = false;
+  for (const char c : text) {
+    if (c >= '0' && c <= '9') {
+      digit = true;
+    } else if (c == '.' && !point) {
+      point = true;
+    } else {
+      return false;
+    }
+  }
+  return digit;
 }
 
 }  // namespace tolvane

@@ -18,6 +18,12 @@ namespace tolvane {
 
 inline constexpr std::string_view kDefaultCurrentOrderToolTip = "按当前各号码投注倍数进行投注";
 inline constexpr std::string_view kAllOrderToolTip = "全部按勾选的计划倍数进行投资";
+// An edit of dates or issues needs a stored plan in the table to store it
+// under; a table emptied by a slip click belongs to none.
+inline constexpr std::string_view kNoPlanToEditMessage =
+    "计划表中没有已保存的计划，请先制作或查看一个计划再调整！";
+// A number's multiple is a count of purchases: a plain number, 0 or more.
+inline constexpr std::string_view kBadMultipleMessage = "倍数必须是不小于0的数字，例如 3！";
 
 // Everything the plan panel shows: the parameters, the plan table, the
 // numbers grid, the plan list and the state of its buttons. The window
@@ -28,6 +34,10 @@ struct PlanPanel {
   PlanNumbersGrid numbers;
   std::vector<PlanListEntry> list;
   std::optional<size_t> currentEntry;  // index into list
+  // The stored plan whose rows the table shows (made, viewed or loaded for an
+  // order); empty when the table belongs to no stored plan. Edits are stored
+  // under this name, never under whatever entry the list has current.
+  std::string tablePlan;
 
   bool makeEnabled = false;          // 制作
   bool currentOrderEnabled = false;  // 当前
@@ -44,6 +54,8 @@ struct PlanPanel {
 using PlanOutcome = OperationOutcome;
 
 // Opening the panel: the list is refilled from the plan file, unchecked.
+// The table keeps what it showed; it stays editable only while its plan is
+// still in the file.
 void openPlanPanel(PlanPanel& panel, const std::filesystem::path& planFile);
 
 // A slip clicked while the panel is shown: its count, prize and issue go
@@ -71,17 +83,28 @@ void recolourPlanPanel(PlanPanel& panel, const PlanClock& clock);
 // call this only after OK.
 PlanOutcome deleteUncheckedPlans(PlanPanel& panel, const std::filesystem::path& planFile);
 
+// Why an edit of dates or issues cannot be made now (no stored plan in the
+// table, or no such data row); nothing when it can. Asked before the
+// question, so that no answer is thrown away.
+std::optional<std::string> planEditRefusal(const PlanPanel& panel, size_t row);
+
 // The answers of the issue and date questions for a data row (counting from
-// 0). A wrong-length answer changes nothing and gives no cue. Otherwise the
-// plan is stored under the current entry's name (a date edit recolours
-// first).
+// 0). A wrong-length answer changes nothing and gives no cue. Without a
+// stored plan in the table the edit is refused and nothing changes.
+// Otherwise the plan is stored under the name of the plan the table shows
+// (a date edit recolours first).
 PlanOutcome editPlanIssues(PlanPanel& panel, size_t row, std::string_view answer,
                            const std::filesystem::path& planFile);
 PlanOutcome editPlanDates(PlanPanel& panel, size_t row, std::string_view answer,
                           const PlanClock& clock, const std::filesystem::path& planFile);
 
 // The numbers grid's multiple of a number row can be edited when its cell is
-// not empty; the text is taken as typed.
+// not empty.
 bool setNumberMultiple(PlanPanel& panel, size_t numberRow, std::string_view text);
+
+// A multiple typed for a number: digits with at most one decimal point,
+// surrounding spaces allowed. Anything else would print an order whose
+// multiple text and amount disagree.
+bool isPlanMultipleText(std::string_view text);
 
 }  // namespace tolvane

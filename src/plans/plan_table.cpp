@@ -22,6 +22,13 @@ PlanTable PlanTable::fromCells(const std::vector<PlanRowCells>& rows) {
   return table;
 }
 
+PlanTable PlanTable::fromCells(std::vector<PlanRowCells>&& rows) {
+  PlanTable table;
+  table.rows_.reserve(rows.size());
+  for (auto& cells : rows) table.rows_.push_back({std::move(cells), {}});
+  return table;
+}
+
 bool PlanTable::holdsPlan() const {
   return !rows_.empty() && !rows_.front().cells[kPlanDate].empty();
 }

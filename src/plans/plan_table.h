@@ -44,6 +44,7 @@ class PlanTable {
   static PlanTable withOneEmptyRow();
 
   static PlanTable fromCells(const std::vector<PlanRowCells>& rows);
+  static PlanTable fromCells(std::vector<PlanRowCells>&& rows);
 
   size_t rowCount() const { return rows_.size(); }
   bool empty() const { return rows_.empty(); }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 namespace tolvane {
 namespace {
@@ -16,6 +17,11 @@ std::string plainNumberText(double value) {
   if (std::isnan(value)) return "0";
   if (std::isinf(value)) return value > 0 ? "inf" : "-inf";
   if (value == 0) return "0";
+  // A whole number below 10^15 has at most 15 digits and is shown exactly;
+  // most cells of a plan are such numbers.
+  if (std::fabs(value) < 1e15 && value == std::trunc(value)) {
+    return std::to_string(static_cast<long long>(value));
+  }
   // 15 significant digits in scientific form: d.dddddddddddddde±x.
   char buffer[64];
   std::snprintf(buffer, sizeof buffer, "%.14e", value);

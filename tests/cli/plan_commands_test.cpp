@@ -107,6 +107,54 @@ TEST_F(PlanCommand, OrdersWriteBothFilesAndHonourPerNumberMultiples) {
   EXPECT_NE(all.out.find("€合计投资：4元"), std::string::npos);
 }
 
+TEST_F(PlanCommand, EditRenumbersIssuesAndDatesFromARowAndStoresThePlan) {
+  writeSlip("2026001期●和值→12", slipFileText("2026001", "●和值→12", "129\r\n", 1));
+  ASSERT_EQ(
+      run({"plan", "make", "2026001期●和值→12", "--issues", "4", "--today", "2026-12-30"}).status,
+      kExitOk);
+  const CliRun issues = run({"plan", "edit", "●和值→12", "3", "--issue", "2027001"});
+  ASSERT_EQ(issues.status, kExitOk) << issues.err;
+  auto rows = loadPlan(planFile(), "●和值→12")->rows;
+  EXPECT_EQ(rows[1][kPlanIssue], "2026002");
+  EXPECT_EQ(rows[2][kPlanIssue], "2027001");
+  EXPECT_EQ(rows[3][kPlanIssue], "2027002");
+
+  const CliRun dates = run({"plan", "edit", "●和值→12", "2", "--date", "2027-02-28"});
+  ASSERT_EQ(dates.status, kExitOk) << dates.err;
+  rows = loadPlan(planFile(), "●和值→12")->rows;
+  EXPECT_EQ(rows[0][kPlanDate], "2026-12-30");
+  EXPECT_EQ(rows[1][kPlanDate], "2027-02-28");
+  EXPECT_EQ(rows[2][kPlanDate], "2027-03-01");
+  EXPECT_EQ(outputLines(dates.out).size(), 4u);
+
+  const std::string stored = readWholeFile(planFile());
+  const struct {
+    std::vector<std::string> arguments;
+    int status;
+    const char* message;
+  } refusals[] = {
+      {{"plan", "edit", "●和值→12", "2", "--issue", "202700"}, kExitFailure, "seven"},
+      {{"plan", "edit", "●和值→12", "2", "--date", "2027-3-1"}, kExitFailure, "ten"},
+      {{"plan", "edit", "●和值→12", "5", "--issue", "2027001"}, kExitFailure, "has 4 rows"},
+      {{"plan", "edit", "●和值→12", "0", "--issue", "2027001"}, kExitUsage, "ROW"},
+      {{"plan", "edit", "●和值→12", "x", "--issue", "2027001"}, kExitUsage, "ROW"},
+      {{"plan", "edit", "●和值→12", "1"}, kExitUsage, "either --issue or --date"},
+      {{"plan", "edit", "●和值→12", "1", "--issue", "2027001", "--date", "2027-01-01"},
+       kExitUsage,
+       "either"},
+      {{"plan", "edit", "nothing", "1", "--issue", "2027001"}, kExitFailure, "no plan named"},
+      {{"plan", "order", "●和值→12", "129=5x", "--today", "2026-12-30"},
+       kExitFailure,
+       "倍数必须是不小于0的数字"},
+  };
+  for (const auto& c : refusals) {
+    const CliRun result = run(c.arguments);
+    EXPECT_EQ(result.status, c.status) << c.arguments[3];
+    EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
+  }
+  EXPECT_EQ(readWholeFile(planFile()), stored);
+}
+
 TEST_F(PlanCommand, DeleteKeepsTheOthersAndTheLastGoesWithTheFile) {
   for (const char* item : {"●一→1", "●二→2", "●三→3"}) {
     const std::string slip = std::string("2026001期") + item;

@@ -85,6 +85,51 @@ TEST(PlanPanel, ViewingAPlanLoadsItAndEnablesTheOrders) {
   EXPECT_FALSE(panel.makeEnabled);
 }
 
+// A slip click empties the table while the list may still have a plan
+// current: an edit then must neither claim success nor overwrite that plan.
+TEST(PlanPanel, EditsWithoutAStoredPlanInTheTableAreRefused) {
+  testing::TempFolder folder;
+  const auto file = folder / "jh.cptz";
+  PlanPanel panel;
+  showSlipInPlanPanel(panel, "2026050期●和值→12", kStraightSlip);
+  ASSERT_EQ(makePlan(panel, "2026050期●和值→12", kClock, file).cue, "ok");
+  const std::string stored = readWholeFile(file);
+  ASSERT_EQ(panel.currentPlanName(), "●和值→12");
+
+  showSlipInPlanPanel(panel, "2026050期●和值→13", kStraightSlip);
+  panel.table = PlanTable::fromCells({{"2026-03-01", "2026060"}});  // typed-in rows alike
+  EXPECT_EQ(planEditRefusal(panel, 0), std::string(kNoPlanToEditMessage));
+  const PlanOutcome issue = editPlanIssues(panel, 0, "2026100", file);
+  EXPECT_EQ(issue.cue, "error");
+  EXPECT_EQ(issue.message, kNoPlanToEditMessage);
+  EXPECT_EQ(editPlanDates(panel, 0, "2026-03-05", kClock, file).cue, "error");
+  EXPECT_EQ(panel.table.row(0).cells[kPlanIssue], "2026060");
+  EXPECT_EQ(panel.table.row(0).cells[kPlanDate], "2026-03-01");
+  EXPECT_EQ(readWholeFile(file), stored);
+
+  // A plan deleted from the file by someone else is no longer editable
+  // once the panel is opened again.
+  PlanPanel viewer;
+  openPlanPanel(viewer, file);
+  viewer.currentEntry = 0;
+  ASSERT_EQ(viewPlan(viewer, kClock, file).cue, "ok");
+  EXPECT_FALSE(planEditRefusal(viewer, 1).has_value());
+  EXPECT_TRUE(planEditRefusal(viewer, 60).has_value());  // no such row
+  std::filesystem::remove(file);
+  openPlanPanel(viewer, file);
+  EXPECT_EQ(editPlanIssues(viewer, 0, "2026100", file).cue, "error");
+  EXPECT_FALSE(std::filesystem::exists(file));
+}
+
+TEST(PlanPanel, MultiplesArePlainNumbers) {
+  for (const char* good : {"0", "5", " 12 ", "2.5", "007"}) {
+    EXPECT_TRUE(isPlanMultipleText(good)) << good;
+  }
+  for (const char* bad : {"", " ", "5x", "-1", "1.2.3", ".", "1e3", "５"}) {
+    EXPECT_FALSE(isPlanMultipleText(bad)) << bad;
+  }
+}
+
 TEST(PlanPanel, UnstorableNamesAreRefusedBeforeWriting) {
   testing::TempFolder folder;
   const auto file = folder / "jh.cptz";

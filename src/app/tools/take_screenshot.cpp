@@ -3,16 +3,19 @@
 //
 //   tolvane_screenshot <program folder> <picture.png> [width height] [--statistics]
 //                      [--parameters] [--update] [--upgrade] [--balls] [--chart]
+//                      [--plans]
 //
 // --statistics runs the statistics first; --parameters shows the parameter
 // panel as well; --update fetches new draws from the results site and takes
 // the picture when they are in (or after four seconds, while it still runs);
 // --upgrade runs the online upgrade, which may hand over to the updater;
 // --balls shows the ball panel loaded from the first row whose pattern has
-// three parts; --chart sorts by "欲出概率" and opens the chart of the top row.
+// three parts; --chart sorts by "欲出概率" and opens the chart of the top row;
+// --plans opens the plan panel and makes a plan for a slip.
 #include <QApplication>
 #include <QCheckBox>
 #include <QPixmap>
+#include <QPushButton>
 #include <QTimer>
 #include <algorithm>
 #include <iostream>
@@ -46,6 +49,7 @@ class SilentPlayer : public tolvane::SoundPlayer {
 int main(int argc, char** argv) {
   bool showParameters = false;
   bool runStatistics = false;
+  bool showPlans = false;
   bool runUpdate = false;
   bool runUpgrade = false;
   bool showBalls = false;
@@ -54,6 +58,8 @@ int main(int argc, char** argv) {
     const std::string option = argv[--argc];
     if (option == "--parameters") {
       showParameters = true;
+    } else if (option == "--plans") {
+      showPlans = true;
     } else if (option == "--upgrade") {
       runUpgrade = true;
     } else if (option == "--update") {
@@ -70,8 +76,9 @@ int main(int argc, char** argv) {
     }
   }
   if (argc != 3 && argc != 5) {
-    std::cerr << "usage: tolvane_screenshot <program folder> <picture.png> [width height] "
-                 "[--statistics] [--parameters] [--update] [--upgrade] [--balls] [--chart]\n";
+    std::cerr
+        << "usage: tolvane_screenshot <program folder> <picture.png> [width height] "
+           "[--statistics] [--parameters] [--update] [--upgrade] [--balls] [--chart] [--plans]\n";
     return 2;
   }
   QApplication application(argc, argv);
@@ -105,6 +112,15 @@ int main(int argc, char** argv) {
   if (showChart && !window.statsGrid().empty()) {
     emit grid->headingReleased(3, Qt::LeftButton);
     emit grid->cellReleased(0, 7, Qt::LeftButton);
+  }
+  if (showPlans) {
+    // A slip as the slip list hands it over, then "制作".
+    window.runCommand(tolvane::Command::InvestmentPlans);
+    emit window.slipViewed(QString::fromUtf8("2026340期●和值→12"),
+                           QString::fromUtf8("中国福利彩票3D投注单\r\n投注金额：7注×2元/注=14元\r\n"
+                                             "==============================\r\n"
+                                             "039 048 057 066 075 084 093\r\n"));
+    if (auto* make = window.findChild<QPushButton*>(QStringLiteral("Command8"))) make->click();
   }
   const QString output = QString::fromLocal8Bit(argv[2]);
   int status = 1;

@@ -1,0 +1,71 @@
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+
+#include "app/dialogs.h"
+#include "app/main_window.h"
+#include "app/sound_cues.h"
+#include "files/ini_store.h"
+#include "files/text_file.h"
+#include "support/draw_generator.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+class SilentDialogs : public tolvane::Dialogs {
+ public:
+  void information(const std::string&) override {}
+  bool confirm(const std::string&) override { return true; }
+  std::optional<std::string> input(const std::string&, const std::string&,
+                                   const std::string&) override {
+    return "bench";
+  }
+};
+
+class Silence : public tolvane::SoundPlayer {
+ public:
+  void play(const std::string&) override {}
+};
+
+// "制作" of a 10,000-issue plan in the shown panel: computed, coloured,
+// stored in the plan file and shown in the plan table.
+void BM_MakeAndShowPlan10000(benchmark::State& state) {
+  tolvane::testing::TempFolder temp;
+  const tolvane::ProgramFolder folder(temp.path());
+  folder.createDataFolders();
+  std::filesystem::create_directories(folder.cpdataFolder());
+  tolvane::writeTextFileAtomically(
+      folder.historyFile(),
+      tolvane::testing::historyFileText(tolvane::testing::generateHistory(3, 1000)));
+  tolvane::writeIniValue(tolvane::kUserSection, tolvane::kUserKey, "bench", folder.userFile());
+  SilentDialogs dialogs;
+  Silence sound;
+  tolvane::MainWindow window(folder, dialogs, sound);
+  window.start();
+  window.showStarted();
+  window.runCommand(tolvane::Command::InvestmentPlans);
+  auto* issues = window.findChild<QLineEdit*>(QStringLiteral("Text1_2"));
+  auto* make = window.findChild<QPushButton*>(QStringLiteral("Command8"));
+  auto* table = window.findChild<QTableView*>(QStringLiteral("syjh"));
+  const QString slipText = QString::fromUtf8(
+      "投注金额：16注×2元/注=32元\r\n=\r\n"
+      "000 001 002 003 004 005 006 007 008 009 010 011 012 013 014 015\r\n");
+  QApplication::processEvents();
+  for (auto _ : state) {
+    state.PauseTiming();
+    emit window.slipViewed(QString::fromUtf8("2026001期●和值→12"), slipText);
+    issues->setText(QStringLiteral("10000"));
+    QApplication::processEvents();
+    state.ResumeTiming();
+    make->click();
+    table->repaint();
+    QApplication::processEvents();
+  }
+  if (table->model()->rowCount() != 10000) state.SkipWithError("the plan was not made");
+}
+BENCHMARK(BM_MakeAndShowPlan10000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
