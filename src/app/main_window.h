@@ -14,12 +14,15 @@
 #include "app/reports/report_presenter.h"
 #include "app/twips.h"
 #include "files/program_folder.h"
+#include "slips/position_compound_slip.h"
+#include "slips/slip_list.h"
 #include "slips/stats_grid.h"
 
 class QAction;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
+class QListView;
 class QListWidget;
 class QMenu;
 class QProgressBar;
@@ -31,7 +34,9 @@ class QToolBar;
 namespace tolvane {
 
 class Dialogs;
+class DrawHistory;
 class FloatingPanel;
+class SlipListModel;
 class HistoryTableModel;
 class SoundPlayer;
 class FrozenColumnTableView;
@@ -78,8 +83,25 @@ class MainWindow : public QMainWindow {
 
   // The status-bar panel n (1..4).
   QString panelText(int panel) const;
+  void setPanelText(int panel, const std::string& text);
   const std::string& userName() const { return userName_; }
   const StatsGrid& statsGrid() const { return statsGrid_; }
+  const DrawHistory& history() const;
+
+  // For the features that change the statistics rows and the slip list: the
+  // core state, and the views to refresh after a change.
+  StatsGrid& statsGrid() { return statsGrid_; }
+  void refreshStatsGrid();
+  SlipList& slips() { return slips_; }
+  SlipListModel& slipListModel() { return *slipListModel_; }
+  QListView* slipListView() const { return slipList_; }
+  QTextEdit* slipViewer() const { return slipViewer_; }
+  QProgressBar* progressBar() const { return progress_; }
+  // While a long operation runs the window is disabled and cannot be closed.
+  void setLongOperationRunning(bool running);
+  // The ball panel's choice per position, and whether the panel is shown.
+  PositionDigits ballPanelChoice() const;
+  bool ballPanelShown() const;
   bool trayAvailable() const;
   TwipScale twipScale() const { return scale_; }
   QMenu* contextMenu() const { return rightcd_; }
@@ -139,7 +161,6 @@ class MainWindow : public QMainWindow {
   void onTrayActivated(QSystemTrayIcon::ActivationReason reason);
   void popUpContextMenu(const QPoint& globalPos);
 
-  void setPanelText(int panel, const std::string& text);
   void placeTwips(QWidget* widget, int left, int top, int width, int height);
   QPoint panelPositionTwips(const QWidget* panel) const;
   void movePanelTwips(QWidget* panel, int left, int top);
@@ -168,10 +189,12 @@ class MainWindow : public QMainWindow {
   StatsGridView* stats_ = nullptr;  // CPtjsj
   StatsTableModel* statsModel_ = nullptr;
   QProgressBar* progress_ = nullptr;  // jdt
-  QListWidget* slipList_ = nullptr;   // Listtzd
-  QTextEdit* slipViewer_ = nullptr;   // tzh
-  FloatingPanel* frame1_ = nullptr;   // parameters
-  FloatingPanel* frame3_ = nullptr;   // position ball panel
+  SlipList slips_;
+  SlipListModel* slipListModel_ = nullptr;
+  QListView* slipList_ = nullptr;    // Listtzd
+  QTextEdit* slipViewer_ = nullptr;  // tzh
+  FloatingPanel* frame1_ = nullptr;  // parameters
+  FloatingPanel* frame3_ = nullptr;  // position ball panel
   FloatingPanel* frameZst_ = nullptr;
   FloatingPanel* frame4_ = nullptr;  // the chart frame inside frameZST
   FloatingPanel* frameJh_ = nullptr;

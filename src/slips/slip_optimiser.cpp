@@ -133,6 +133,10 @@ OperationOutcome optimiseSlips(SlipList& list, const ProgramFolder& folder,
     total += count;
     sections.push_back(slipNumberSection(text));
   }
+  const auto stage = [&request](int reached) {
+    if (request.progress) request.progress(reached);
+  };
+  stage(1);
 
   std::vector<std::string> candidates;
   if (kinds.mark == kStraightMark) {
@@ -156,11 +160,13 @@ OperationOutcome optimiseSlips(SlipList& list, const ProgramFolder& folder,
 
   const std::string name = freeOptimisedSlipName(folder, request.targetIssue, kinds.mark);
   if (auto refusal = refuseUnsafeNames({name})) return *refusal;
-  const WriteResult written = writeTextFileAtomically(
-      folder.slipFile(name), optimisedSlipText(request.targetIssue, sources, loText, hiText, total,
-                                               kept, kinds.mark, request.author));
+  const std::string text = optimisedSlipText(request.targetIssue, sources, loText, hiText, total,
+                                             kept, kinds.mark, request.author);
+  stage(2);
+  const WriteResult written = writeTextFileAtomically(folder.slipFile(name), text);
   if (!written) return OperationOutcome::refusal(written.message());
   list.addOrSelect(name);
+  stage(3);
   OperationOutcome outcome = OperationOutcome::done(kCueOk);
   outcome.newSlips.push_back(name);
   return outcome;
