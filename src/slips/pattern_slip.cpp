@@ -4,6 +4,7 @@
 #include <chrono>
 
 #include "files/elapsed_text.h"
+#include "files/file_batch.h"
 #include "slips/leading_number.h"
 #include "slips/slip_name.h"
 #include "slips/stats_grid_selection.h"
@@ -86,19 +87,33 @@ OperationOutcome saveSelectedAsSlips(const StatsGrid& grid, const DrawHistory& h
   const auto start = std::chrono::steady_clock::now();
   const std::string issue = targetIssue(history, request.currentYear);
   OperationOutcome outcome = OperationOutcome::done(kCueSuccess);
-  auto take = [&outcome](const OperationOutcome& made) {
-    if (made.refused) {
-      outcome.notes.push_back(made.message);
+
+  // The slips are made first and written together at the end: one flush to
+  // disk for all of them instead of one a slip.
+  std::vector<std::string> names;
+  TextFileBatch files;
+  const auto plan = [&](std::string name, std::string text) {
+    if (auto unsafe = unsafeSlipNameMessage(name)) {
+      outcome.notes.push_back(*unsafe);
       return;
     }
-    outcome.newSlips.insert(outcome.newSlips.end(), made.newSlips.begin(), made.newSlips.end());
+    files.add(folder.slipFile(name), std::move(text));
+    names.push_back(std::move(name));
   };
 
   if (request.ballPanel && wantsPositionCompoundSlip(*request.ballPanel)) {
-    take(makePositionCompoundSlip(list, folder, issue, *request.ballPanel, request.author));
+    const PositionDigits& digits = *request.ballPanel;
+    if (auto refusal = positionCompoundRefusal(digits)) {
+      outcome.notes.push_back(*refusal);
+    } else {
+      plan(positionCompoundSlipName(issue, digits.first, digits.second, digits.third),
+           positionCompoundSlipText(issue, digits, request.author));
+    }
   }
   const auto marked = static_cast<size_t>(std::count_if(
       grid.rows().begin(), grid.rows().end(), [](const auto& row) { return isRowSelected(row); }));
+  // One step a marked row, and one for writing the files.
+  const size_t steps = marked + 1;
   size_t done = 0;
   for (const auto& row : grid.rows()) {
     if (!isRowSelected(row)) continue;
@@ -111,10 +126,25 @@ OperationOutcome saveSelectedAsSlips(const StatsGrid& grid, const DrawHistory& h
     } else if (!count) {
       outcome.notes.push_back(wrongCountMessage(itemName, label, row.cells[4]));
     } else {
-      take(writePatternSlip(list, folder, history, issue, *membership, *count, request.author));
+      plan(patternSlipName(issue, membership->item().name, membership->label()),
+           patternSlipText(issue, *membership, *count,
+                           patternSlipNumbers(*membership, latestStraight(history)),
+                           request.author));
     }
-    if (request.progress) request.progress(++done, marked);
+    if (request.progress) request.progress(++done, steps);
   }
+
+  const std::vector<WriteResult> written = files.commit();
+  for (size_t i = 0; i < names.size(); ++i) {
+    if (!written[i]) {
+      outcome.notes.push_back(written[i].message());
+      continue;
+    }
+    list.addOrSelect(names[i]);
+    outcome.newSlips.push_back(names[i]);
+  }
+  if (request.progress) request.progress(steps, steps);
+
   if (outcome.newSlips.empty()) {
     // Rows were marked but none could be made: the reasons, not a request
     // to mark one.

@@ -150,7 +150,9 @@ TEST(PatternSlip, HugeOrNegativeCountsAreRefusedRowByRow) {
                     rowFor("●跨度", "4", "1000"), rowFor("●豹子", "777", "1")});
   EXPECT_EQ(outcome.newSlips, (Numbers{"2000031期●跨度→4", "2000031期●豹子→777"}));
   EXPECT_EQ(outcome.notes.size(), 2u);
-  EXPECT_EQ(progress.back(), (std::pair<size_t, size_t>{4, 4}));
+  // A step a row and one for the writing.
+  EXPECT_EQ(progress.size(), 5u);
+  EXPECT_EQ(progress.back(), (std::pair<size_t, size_t>{5, 5}));
   // 1000 is the largest count: twenty blocks, each ending in an empty line.
   const std::string text = fixture.slips.read("2000031期●跨度→4");
   EXPECT_NE(text.find("投注金额：1000注"), std::string::npos);
