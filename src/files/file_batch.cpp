@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <random>
@@ -63,17 +64,32 @@ std::vector<WriteResult> TextFileBatch::commit() {
     }
     if (!writeAll(descriptors[i], utf8ToGbk(files_[i].text))) fail(i, "cannot write", errno);
   }
-  // ...then flushed: the first flush commits them all, the rest find little
-  // left to do...
+  // ...then flushed to disk with one call a file system (a flush a file
+  // would wait for the disk once a file)...
+  std::vector<fs::path> folders;
   for (size_t i = 0; i < files_.size(); ++i) {
     if (descriptors[i] < 0) continue;
-    if (::fsync(descriptors[i]) != 0) {
+    const int closed = ::close(descriptors[i]);
+    descriptors[i] = -1;
+    if (closed != 0) {
       fail(i, "cannot write", errno);
       continue;
     }
-    const int closed = ::close(descriptors[i]);
-    descriptors[i] = -1;
-    if (closed != 0) fail(i, "cannot write", errno);
+    const fs::path folder = temporaries[i].parent_path();
+    if (std::find(folders.begin(), folders.end(), folder) == folders.end())
+      folders.push_back(folder);
+  }
+  for (const fs::path& folder : folders) {
+    const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const bool flushed = descriptor >= 0 && ::syncfs(descriptor) == 0;
+    const int error = errno;
+    if (descriptor >= 0) ::close(descriptor);
+    if (flushed) continue;
+    for (size_t i = 0; i < files_.size(); ++i) {
+      if (!temporaries[i].empty() && temporaries[i].parent_path() == folder) {
+        fail(i, "cannot write", error);
+      }
+    }
   }
   // ...and only then put in place.
   for (size_t i = 0; i < files_.size(); ++i) {

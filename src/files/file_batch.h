@@ -10,9 +10,9 @@ namespace tolvane {
 
 // Replaces many files at once, each as writeTextFileAtomically does (a
 // temporary file flushed to disk, then renamed over the old one), but with
-// every temporary written before the first flush: the file system then
-// commits them together, where a flush after each file would wait for the
-// disk once a file. Used where one command writes hundreds of slip files.
+// every temporary written first and one flush of the file system for all of
+// them (syncfs), where a flush after each file would wait for the disk once
+// a file. Used where one command writes hundreds of slip files.
 class TextFileBatch {
  public:
   // Stages a file's UTF-8 text (CR LF line ends are the caller's).
