@@ -5,8 +5,12 @@
 //                      [--parameters]
 //
 // --statistics runs the statistics first; --parameters shows the parameter
-// panel as well.
+// panel as well; --slips marks the first rows, saves them as slips, shows one
+// slip and checks the slips for prizes (the report window, when no other
+// viewer opens it, is saved beside the picture as <picture>-report.png).
 #include <QApplication>
+#include <QListView>
+#include <QMouseEvent>
 #include <QPixmap>
 #include <QTimer>
 #include <iostream>
@@ -15,6 +19,7 @@
 #include "app/fonts.h"
 #include "app/main_window.h"
 #include "app/sound_cues.h"
+#include "view/slip_list_model.h"
 
 namespace {
 
@@ -39,10 +44,13 @@ class SilentPlayer : public tolvane::SoundPlayer {
 int main(int argc, char** argv) {
   bool showParameters = false;
   bool runStatistics = false;
+  bool makeSlips = false;
   while (argc > 1 && std::string(argv[argc - 1]).starts_with("--")) {
     const std::string option = argv[--argc];
     if (option == "--parameters") {
       showParameters = true;
+    } else if (option == "--slips") {
+      makeSlips = true;
     } else if (option == "--statistics") {
       runStatistics = true;
     } else {
@@ -69,8 +77,29 @@ int main(int argc, char** argv) {
   if (runStatistics) window.runCommand(tolvane::Command::StatisticsRun);
   if (showParameters) window.runCommand(tolvane::Command::ParameterPanel);
   const QString output = QString::fromLocal8Bit(argv[2]);
+  if (makeSlips) {
+    auto& grid = window.statsGrid();
+    for (size_t row = 0; row < grid.rowCount() && row < 6; ++row) grid.row(row).cells[0] = "√";
+    window.refreshStatsGrid();
+    window.runCommand(tolvane::Command::SaveSelectionAsSlips);
+    window.runCommand(tolvane::Command::PrizeCheck);
+    window.runCommand(tolvane::Command::CheckAllSlips);
+    // A click on the second slip shows it in the viewer.
+    QListView* list = window.slipListView();
+    const QPoint centre = list->visualRect(list->model()->index(1, 0)).center();
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+      QMouseEvent click(type, centre, list->viewport()->mapToGlobal(centre), Qt::LeftButton,
+                        type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                        Qt::NoModifier);
+      QApplication::sendEvent(list->viewport(), &click);
+    }
+  }
   int status = 1;
   QTimer::singleShot(1500, [&] {
+    if (QWidget* report = window.reports().lastReportWindow()) {
+      report->grab().save(
+          QString(output).replace(QStringLiteral(".png"), QStringLiteral("-report.png")));
+    }
     status = window.grab().save(output) ? 0 : 1;
     window.close();
   });
