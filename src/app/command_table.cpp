@@ -6,6 +6,8 @@ std::string_view commandId(Command command) {
   switch (command) {
     case Command::UpdateResults:
       return "gx";
+    case Command::ImportDraws:
+      return "drsj";
     case Command::Exit:
       return "tc";
     case Command::ParameterPanel:
@@ -51,6 +53,7 @@ std::string_view commandId(Command command) {
 const std::array<Command, kCommandCount>& allCommands() {
   static const std::array<Command, kCommandCount> commands = {
       Command::UpdateResults,
+      Command::ImportDraws,
       Command::Exit,
       Command::ParameterPanel,
       Command::StatisticsRun,

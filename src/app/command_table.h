@@ -10,6 +10,7 @@ namespace tolvane {
 // the same handler.
 enum class Command {
   UpdateResults,
+  ImportDraws,  // draws from a text or CSV file; menu bar only
   Exit,
   ParameterPanel,
   StatisticsRun,
@@ -31,7 +32,7 @@ enum class Command {
   OnlineUpgrade,
 };
 
-inline constexpr size_t kCommandCount = 20;
+inline constexpr size_t kCommandCount = 21;
 
 // The object-name stem of a command's actions ("tjzh" for the statistics run).
 std::string_view commandId(Command command);

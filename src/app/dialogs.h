@@ -19,6 +19,14 @@ class Dialogs {
   // and the answer it starts with; nullopt when cancelled.
   virtual std::optional<std::string> input(const std::string& prompt, const std::string& title = {},
                                            const std::string& defaultAnswer = {}) = 0;
+  // A file to open, chosen by the user (UTF-8 path); nullopt when cancelled.
+  // filter is a name filter such as "文本文件 (*.txt *.csv)".
+  virtual std::optional<std::string> chooseFileToOpen(const std::string& title,
+                                                      const std::string& filter) {
+    (void)title;
+    (void)filter;
+    return std::nullopt;
+  }
 };
 
 }  // namespace tolvane

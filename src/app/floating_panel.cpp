@@ -7,23 +7,35 @@ namespace tolvane {
 FloatingPanel::FloatingPanel(QWidget* parent, CloseOn closeOn)
     : QFrame(parent), closeOn_(closeOn) {}
 
+bool FloatingPanel::isOwnBackground(const QPoint& point) const {
+  // A child that ignored the press passes it on to the panel; it is still
+  // the child's press. Children that let the mouse through count as background.
+  if (childAt(point) != nullptr) return false;
+  return !paintedControls_ || !paintedControls_(point);
+}
+
 void FloatingPanel::mousePressEvent(QMouseEvent* event) {
+  event->accept();
+  grabbed_ = isOwnBackground(event->position().toPoint());
+  if (!grabbed_) return;
   grab_ = event->position().toPoint();
   if (event->button() == Qt::RightButton && closeOn_ == CloseOn::RightPress) closeByMouse();
-  event->accept();
 }
 
 void FloatingPanel::mouseMoveEvent(QMouseEvent* event) {
-  if (event->buttons() != Qt::LeftButton) return;
+  event->accept();
+  if (!grabbed_ || event->buttons() != Qt::LeftButton) return;
   QWidget* target = moved_ != nullptr ? moved_ : this;
   const QPoint offset = event->position().toPoint() - grab_;
   target->move(target->pos() + offset);
-  event->accept();
 }
 
 void FloatingPanel::mouseReleaseEvent(QMouseEvent* event) {
-  if (event->button() == Qt::RightButton && closeOn_ == CloseOn::RightRelease) closeByMouse();
   event->accept();
+  if (event->button() == Qt::RightButton && closeOn_ == CloseOn::RightRelease &&
+      isOwnBackground(event->position().toPoint())) {
+    closeByMouse();
+  }
 }
 
 void FloatingPanel::closeByMouse() {

@@ -2,13 +2,15 @@
 
 #include <QFrame>
 #include <QPoint>
+#include <functional>
 
 namespace tolvane {
 
 // A panel that floats over the window: a press on its own background grabs
 // it, moving with only the left button held drags it, and a right-button
 // press (or release, for panels that close that way) hides it. Presses on the
-// controls inside it go to those controls.
+// controls inside it belong to those controls: they neither drag nor close
+// the panel, also when the control itself ignores the press.
 class FloatingPanel : public QFrame {
   Q_OBJECT
 
@@ -19,6 +21,13 @@ class FloatingPanel : public QFrame {
 
   // A panel that moves another one (the chart frame moves its outer panel).
   void setMovedWidget(QWidget* moved) { moved_ = moved; }
+
+  // Places painted on the panel that count as controls of their own (the
+  // chart's value labels): presses there do nothing.
+  void setPaintedControls(std::function<bool(const QPoint&)> covers) {
+    paintedControls_ = std::move(covers);
+  }
+  bool isOwnBackground(const QPoint& point) const;
 
  signals:
   void closedByMouse();
@@ -33,7 +42,9 @@ class FloatingPanel : public QFrame {
 
   CloseOn closeOn_;
   QWidget* moved_ = nullptr;
+  std::function<bool(const QPoint&)> paintedControls_;
   QPoint grab_;
+  bool grabbed_ = false;
 };
 
 }  // namespace tolvane

@@ -16,6 +16,10 @@ int main(int argc, char** argv) {
   tolvane::QtSoundPlayer sounds(folder);
   tolvane::MainWindow window(folder, dialogs, sounds);
   dialogs.setParent(&window);
+  // A window hidden in the tray closes without a last visible window
+  // closing, which alone would leave the program running with no window.
+  QObject::connect(&window, &tolvane::MainWindow::closedForGood, &application,
+                   &QCoreApplication::quit, Qt::QueuedConnection);
   if (!window.start()) return 0;
   window.showStarted();
   return QApplication::exec();

@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTextEdit>
 #include <QToolBar>
@@ -42,6 +43,18 @@ constexpr int kHistoryRowHeight = 255;
 constexpr int kStatsRowHeight = 270;
 
 QString qs(const char* utf8) { return QString::fromUtf8(utf8); }
+
+// Cuts a text too long for its cell at the left.
+class LeftElidingDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+
+ protected:
+  void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+    QStyledItemDelegate::initStyleOption(option, index);
+    option->textElideMode = Qt::ElideLeft;
+  }
+};
 
 }  // namespace
 
@@ -70,9 +83,57 @@ MainWindow::MainWindow(ProgramFolder folder, Dialogs& dialogs, SoundPlayer& soun
   installFeatures();
 
   // A command with no handler stays visible but cannot be started.
+  refreshCommandStates();
+}
+
+void MainWindow::refreshCommandStates() {
   for (Command command : allCommands()) {
-    setCommandEnabled(command, handlers_.find(command) != handlers_.end());
+    setCommandEnabled(command, handlers_.find(command) != handlers_.end() &&
+                                   !(historyBusy_ && readsOrChangesHistory(command)));
   }
+}
+
+bool MainWindow::readsOrChangesHistory(Command command) {
+  switch (command) {
+    case Command::UpdateResults:
+    case Command::ImportDraws:
+    case Command::StatisticsRun:
+    case Command::VerifyCombinations:
+    case Command::SaveSelectionAsSlips:
+    case Command::OptimiseSlips:
+    case Command::StraightToGroup:
+    case Command::GroupToStraight:
+    case Command::PrizeCheck:
+    case Command::InvestmentPlans:
+    case Command::OnlineUpgrade:
+      return true;
+    default:
+      return false;
+  }
+}
+
+void MainWindow::setHistoryBusy(bool busy) {
+  if (historyBusy_ == busy) return;
+  historyBusy_ = busy;
+  refreshCommandStates();
+  emit historyBusyChanged(busy);
+}
+
+void MainWindow::addCloseGuard(std::function<bool()> mayClose) {
+  closeGuards_.push_back(std::move(mayClose));
+}
+
+void MainWindow::refreshCaption() {
+  setWindowTitle(QString::fromStdString(captionText(historyModel_->history().count())));
+}
+
+void MainWindow::setHistoryWidthTwips(int twips) {
+  if (historyWidthTwips_ == twips) return;
+  historyWidthTwips_ = twips;
+  // The widened grid lies over the item list and the statistics grid until
+  // it narrows again; nothing else moves.
+  history_->resize(scale_.toPixels(twips), history_->height());
+  if (twips > kHistoryDesignWidth) history_->raise();
 }
 
 void MainWindow::setCommandHandler(Command command, std::function<void()> handler) {
@@ -141,12 +202,17 @@ void MainWindow::buildControls() {
   stats_->horizontalHeader()->setMinimumSectionSize(0);
   stats_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   stats_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  // A legend too long for its column keeps its end: the latest omissions.
-  stats_->setTextElideMode(Qt::ElideLeft);
+  // A legend too long for its column keeps its end, the latest omissions;
+  // every other column keeps its beginning.
+  stats_->setTextElideMode(Qt::ElideRight);
+  stats_->setItemDelegateForColumn(7, new LeftElidingDelegate(stats_));
   for (int column = 0; column < static_cast<int>(kStatsColumnCount); ++column) {
     stats_->setColumnWidth(column, scale_.toPixels(StatsTableModel::columnWidthTwips(column)));
   }
   stats_->setColumnHidden(8, true);
+  // The right button's release opens the window's own menu (rightReleasedOnRow);
+  // no other menu may come up from the grid or its headings.
+  stats_->setContextMenuPolicy(Qt::PreventContextMenu);
   setDesignedTip(stats_, qs("点击列标执行排序，点击出现图例列查看该形态历史遗漏走势图"));
   connect(stats_, &StatsGridView::rightReleasedOnRow, this, &MainWindow::popUpContextMenu);
   placeTwips(stats_, 4470, 900, 10785, 9855);
@@ -260,8 +326,8 @@ void MainWindow::buildFloatingPanels() {
   frame4_->setObjectName(QStringLiteral("Frame4"));
   frame4_->setStyleSheet(QStringLiteral("QFrame#Frame4 { background-color: black; }"));
   frame4_->setMovedWidget(frameZst_);
-  frame4_->setGeometry(scale_.toPixels(60), scale_.toPixels(60), scale_.toPixels(14475 - 120),
-                       scale_.toPixels(6225 - 120));
+  frame4_->setGeometry(scale_.toPixels(120), scale_.toPixels(120), scale_.toPixels(14235),
+                       scale_.toPixels(5985));
   setDesignedTip(frame4_, qs("可拖动，右击关闭"));
   frameZst_->hide();
 
@@ -314,6 +380,7 @@ void MainWindow::buildMenus() {
   QMenuBar* bar = menuBar();
   QMenu* drawData = bar->addMenu(qs("开奖数据"));
   addCommandAction(drawData, qs("更新数据"), Command::UpdateResults);
+  addCommandAction(drawData, qs("导入开奖数据…"), Command::ImportDraws);
   drawData->addSeparator();
   addCommandAction(drawData, qs("退出"), Command::Exit);
 
@@ -455,20 +522,12 @@ void MainWindow::movePanelTwips(QWidget* panel, int left, int top) {
   panel->move(scale_.toPixels(left), scale_.toPixels(top - kToolBarHeight));
 }
 
-const DrawHistory& MainWindow::history() const { return historyModel_->history(); }
-
 void MainWindow::refreshStatsGrid() { statsModel_->refresh(); }
 
 void MainWindow::setLongOperationRunning(bool running) {
   running_ = running;
   setEnabled(!running);
 }
-
-PositionDigits MainWindow::ballPanelChoice() const {
-  return positionDigitsFromBalls(ballsShown_, ballDigits_);
-}
-
-bool MainWindow::ballPanelShown() const { return !frame3_->isHidden(); }
 
 QString MainWindow::panelText(int panel) const {
   if (panel < 1 || panel > static_cast<int>(panels_.size())) return {};
@@ -479,6 +538,10 @@ void MainWindow::setPanelText(int panel, const std::string& text) {
   if (panel < 1 || panel > static_cast<int>(panels_.size())) return;
   panels_[static_cast<size_t>(panel - 1)]->setText(QString::fromStdString(text));
 }
+
+const DrawHistory& MainWindow::history() const { return historyModel_->history(); }
+
+bool MainWindow::ballPanelShown() const { return !frame3_->isHidden(); }
 
 void MainWindow::playCue(const std::string& cue) {
   if (check4_->isChecked()) return;

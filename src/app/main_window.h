@@ -13,8 +13,10 @@
 #include "app/qt_desktop.h"
 #include "app/reports/report_presenter.h"
 #include "app/twips.h"
+#include "balls/ball_panel.h"
 #include "files/program_folder.h"
-#include "slips/position_compound_slip.h"
+#include "grid/stats_grid_interaction.h"
+#include "history/draw_history.h"
 #include "slips/slip_list.h"
 #include "slips/stats_grid.h"
 
@@ -34,7 +36,6 @@ class QToolBar;
 namespace tolvane {
 
 class Dialogs;
-class DrawHistory;
 class FloatingPanel;
 class SlipListModel;
 class HistoryTableModel;
@@ -86,22 +87,32 @@ class MainWindow : public QMainWindow {
   void setPanelText(int panel, const std::string& text);
   const std::string& userName() const { return userName_; }
   const StatsGrid& statsGrid() const { return statsGrid_; }
+  StatsGrid& statsGrid() { return statsGrid_; }
+  // The statistics grid's view and model, and the state its mouse reactions
+  // keep (sort direction, mark anchor, chart row).
+  StatsGridView* statsView() const { return stats_; }
+  StatsTableModel* statsModel() const { return statsModel_; }
+  StatsGridInteraction& gridInteraction() { return gridInteraction_; }
+  QListWidget* itemList() const { return itemList_; }
   const DrawHistory& history() const;
+  // The position ball panel's state (Frame3), and whether the panel is shown.
+  BallPanel& ballPanel() { return ballPanel_; }
+  const BallPanel& ballPanel() const { return ballPanel_; }
+  bool ballPanelShown() const;
+  FloatingPanel* ballPanelFrame() const { return frame3_; }
+  // The trend chart's outer panel (frameZST) and its drawing area (Frame4).
+  FloatingPanel* chartPanel() const { return frameZst_; }
+  FloatingPanel* chartArea() const { return frame4_; }
 
   // For the features that change the statistics rows and the slip list: the
-  // core state, and the views to refresh after a change.
-  StatsGrid& statsGrid() { return statsGrid_; }
+  // views to refresh after a change, and the slip list's state and controls.
   void refreshStatsGrid();
   SlipList& slips() { return slips_; }
   SlipListModel& slipListModel() { return *slipListModel_; }
   QListView* slipListView() const { return slipList_; }
   QTextEdit* slipViewer() const { return slipViewer_; }
-  QProgressBar* progressBar() const { return progress_; }
   // While a long operation runs the window is disabled and cannot be closed.
   void setLongOperationRunning(bool running);
-  // The ball panel's choice per position, and whether the panel is shown.
-  PositionDigits ballPanelChoice() const;
-  bool ballPanelShown() const;
   bool trayAvailable() const;
   TwipScale twipScale() const { return scale_; }
   QMenu* contextMenu() const { return rightcd_; }
@@ -109,10 +120,43 @@ class MainWindow : public QMainWindow {
   // Lays the window out for its present size (also run on every resize).
   void layoutWindow();
 
+  // Controls a feature works on.
+  FrozenColumnTableView* historyView() const { return history_; }  // CPhistory
+  HistoryTableModel* historyModel() const { return historyModel_; }
+  QProgressBar* progressBar() const { return progress_; }  // jdt
+  QWidget* clientArea() const { return client_; }
+
+  // While a job reads or changes the draw history (an update, an import, an
+  // upgrade), every command that reads or changes it is unavailable;
+  // features with entry points of their own listen to historyBusyChanged.
+  void setHistoryBusy(bool busy);
+  bool historyBusy() const { return historyBusy_; }
+  static bool readsOrChangesHistory(Command command);
+
+  // Asked before the window closes; false keeps it open (a feature that must
+  // wind down first closes the window again when it is done).
+  void addCloseGuard(std::function<bool()> mayClose);
+
+  // The caption for the draws the history grid holds.
+  void refreshCaption();
+  // CPhistory's width: 2315 twips by design, 14300 to show every column.
+  static constexpr int kHistoryDesignWidth = 2315;
+  static constexpr int kHistoryWideWidth = 14300;
+  void setHistoryWidthTwips(int twips);
+  int historyWidthTwips() const { return historyWidthTwips_; }
+  void scrollHistoryToLatest();
+
  signals:
+  void historyBusyChanged(bool busy);
+  // The window has closed and shut down: the program should end now, also
+  // when the window was hidden in the tray (no last-window-closed then).
+  void closedForGood();
+
   // A slip of the slip list was shown in the viewer: its name and its file's
   // text. The plan panel takes its values from here while it is shown.
   void slipViewed(const QString& slipName, const QString& slipText);
+  // Start has read the settings (the ball panel's among them).
+  void settingsRestored();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -164,7 +208,7 @@ class MainWindow : public QMainWindow {
   void placeTwips(QWidget* widget, int left, int top, int width, int height);
   QPoint panelPositionTwips(const QWidget* panel) const;
   void movePanelTwips(QWidget* panel, int left, int top);
-  void scrollHistoryToLatest();
+  void refreshCommandStates();
 
   ProgramFolder folder_;
   Dialogs& dialogs_;
@@ -178,6 +222,8 @@ class MainWindow : public QMainWindow {
   bool shutDown_ = false;
   bool layingOut_ = false;
   bool running_ = false;  // a statistics run or item view is computing
+  bool historyBusy_ = false;
+  std::vector<std::function<bool()>> closeGuards_;
   Qt::WindowStates rememberedState_ = Qt::WindowNoState;
 
   // Controls (object names as the design names them).
@@ -186,6 +232,8 @@ class MainWindow : public QMainWindow {
   HistoryTableModel* historyModel_ = nullptr;
   QListWidget* itemList_ = nullptr;  // Listxm
   StatsGrid statsGrid_;
+  StatsGridInteraction gridInteraction_{statsGrid_};
+  BallPanel ballPanel_;
   StatsGridView* stats_ = nullptr;  // CPtjsj
   StatsTableModel* statsModel_ = nullptr;
   QProgressBar* progress_ = nullptr;  // jdt
@@ -211,13 +259,7 @@ class MainWindow : public QMainWindow {
   std::map<Command, std::function<void()>> handlers_;
   std::vector<std::pair<QWidget*, QString>> designedTips_;
 
-  // State of controls whose content comes with the ball panel: kept so that
-  // the settings survive a run.
-  std::string command4Caption_ = "按温度排序";
-  std::string ballsShown_ = std::string(30, '1');
-  std::string ballDigits_;
-
-  int historyWidthTwips_ = 2315;
+  int historyWidthTwips_ = kHistoryDesignWidth;
 };
 
 }  // namespace tolvane

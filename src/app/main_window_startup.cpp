@@ -29,7 +29,6 @@ namespace {
 constexpr int kNormalState = 0;
 constexpr int kMinimisedState = 1;
 constexpr int kMaximisedState = 2;
-constexpr size_t kBallCount = 30;
 constexpr size_t kTrayTipLimit = 63;
 
 // The number a text starts with, as the settings store's readers take it:
@@ -94,8 +93,6 @@ void MainWindow::restoreSettings() {
     return readIniValue(kSettingsSection, key, settings);
   };
 
-  if (std::string caption = value("c4"); !caption.empty()) command4Caption_ = caption;
-
   const std::pair<const char*, QWidget*> positions[] = {
       {"jh", frameJh_}, {"cs", frame1_}, {"f3", frame3_}, {"zst", frameZst_}};
   for (const auto& [key, panel] : positions) {
@@ -114,17 +111,8 @@ void MainWindow::restoreSettings() {
   if (leadingNumber(value("c3")) != 0) check3_->setChecked(true);
   if (leadingNumber(value("ch4")) != 0) check4_->setChecked(true);
 
-  const std::string shown = value("hqxz");
-  if (!shown.empty()) {
-    for (size_t i = 0; i < kBallCount; ++i)
-      ballsShown_[i] = i < shown.size() && shown[i] == '0' ? '0' : '1';
-  }
-  ballDigits_.clear();
-  const std::string digits = value("hqsz");
-  for (size_t i = 0; i < kBallCount; ++i) {
-    ballDigits_ +=
-        !digits.empty() && i < digits.size() ? digits[i] : static_cast<char>('0' + i % 10);
-  }
+  ballPanel_.restore(value("hqxz"), value("hqsz"), value("c4"));
+  emit settingsRestored();
 }
 
 void MainWindow::setItemList(const std::vector<std::string>& entries) {
@@ -216,8 +204,16 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
+  for (const auto& mayClose : closeGuards_) {
+    if (!mayClose()) {
+      event->ignore();
+      return;
+    }
+  }
+  const bool wasStarted = started_;
   shutdown();
   event->accept();
+  if (wasStarted) emit closedForGood();
 }
 
 void MainWindow::shutdown() {
@@ -232,7 +228,7 @@ void MainWindow::shutdown() {
       failures.push_back(written.message());
     }
   };
-  write("c4", command4Caption_);
+  write("c4", ballPanel_.orderCaption());
   write("xm", std::to_string(itemList_->currentRow()));
   write("jh", pair(panelPositionTwips(frameJh_)));
   write("cs", pair(panelPositionTwips(frame1_)));
@@ -249,8 +245,8 @@ void MainWindow::shutdown() {
                    std::to_string(scale_.toTwips(width())) + "|" +
                    std::to_string(scale_.toTwips(height())));
   }
-  write("hqxz", ballsShown_);
-  write("hqsz", ballDigits_);
+  write("hqxz", ballPanel_.litText());
+  write("hqsz", ballPanel_.digitText());
 
   Snapshot snapshot;
   snapshot.panel2 = panelText(2).toStdString();

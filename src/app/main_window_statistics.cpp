@@ -85,13 +85,16 @@ void MainWindow::runStatistics() {
 }
 
 void MainWindow::showSelectedItem() {
-  if (running_ || !isEnabled()) return;
+  if (running_ || historyBusy_ || !isEnabled()) return;
   QListWidgetItem* selected = itemList_->currentItem();
   if (selected == nullptr) return;
   const std::string name = selected->text().toStdString();
   const int omissionCount = parseOmissionCount(text3_->text().toStdString());
 
   running_ = true;
+  // A refused or unknown item leaves the bar as it was.
+  const int progressMaximum = progress_->maximum();
+  const int progressValue = progress_->value();
   progress_->setValue(0);
   const std::vector<StatsRowCells> currentRows = statsGrid_.cellTexts();
   const ItemViewResult result = showItem(folder_, historyModel_->history(), omissionCount, name,
@@ -102,6 +105,10 @@ void MainWindow::showSelectedItem() {
                                          });
   running_ = false;
 
+  if (result.outcome != ItemViewOutcome::Shown) {
+    progress_->setRange(0, progressMaximum);
+    progress_->setValue(progressValue);
+  }
   switch (result.outcome) {
     case ItemViewOutcome::Refused:
       playCue("error");

@@ -1,5 +1,6 @@
 #include "app/qt_dialogs.h"
 
+#include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
 
@@ -29,6 +30,14 @@ std::optional<std::string> QtDialogs::input(const std::string& prompt, const std
                             QString::fromStdString(defaultAnswer), &ok);
   if (!ok) return std::nullopt;
   return answer.toStdString();
+}
+
+std::optional<std::string> QtDialogs::chooseFileToOpen(const std::string& title,
+                                                       const std::string& filter) {
+  const QString path = QFileDialog::getOpenFileName(parent_, QString::fromStdString(title),
+                                                    QString(), QString::fromStdString(filter));
+  if (path.isEmpty()) return std::nullopt;
+  return path.toStdString();
 }
 
 }  // namespace tolvane

@@ -15,6 +15,8 @@ class QtDialogs : public Dialogs {
   bool confirm(const std::string& text) override;
   std::optional<std::string> input(const std::string& prompt, const std::string& title = {},
                                    const std::string& defaultAnswer = {}) override;
+  std::optional<std::string> chooseFileToOpen(const std::string& title,
+                                              const std::string& filter) override;
 
  private:
   QWidget* parent_ = nullptr;

@@ -2,6 +2,9 @@
 #include <ostream>
 
 #include "cli/command_registry.h"
+#include "files/text_file.h"
+#include "history/draw_import.h"
+#include "history/history_file.h"
 #include "history/manual_entry.h"
 #include "history/results_update.h"
 #include "net/online_upgrade.h"
@@ -62,6 +65,47 @@ int runUpgrade(CommandContext& context) {
   context.err << "3dtolvane-cli: " << result.message << "\n";
   return kExitFailure;
 }
+
+int runImport(CommandContext& context) {
+  std::vector<std::string> files;
+  bool yes = false;
+  for (const std::string& argument : context.arguments) {
+    if (argument == "--yes") {
+      yes = true;
+    } else {
+      files.push_back(argument);
+    }
+  }
+  if (files.size() != 1)
+    return usageError(context, "import", "import takes one file of draws and optionally --yes");
+  if (!historyFileExists(context)) return kExitFailure;
+  const std::optional<std::string> bytes = readFileBytes(std::filesystem::u8path(files[0]));
+  if (!bytes) {
+    context.err << "3dtolvane-cli: 无法读取文件 " << files[0] << "\n";
+    return kExitFailure;
+  }
+  const DrawImportPlan plan = planDrawImport(loadHistoryFile(context.folder.historyFile()),
+                                             parseDrawImport(decodeDrawImportBytes(*bytes)));
+  context.out << drawImportReport(plan) << "\n";
+  if (plan.malformed() && !plan.toAdd.empty() && !yes) {
+    context.err << "3dtolvane-cli: 文件中有被拒绝的行，未导入；确认导入其余各期请加 --yes\n";
+    return kExitFailure;
+  }
+  const DrawImportResult result = applyDrawImport(context.folder, plan);
+  for (const DrawRecord& row : result.added) printRow(context.out, row);
+  if (result.failed) {
+    context.err << "3dtolvane-cli: " << result.message << "\n";
+    return kExitFailure;
+  }
+  context.out << "已导入 " << result.added.size() << " 期开奖数据。\n";
+  return plan.malformed() && result.added.empty() ? kExitFailure : kExitOk;
+}
+
+const CommandRegistration importCommand(
+    {"import", "import FILE [--yes]",
+     "appends the draws after the latest one from a text or CSV file of lines \"ISSUE NUMBER\"; "
+     "a file with rejected lines is imported only with --yes",
+     runImport});
 
 const CommandRegistration updateCommand(
     {"update", "update",

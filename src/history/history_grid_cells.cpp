@@ -99,6 +99,41 @@ HistoryCell HistoryGridCells::cell(size_t row, size_t column) const {
   return cell;
 }
 
+HistoryCell HistoryGridCells::newRowCell(const DrawRecord& draw, size_t column, NewRowLook look) {
+  constexpr std::uint32_t kNewRowBackground = 0xFFFF00;
+  HistoryCell cell;
+  if (column >= kHistoryColumnCount) return cell;
+  if (column < kFirstDigitColumn) {
+    cell.kind = HistoryCellKind::Text;
+    cell.text = column == 0 ? draw.issue : column == 1 ? draw.straight : draw.group;
+    cell.background = kNewRowBackground;
+    if (look == NewRowLook::Update && column == 1) cell.foreground = kStraightText;
+    if (look == NewRowLook::Update && column == 2) cell.foreground = kGroupText;
+    return cell;
+  }
+  if (look == NewRowLook::ManualEntry) return cell;
+  cell.background = kNewRowBackground;
+  const auto digit = static_cast<int>((column - kFirstDigitColumn) % 10);
+  bool hit = false;
+  if (column >= kCombinedColumn) {
+    for (size_t position = 0; position < 3; ++position)
+      hit = hit || digitAt(draw, position) == digit;
+  } else {
+    hit = digitAt(draw, (column - kFirstDigitColumn) / 10) == digit;
+  }
+  if (!hit) return cell;
+  cell.kind = HistoryCellKind::Digit;
+  cell.text = std::string(1, static_cast<char>('0' + digit));
+  if (column >= kCombinedColumn) {
+    cell.ballPicture = "ball2.jpg";
+  } else if (column >= 13 && column <= 22) {
+    cell.ballPicture = "ball1.jpg";
+  } else {
+    cell.ballPicture = "ball.jpg";
+  }
+  return cell;
+}
+
 std::string HistoryGridCells::headerText(size_t column) {
   switch (column) {
     case 0:

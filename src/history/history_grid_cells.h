@@ -36,8 +36,21 @@ struct HistoryCell {
   std::string_view ballPicture;
 };
 
+// How a row added while the program runs looks until the next start draws
+// it like every other row.
+enum class NewRowLook {
+  // Found by an update or imported: yellow across all columns, the numbers
+  // red and blue, the digits on their ball pictures.
+  Update,
+  // Typed in: the issue and the numbers on yellow, nothing else.
+  ManualEntry,
+};
+
 class HistoryGridCells {
  public:
+  // A cell of a row added while the program runs.
+  static HistoryCell newRowCell(const DrawRecord& draw, size_t column, NewRowLook look);
+
   explicit HistoryGridCells(const DrawHistory& history);
 
   const DrawHistory& history() const { return history_; }

@@ -109,6 +109,11 @@ std::optional<std::string> straightNumberOfPage(std::string_view pageText) {
   return std::string(rest.substr(0, 3));
 }
 
+std::string updateCancelledText(size_t drawsKept) {
+  if (drawsKept == 0) return "更新已取消，没有找到新的开奖数据。";
+  return "更新已取消，已找到的 " + std::to_string(drawsKept) + " 期开奖数据已保存。";
+}
+
 std::string resultsPageAddress(std::string_view resultsSite, std::string_view issue) {
   return std::string(resultsSite) + "/kaijiang/3d/" + std::string(issue) + ".html";
 }
@@ -138,19 +143,25 @@ ResultsUpdateResult runResultsUpdate(const ProgramFolder& folder,
       return refuse("历史数据的最新期号 " + history.latest().issue + " 无法识别，不能更新。");
   }
 
-  for (int year = firstYear; year <= options.currentYear && !result.failed; ++year) {
+  const auto cancelled = [&options] { return downloadCancelled(options.hooks); };
+  for (int year = firstYear; year <= options.currentYear && !result.failed && !cancelled();
+       ++year) {
     std::string triplets;
     std::vector<DrawRecord> yearRows;
     const int start = year == firstYear ? latestSequence + 1 : 1;
     for (int sequence = start;
-         sequence <= 999 && static_cast<int>(yearRows.size()) < kMaxDrawsPerYear; ++sequence) {
+         sequence <= 999 && static_cast<int>(yearRows.size()) < kMaxDrawsPerYear && !cancelled();
+         ++sequence) {
       const std::string issue = issueOf(year, sequence);
       下载网络文件(folder, resultsPageAddress(site.address, issue), options.hooks);
+      // A page that arrived whole before the cancel still counts; a cut-off
+      // transfer left no file and ends the year like a missing page.
       const std::optional<std::string> straight =
           straightNumberOfPage(readWholeFile(folder.downloadFile()));
       if (!straight) break;
       triplets += *straight;
       yearRows.push_back(makeDrawRecord(issue, *straight));
+      if (options.onDrawFound) options.onDrawFound(yearRows.back());
     }
     if (triplets.empty()) continue;
     const WriteResult written =
@@ -167,7 +178,12 @@ ResultsUpdateResult runResultsUpdate(const ProgramFolder& folder,
 
   deleteDownloadFile(folder);
   if (!result.newRows.empty()) result.playSound = true;
-  if (result.newRows.empty() && !result.failed) result.message = kNoNewDataText;
+  if (cancelled() && !result.failed) {
+    result.cancelled = true;
+    result.message = updateCancelledText(result.newRows.size());
+  } else if (result.newRows.empty() && !result.failed) {
+    result.message = kNoNewDataText;
+  }
   return result;
 }
 

@@ -38,8 +38,16 @@ std::string resultsPageAddress(std::string_view resultsSite, std::string_view is
 
 struct ResultsUpdateOptions {
   int currentYear = 0;  // the last year to look at: the local clock's year
+  // hooks.cancelled ends the update: the running transfer stops, the draws
+  // found so far in this year are written, and no later year is tried.
   DownloadHooks hooks;
+  // Told of every draw as soon as its page has been read, before its year is
+  // written, so that a window can show it at once.
+  std::function<void(const DrawRecord&)> onDrawFound;
 };
+
+// "更新已取消" and how many draws were kept.
+std::string updateCancelledText(size_t drawsKept);
 
 struct ResultsUpdateResult {
   // The draws appended to the history file, oldest first: the rows the
@@ -50,6 +58,7 @@ struct ResultsUpdateResult {
   std::optional<std::string> message;
   bool playSound = false;  // cue "3": at least one draw was added
   bool failed = false;     // refused, or a year could not be written
+  bool cancelled = false;  // the caller cancelled; newRows were still written
 };
 
 // The update: fetches the page of every issue after the latest draw of the

@@ -72,6 +72,12 @@ std::string upToDateText(std::string_view version) {
   return "经查，" + std::string(version) + "是最新版本，无需更新！";
 }
 
+fs::path signatureFileOf(const fs::path& file) {
+  fs::path signature = file;
+  signature += ".sig";
+  return signature;
+}
+
 bool startProgramFile(const fs::path& program) {
   const std::string path = program.string();
   std::vector<char*> arguments{const_cast<char*>(path.c_str()), nullptr};
@@ -127,8 +133,15 @@ UpgradeResult runOnlineUpgrade(const ProgramFolder& folder, const UpgradeOptions
 
   bool allGenuine = true;
   for (const UpgradeFile& file : files) {
+    removeFile(signatureFileOf(file.target));
     if (isGenuine(file, *publisherKey)) {
       makeExecutable(file.target);
+      // The updater checks the new program once more before it swaps it in,
+      // so that nothing put there after this check is ever run.
+      if (!writeFileBytesAtomically(signatureFileOf(file.target), *file.signature)) {
+        removeFile(file.target);
+        allGenuine = false;
+      }
     } else {
       removeFile(file.target);
       allGenuine = false;

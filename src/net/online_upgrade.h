@@ -22,6 +22,10 @@ std::string upToDateText(std::string_view version);
 // no arguments, without waiting for it. False when it cannot be started.
 bool startProgramFile(const std::filesystem::path& program);
 
+// The publisher's signature of an unpacked upgrade file, kept beside it for
+// the updater: the file's name + ".sig".
+std::filesystem::path signatureFileOf(const std::filesystem::path& file);
+
 struct UpgradeOptions {
   std::string executableName = kWindowExecutableName;
   std::string currentVersion;  // four-part version of the running program

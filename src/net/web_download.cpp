@@ -19,13 +19,20 @@ void deleteDownloadFile(const ProgramFolder& folder) {
 bool 下载网络文件(const ProgramFolder& folder, std::string_view address,
                   const DownloadHooks& hooks) {
   deleteDownloadFile(folder);
+  if (downloadCancelled(hooks)) return false;
   bool downloaded = false;
   {
     DovelsDL mydl;
     mydl.limits = hooks.limits;
-    mydl.processEvents = hooks.processEvents;
+    mydl.processEvents = [&hooks, &mydl] {
+      process(hooks);
+      // libcurl reports progress at least once a second even when nothing
+      // arrives, so a cancel reaches a silent site quickly.
+      if (downloadCancelled(hooks)) mydl.KillDovel();
+    };
     // The progress reaction: keep the window painting while bytes arrive.
     mydl.DovelDLProg = [&hooks](uint32_t bytesIn, uint32_t totalBytes) {
+      if (hooks.progress) hooks.progress(bytesIn, totalBytes);
       if (bytesIn <= totalBytes) process(hooks);
     };
     mydl.DeleteDovelCache(address);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string_view>
 
@@ -13,7 +14,16 @@ namespace tolvane {
 struct DownloadHooks {
   std::function<void()> processEvents;
   DownloadLimits limits;
+  // Asked before each download and on every progress report: true ends the
+  // running transfer (it then fails and leaves no file) and skips the next.
+  std::function<bool()> cancelled;
+  // Bytes so far and total of the running transfer, when the total is known.
+  std::function<void(uint32_t bytesIn, uint32_t totalBytes)> progress;
 };
+
+inline bool downloadCancelled(const DownloadHooks& hooks) {
+  return hooks.cancelled && hooks.cancelled();
+}
 
 // Downloads the address into the download file temp.txt of the program
 // folder, replacing it; a failed download leaves no temp.txt. True when the

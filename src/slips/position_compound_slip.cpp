@@ -21,15 +21,6 @@ std::string compoundText(const PositionDigits& digits) {
 
 }  // namespace
 
-PositionDigits positionDigitsFromBalls(std::string_view lit, std::string_view digits) {
-  PositionDigits result;
-  std::string* positions[] = {&result.first, &result.second, &result.third};
-  for (size_t ball = 0; ball < 30 && ball < lit.size() && ball < digits.size(); ++ball) {
-    if (lit[ball] == '1') positions[ball / 10]->push_back(digits[ball]);
-  }
-  return result;
-}
-
 bool wantsPositionCompoundSlip(const PositionDigits& digits) {
   const bool everything =
       digits.first == kAllDigits && digits.second == kAllDigits && digits.third == kAllDigits;

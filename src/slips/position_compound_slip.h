@@ -19,12 +19,6 @@ struct PositionDigits {
   std::string third;
 };
 
-// The ball panel's choice: for each position the digits shown under its lit
-// balls, in slot order. Ball b (1..30) is character b-1 of both texts: "1"
-// in `lit` when it is lit, its digit in `digits`. Missing characters count
-// as unlit balls.
-PositionDigits positionDigitsFromBalls(std::string_view lit, std::string_view digits);
-
 // No position-compound slip is made when every position allows all ten
 // digits in digit order, nor when a position allows none (an empty slip).
 bool wantsPositionCompoundSlip(const PositionDigits& digits);

@@ -92,12 +92,16 @@ FrozenColumnTableView::FrozenColumnTableView(int frozenColumns, QWidget* parent)
   connect(frozenHeader, &QHeaderView::sectionDoubleClicked, header,
           &QHeaderView::sectionDoubleClicked);
   connect(frozenHeader, &QHeaderView::sectionEntered, header, &QHeaderView::sectionEntered);
+  header->viewport()->installEventFilter(this);
+  frozenHeader->viewport()->installEventFilter(this);
 }
 
 // The frozen part reads this view's scroll bar as it goes; it goes first,
 // while this view is still whole.
 FrozenColumnTableView::~FrozenColumnTableView() {
   frozen_->viewport()->removeEventFilter(this);
+  frozen_->horizontalHeader()->viewport()->removeEventFilter(this);
+  horizontalHeader()->viewport()->removeEventFilter(this);
   delete frozen_;
   frozen_ = nullptr;
 }
@@ -205,7 +209,22 @@ void FrozenColumnTableView::updateGeometries() {
 
 bool FrozenColumnTableView::eventFilter(QObject* watched, QEvent* event) {
   if (watched == frozen_->viewport() && forwardToViewport(event)) return true;
+  if (event->type() == QEvent::MouseButtonRelease) {
+    if (watched == horizontalHeader()->viewport()) {
+      reportHeadingRelease(horizontalHeader(), event);
+    } else if (watched == frozen_->horizontalHeader()->viewport()) {
+      reportHeadingRelease(frozen_->horizontalHeader(), event);
+    }
+  }
   return QTableView::eventFilter(watched, event);
+}
+
+void FrozenColumnTableView::reportHeadingRelease(QHeaderView* header, QEvent* event) {
+  const auto* mouse = static_cast<QMouseEvent*>(event);
+  const QPoint point = mouse->position().toPoint();
+  if (!header->viewport()->rect().contains(point)) return;
+  const int column = header->logicalIndexAt(point);
+  if (column >= 0) emit headingReleased(column, mouse->button());
 }
 
 void FrozenColumnTableView::hideScrollingColumnsInFrozenPart() {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QTableView>
+
+class QHeaderView;
 #include <vector>
 
 namespace tolvane {
@@ -35,6 +37,11 @@ class FrozenColumnTableView : public QTableView {
   QRect visualRect(const QModelIndex& index) const override;
   void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
 
+ signals:
+  // A mouse button was released over the heading of `column`, in the frozen
+  // part or in the rest (any button; the press may have been elsewhere).
+  void headingReleased(int column, Qt::MouseButton button);
+
  protected:
   void resizeEvent(QResizeEvent* event) override;
   void updateGeometries() override;
@@ -45,6 +52,7 @@ class FrozenColumnTableView : public QTableView {
   void followLook();
   void placeFrozenPart();
   bool forwardToViewport(QEvent* event);
+  void reportHeadingRelease(QHeaderView* header, QEvent* event);
 
   int frozenColumns_;
   std::vector<QMetaObject::Connection> modelConnections_;

@@ -17,10 +17,43 @@ HistoryTableModel::HistoryTableModel(QObject* parent)
 void HistoryTableModel::setHistory(DrawHistory history, const ProgramFolder& folder) {
   beginResetModel();
   history_ = std::move(history);
+  newRows_.clear();
   cells_ = std::make_unique<HistoryGridCells>(history_);
   for (size_t i = 0; i < kBallFiles.size(); ++i) {
     balls_[i] = QPixmap(QString::fromStdString(folder.ballPicture(kBallFiles[i]).string()));
   }
+  endResetModel();
+}
+
+void HistoryTableModel::appendDraw(const DrawRecord& draw, NewRowLook look) {
+  const bool wasEmpty = history_.empty();
+  const int row = static_cast<int>(history_.count());
+  // An empty history shows one empty row, which the first draw takes over.
+  if (wasEmpty) {
+    beginResetModel();
+  } else {
+    beginInsertRows(QModelIndex(), row, row);
+  }
+  history_.append(draw);
+  newRows_[history_.count()] = look;
+  cells_ = std::make_unique<HistoryGridCells>(history_);
+  if (wasEmpty) {
+    endResetModel();
+  } else {
+    endInsertRows();
+    // Older rows' omission counts and ball pictures follow the new draw.
+    emit dataChanged(index(0, 0), index(row, static_cast<int>(kHistoryColumnCount) - 1));
+  }
+}
+
+void HistoryTableModel::truncate(size_t count) {
+  if (count >= history_.count()) return;
+  beginResetModel();
+  std::vector<DrawRecord> kept(history_.draws().begin(),
+                               history_.draws().begin() + static_cast<std::ptrdiff_t>(count));
+  history_ = DrawHistory(std::move(kept));
+  newRows_.erase(newRows_.upper_bound(count), newRows_.end());
+  cells_ = std::make_unique<HistoryGridCells>(history_);
   endResetModel();
 }
 
@@ -38,8 +71,12 @@ QVariant HistoryTableModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid()) return {};
   if (role == Qt::TextAlignmentRole) return Qt::AlignCenter;
   if (history_.empty()) return {};
+  const auto row = static_cast<size_t>(index.row()) + 1;
+  const auto column = static_cast<size_t>(index.column());
+  const auto look = newRows_.find(row);
   const HistoryCell cell =
-      cells_->cell(static_cast<size_t>(index.row()) + 1, static_cast<size_t>(index.column()));
+      look != newRows_.end() ? HistoryGridCells::newRowCell(history_.row(row), column, look->second)
+                             : cells_->cell(row, column);
   switch (role) {
     case Qt::DisplayRole:
       if (cell.text.empty()) return {};

@@ -3,6 +3,7 @@
 #include <QAbstractTableModel>
 #include <QPixmap>
 #include <array>
+#include <map>
 #include <memory>
 
 #include "files/program_folder.h"
@@ -27,6 +28,13 @@ class HistoryTableModel : public QAbstractTableModel {
   void setHistory(DrawHistory history, const ProgramFolder& folder);
   const DrawHistory& history() const { return history_; }
 
+  // Adds a draw found, typed in or imported while the program runs, with the
+  // look of such a row. The other rows follow the grown history at once
+  // (omission counts, ball window), as the next start will draw them.
+  void appendDraw(const DrawRecord& draw, NewRowLook look);
+  // Drops the rows after the first count (draws that could not be stored).
+  void truncate(size_t count);
+
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
   int columnCount(const QModelIndex& parent = QModelIndex()) const override;
   QVariant data(const QModelIndex& index, int role) const override;
@@ -35,7 +43,8 @@ class HistoryTableModel : public QAbstractTableModel {
  private:
   DrawHistory history_;
   std::unique_ptr<HistoryGridCells> cells_;
-  std::array<QPixmap, 3> balls_;  // ball.jpg, ball1.jpg, ball2.jpg
+  std::map<size_t, NewRowLook> newRows_;  // by row 1..count
+  std::array<QPixmap, 3> balls_;          // ball.jpg, ball1.jpg, ball2.jpg
 };
 
 }  // namespace tolvane

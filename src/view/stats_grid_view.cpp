@@ -66,10 +66,20 @@ void StatsGridView::removePager() {
   pager_ = nullptr;
 }
 
+void StatsGridView::mousePressEvent(QMouseEvent* event) {
+  const QModelIndex index = indexAt(event->position().toPoint());
+  FrozenColumnTableView::mousePressEvent(event);
+  if (index.isValid()) emit rowPressed(index.row(), event->modifiers());
+}
+
 void StatsGridView::mouseReleaseEvent(QMouseEvent* event) {
   FrozenColumnTableView::mouseReleaseEvent(event);
-  if (event->button() == Qt::RightButton && indexAt(event->position().toPoint()).isValid()) {
+  const QModelIndex index = indexAt(event->position().toPoint());
+  if (!index.isValid()) return;
+  if (event->button() == Qt::RightButton) {
     emit rightReleasedOnRow(event->globalPosition().toPoint());
+  } else {
+    emit cellReleased(index.row(), index.column(), event->button());
   }
 }
 

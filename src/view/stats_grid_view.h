@@ -21,10 +21,15 @@ class StatsGridView : public FrozenColumnTableView {
  signals:
   // The right button was released over a data row.
   void rightReleasedOnRow(const QPoint& globalPos);
+  // A button was pressed over a data row (the frozen columns included).
+  void rowPressed(int row, Qt::KeyboardModifiers modifiers);
+  // A button other than the right one was released over a data cell.
+  void cellReleased(int row, int column, Qt::MouseButton button);
 
  protected:
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:

@@ -24,6 +24,28 @@ void StatsTableModel::refresh() {
   endResetModel();
 }
 
+void StatsTableModel::rowsReordered(const std::vector<size_t>& from) {
+  emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+  std::vector<int> to(from.size());
+  for (size_t row = 0; row < from.size(); ++row) {
+    if (from[row] < to.size()) to[from[row]] = static_cast<int>(row);
+  }
+  const QModelIndexList before = persistentIndexList();
+  QModelIndexList after;
+  after.reserve(before.size());
+  for (const QModelIndex& index : before) {
+    const auto row = static_cast<size_t>(index.row());
+    after.push_back(row < to.size() ? this->index(to[row], index.column()) : QModelIndex());
+  }
+  changePersistentIndexList(before, after);
+  emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+void StatsTableModel::cellsChanged(int firstRow, int lastRow, int firstColumn, int lastColumn) {
+  if (firstRow < 0 || lastRow < firstRow || lastRow >= rowCount()) return;
+  emit dataChanged(index(firstRow, firstColumn), index(lastRow, lastColumn));
+}
+
 int StatsTableModel::rowCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : static_cast<int>(grid_.rowCount());
 }

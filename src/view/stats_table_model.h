@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <vector>
 
 #include "slips/stats_grid.h"
 
@@ -18,6 +19,12 @@ class StatsTableModel : public QAbstractTableModel {
 
   // Call after the rows were replaced or edited outside the model.
   void refresh();
+  // The rows were reordered in place: row i is the one that was at from[i].
+  // The views keep their current cell and selection on the same rows.
+  void rowsReordered(const std::vector<size_t>& from);
+  // Cells of the rows first..last (inclusive), columns first..last, changed.
+  void cellsChanged(int firstRow, int lastRow, int firstColumn = 0,
+                    int lastColumn = static_cast<int>(kStatsColumnCount) - 1);
 
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
   int columnCount(const QModelIndex& parent = QModelIndex()) const override;

@@ -289,7 +289,10 @@ class MainWindowTest : public QObject {
   void ballPanelSettingsSurviveARun() {
     PreparedFolder prepared;
     const std::string shown = "111111111110111111111111111111";
-    const std::string digits = "9876543210abcdefghij0123456789";
+    const std::string digits =
+        "9876543210"
+        "5038194276"
+        "0123456789";
     writeIniValue(kSettingsSection, "hqxz", shown, prepared.folder.settingsFile());
     writeIniValue(kSettingsSection, "hqsz", digits, prepared.folder.settingsFile());
     writeIniValue(kSettingsSection, "c4", "按球值排序", prepared.folder.settingsFile());
@@ -335,7 +338,7 @@ class MainWindowTest : public QObject {
     QVERIFY(run.window.commandEnabled(Command::Exit));
     QVERIFY(run.window.commandEnabled(Command::ParameterPanel));
     QVERIFY(run.window.commandEnabled(Command::StatisticsRun));
-    QVERIFY(!run.window.commandEnabled(Command::UpdateResults));
+    QVERIFY(run.window.commandEnabled(Command::UpdateResults));
     QVERIFY(!run.window.commandEnabled(Command::InvestmentPlans));
     run.window.runCommand(Command::InvestmentPlans);
     QVERIFY(run.dialogs.messages.empty());
@@ -570,8 +573,9 @@ class MainWindowTest : public QObject {
     outer->show();
     auto* chart = run.child<QWidget>("Frame4");
     const QPoint outerStart = outer->pos();
-    QTest::mousePress(chart, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
-    QMouseEvent drag(QEvent::MouseMove, QPointF(14, 18), chart->mapToGlobal(QPointF(14, 18)),
+    // A press on the frame's background (not on its figure labels).
+    QTest::mousePress(chart, Qt::LeftButton, Qt::NoModifier, QPoint(5, 60));
+    QMouseEvent drag(QEvent::MouseMove, QPointF(9, 68), chart->mapToGlobal(QPointF(9, 68)),
                      Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(chart, &drag);
     QCOMPARE(outer->pos(), outerStart + QPoint(4, 8));

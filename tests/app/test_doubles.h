@@ -36,7 +36,18 @@ class ScriptedDialogs : public Dialogs {
     return inputAnswer;
   }
 
+  std::optional<std::string> chooseFileToOpen(const std::string& title,
+                                              const std::string&) override {
+    fileTitles.push_back(title);
+    if (fileAnswers.empty()) return std::nullopt;
+    std::optional<std::string> answer = fileAnswers.front();
+    fileAnswers.pop_front();
+    return answer;
+  }
+
   std::vector<std::string> messages;
+  std::vector<std::string> fileTitles;
+  std::deque<std::optional<std::string>> fileAnswers;
   std::vector<std::string> questions;
   std::vector<std::string> prompts;
   std::vector<std::string> inputTitles;

@@ -79,6 +79,29 @@ TEST_F(UpdateCommandsTest, AddAppendsOrRefuses) {
   EXPECT_EQ(run({"add"}).status, kExitUsage);
 }
 
+TEST_F(UpdateCommandsTest, ImportTakesACleanFileAndAFileWithBadLinesOnlyWithYes) {
+  const std::string y = thisYear();
+  testing::writeBytes(folder / "clean.csv",
+                      "issue,number\r\n" + y + "003,7,8,9\r\n" + y + "004,0,1,2\r\n");
+  CliRun result = run({"import", (folder / "clean.csv").string()});
+  EXPECT_EQ(result.status, kExitOk) << result.err;
+  EXPECT_NE(result.out.find(y + "003 789 789\n" + y + "004 012 012\n"), std::string::npos)
+      << result.out;
+  EXPECT_EQ(readIniValue("h", y, folder / "data/CPdata/3ddata.h"), "123456789012");
+
+  testing::writeBytes(folder / "mixed.txt", y + "005 555\nnot a draw\n");
+  result = run({"import", (folder / "mixed.txt").string()});
+  EXPECT_EQ(result.status, kExitFailure);
+  EXPECT_NE(result.err.find("--yes"), std::string::npos);
+  EXPECT_EQ(readIniValue("h", y, folder / "data/CPdata/3ddata.h"), "123456789012");
+  result = run({"import", (folder / "mixed.txt").string(), "--yes"});
+  EXPECT_EQ(result.status, kExitOk) << result.err;
+  EXPECT_EQ(readIniValue("h", y, folder / "data/CPdata/3ddata.h"), "123456789012555");
+
+  EXPECT_EQ(run({"import"}).status, kExitUsage);
+  EXPECT_EQ(run({"import", (folder / "missing.txt").string()}).status, kExitFailure);
+}
+
 TEST_F(UpdateCommandsTest, UpgradeReportsTheNewestVersionOrWhatIsMissing) {
   CliRun result = run({"upgrade"});
   EXPECT_EQ(result.status, kExitFailure);

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <filesystem>
 #include <set>
+#include <thread>
 
 #include "files/folder_lock.h"
 #include "files/gbk_text.h"
@@ -183,6 +184,44 @@ TEST_F(ResultsUpdateTest, AStalledPageEndsTheYearWithinItsTimeout) {
   const ResultsUpdateResult result = update(2026);
   EXPECT_LT(std::chrono::steady_clock::now() - started, 5s);
   EXPECT_EQ(result.newRows, std::vector<DrawRecord>{makeDrawRecord("2026101", "456")});
+  EXPECT_FALSE(std::filesystem::exists(program.downloadFile()));
+}
+
+TEST_F(ResultsUpdateTest, ACancelOnASilentSiteKeepsTheDrawsFoundAndWritesThemOnce) {
+  writeHistory("2025=" + triplets(358, '1') + "\r\n2026=" + triplets(100, '2'));
+  server.serve(pagePath("2026101"), resultsPage("456"));
+  server.serve(pagePath("2026102"), resultsPage("789"));
+  server.stallSilently(pagePath("2026103"));
+  HistoryWriteCounter counter(program.cpdataFolder());
+  std::atomic<bool> cancel{false};
+  std::vector<DrawRecord> found;
+
+  ResultsUpdateOptions options;
+  options.currentYear = 2027;
+  options.hooks.limits.stallTimeout = 60s;  // only the cancel can end the wait
+  options.hooks.cancelled = [&cancel] { return cancel.load(); };
+  options.onDrawFound = [&found](const DrawRecord& draw) { found.push_back(draw); };
+  std::thread canceller([&] {
+    while (server.requests().size() < 3) std::this_thread::sleep_for(10ms);
+    std::this_thread::sleep_for(200ms);
+    cancel = true;
+  });
+  const auto started = std::chrono::steady_clock::now();
+  const ResultsUpdateResult result = runResultsUpdate(program, options);
+  canceller.join();
+
+  EXPECT_LT(std::chrono::steady_clock::now() - started, 10s);
+  EXPECT_TRUE(result.cancelled);
+  EXPECT_FALSE(result.failed);
+  EXPECT_EQ(result.message, updateCancelledText(2));
+  const std::vector<DrawRecord> expected{makeDrawRecord("2026101", "456"),
+                                         makeDrawRecord("2026102", "789")};
+  EXPECT_EQ(found, expected);
+  EXPECT_EQ(result.newRows, expected);
+  EXPECT_EQ(readIniValue("h", "2026", program.historyFile()), triplets(100, '2') + "456789");
+  EXPECT_EQ(counter.writes(), 1);
+  // 2027 was never tried.
+  EXPECT_EQ(server.requests().size(), 3u);
   EXPECT_FALSE(std::filesystem::exists(program.downloadFile()));
 }
 

@@ -15,20 +15,6 @@ TEST(PositionCompound, WhenASlipIsWanted) {
   EXPECT_FALSE(wantsPositionCompoundSlip({"", "0123456789", "0123456789"}));
 }
 
-TEST(PositionCompound, DigitsOfTheLitBallsInSlotOrder) {
-  const std::string allLit(30, '1');
-  const std::string plain = "012345678901234567890123456789";
-  EXPECT_EQ(positionDigitsFromBalls(allLit, plain).second, "0123456789");
-  std::string lit = allLit;
-  for (size_t ball : {0, 2, 4, 5, 6, 7, 8, 9}) lit[ball] = '0';
-  const PositionDigits digits =
-      positionDigitsFromBalls(lit, "85296307410123456789" + plain.substr(0, 10));
-  // Slots 2 and 4 lit in temperature order: slot order, not digit order.
-  EXPECT_EQ(digits.first, "59");
-  EXPECT_EQ(digits.third, "0123456789");
-  EXPECT_EQ(positionDigitsFromBalls("", "").first, "");
-}
-
 TEST(PositionCompound, SlipFileAndList) {
   testing::SlipFolder slips;
   SlipList list({"x"});

@@ -20,7 +20,7 @@ namespace {
 // The ball panel's digits for the position slip while the panel is shown.
 std::optional<PositionDigits> ballPanelForSlips(const MainWindow& window) {
   if (!window.ballPanelShown()) return std::nullopt;
-  return window.ballPanelChoice();
+  return window.ballPanel().litDigits();
 }
 
 }  // namespace

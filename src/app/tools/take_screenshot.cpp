@@ -2,24 +2,32 @@
 // picture of it. Used to keep the README's screenshot current.
 //
 //   tolvane_screenshot <program folder> <picture.png> [width height] [--statistics]
-//                      [--parameters]
+//                      [--parameters] [--update] [--upgrade] [--balls] [--chart]
+//                      [--slips]
 //
 // --statistics runs the statistics first; --parameters shows the parameter
-// panel as well; --slips marks the first rows, saves them as slips, shows one
-// slip and checks the slips for prizes (the report window, when no other
-// viewer opens it, is saved beside the picture as <picture>-report.png).
+// panel as well; --update fetches new draws from the results site and takes
+// the picture when they are in (or after four seconds, while it still runs);
+// --upgrade runs the online upgrade, which may hand over to the updater;
+// --balls shows the ball panel loaded from the first row whose pattern has
+// three parts; --chart sorts by "欲出概率" and opens the chart of the top row;
+// --slips marks the first rows, saves them as slips, checks the slips for
+// prizes and shows one (the report window, when no other viewer opens the
+// report, is saved beside the picture as <picture>-report.png).
 #include <QApplication>
+#include <QCheckBox>
 #include <QListView>
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QTimer>
+#include <algorithm>
 #include <iostream>
 
 #include "app/dialogs.h"
 #include "app/fonts.h"
 #include "app/main_window.h"
 #include "app/sound_cues.h"
-#include "view/slip_list_model.h"
+#include "view/stats_grid_view.h"
 
 namespace {
 
@@ -44,15 +52,27 @@ class SilentPlayer : public tolvane::SoundPlayer {
 int main(int argc, char** argv) {
   bool showParameters = false;
   bool runStatistics = false;
+  bool runUpdate = false;
+  bool runUpgrade = false;
+  bool showBalls = false;
+  bool showChart = false;
   bool makeSlips = false;
   while (argc > 1 && std::string(argv[argc - 1]).starts_with("--")) {
     const std::string option = argv[--argc];
     if (option == "--parameters") {
       showParameters = true;
-    } else if (option == "--slips") {
-      makeSlips = true;
+    } else if (option == "--upgrade") {
+      runUpgrade = true;
+    } else if (option == "--update") {
+      runUpdate = true;
     } else if (option == "--statistics") {
       runStatistics = true;
+    } else if (option == "--balls") {
+      showBalls = true;
+    } else if (option == "--chart") {
+      showChart = true;
+    } else if (option == "--slips") {
+      makeSlips = true;
     } else {
       std::cerr << "unknown option " << option << "\n";
       return 2;
@@ -60,7 +80,8 @@ int main(int argc, char** argv) {
   }
   if (argc != 3 && argc != 5) {
     std::cerr << "usage: tolvane_screenshot <program folder> <picture.png> [width height] "
-                 "[--statistics] [--parameters]\n";
+                 "[--statistics] [--parameters] [--update] [--upgrade] [--balls] [--chart] "
+                 "[--slips]\n";
     return 2;
   }
   QApplication application(argc, argv);
@@ -76,10 +97,28 @@ int main(int argc, char** argv) {
   }
   if (runStatistics) window.runCommand(tolvane::Command::StatisticsRun);
   if (showParameters) window.runCommand(tolvane::Command::ParameterPanel);
-  const QString output = QString::fromLocal8Bit(argv[2]);
+  if (runUpdate) window.runCommand(tolvane::Command::UpdateResults);
+  if (runUpgrade) window.runCommand(tolvane::Command::OnlineUpgrade);
+  // The grid's reactions, as the clicks on it would start them.
+  tolvane::StatsGridView* grid = window.statsView();
+  if (showBalls) {
+    window.findChild<QCheckBox*>(QStringLiteral("Check1"))->setChecked(true);
+    const auto& rows = window.statsGrid().rows();
+    for (size_t row = 0; row < rows.size(); ++row) {
+      const std::string& label = rows[row].cells[2];
+      if (std::count(label.begin(), label.end(), '-') == 2) {
+        emit grid->cellReleased(static_cast<int>(row), 2, Qt::LeftButton);
+        break;
+      }
+    }
+  }
+  if (showChart && !window.statsGrid().empty()) {
+    emit grid->headingReleased(3, Qt::LeftButton);
+    emit grid->cellReleased(0, 7, Qt::LeftButton);
+  }
   if (makeSlips) {
-    auto& grid = window.statsGrid();
-    for (size_t row = 0; row < grid.rowCount() && row < 6; ++row) grid.row(row).cells[0] = "√";
+    auto& rows = window.statsGrid().rows();
+    for (size_t row = 0; row < rows.size() && row < 6; ++row) rows[row].cells[0] = "√";
     window.refreshStatsGrid();
     window.runCommand(tolvane::Command::SaveSelectionAsSlips);
     window.runCommand(tolvane::Command::PrizeCheck);
@@ -94,8 +133,14 @@ int main(int argc, char** argv) {
       QApplication::sendEvent(list->viewport(), &click);
     }
   }
+  const QString output = QString::fromLocal8Bit(argv[2]);
   int status = 1;
-  QTimer::singleShot(1500, [&] {
+  int waited = 0;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    waited += 100;
+    if (waited < 1500 || (window.historyBusy() && waited < 4000)) return;
+    poll.stop();
     if (QWidget* report = window.reports().lastReportWindow()) {
       report->grab().save(
           QString(output).replace(QStringLiteral(".png"), QStringLiteral("-report.png")));
@@ -103,6 +148,9 @@ int main(int argc, char** argv) {
     status = window.grab().save(output) ? 0 : 1;
     window.close();
   });
+  poll.start(100);
+  QObject::connect(&window, &tolvane::MainWindow::closedForGood, &application,
+                   &QCoreApplication::quit, Qt::QueuedConnection);
   QApplication::exec();
   return status;
 }

@@ -1,0 +1,125 @@
+#include "app/balls/ball_panel_view.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+#include "app/balls/ball_button.h"
+#include "app/floating_panel.h"
+#include "app/fonts.h"
+#include "app/main_window.h"
+
+namespace tolvane {
+
+namespace {
+
+QString qs(const char* utf8) { return QString::fromUtf8(utf8); }
+
+constexpr std::array<const char*, BallPanel::kPositions> kPositionNames = {"第一位", "第二位",
+                                                                           "第三位"};
+constexpr std::array<int, BallPanel::kPositions> kCaptionTops = {375, 855, 1350};
+
+// Places inside Frame3, in twips.
+constexpr int kBallLeft = 1130;
+constexpr int kBallTop = 335;
+constexpr int kBallStepX = 350;
+constexpr int kBallStepY = 480;
+constexpr int kBallWidth = 375;
+constexpr int kBallHeight = 315;
+constexpr int kDigitShiftX = -30;
+constexpr int kDigitShiftY = 50;
+constexpr int kDigitHeight = 285;
+
+}  // namespace
+
+BallPanelView::BallPanelView(MainWindow& window) : QObject(&window), window_(window) {
+  FloatingPanel* frame = window.ballPanelFrame();
+  frame->setAccessibleName(qs("定位选择号球盘"));
+  const TwipScale scale = window.twipScale();
+  const auto px = [&](int twips) { return scale.toPixels(twips); };
+
+  for (size_t position = 0; position < BallPanel::kPositions; ++position) {
+    auto* caption = new QLabel(qs(kPositionNames[position]), frame);
+    caption->setObjectName(QStringLiteral("Label2_%1").arg(position));
+    caption->setStyleSheet(QStringLiteral("color: #00FF00; background: transparent;"));
+    caption->setAccessibleName(qs(kPositionNames[position]));
+    caption->move(px(300), px(kCaptionTops[position]));
+    caption->adjustSize();
+  }
+
+  for (size_t ball = 0; ball < BallPanel::kBalls; ++ball) {
+    const int left = static_cast<int>(ball % BallPanel::kSlots) * kBallStepX + kBallLeft;
+    const int top = static_cast<int>(ball / BallPanel::kSlots) * kBallStepY + kBallTop;
+    // One widget holds the ball and its digit label, which sticks out 30
+    // twips to the left of the ball and 20 below it.
+    const int widgetLeft = left + kDigitShiftX;
+    const QRect ballRect(px(left) - px(widgetLeft), 0, px(kBallWidth), px(kBallHeight));
+    const QRect digitRect(0, px(top + kDigitShiftY) - px(top), px(kBallWidth), px(kDigitHeight));
+    auto* button = new BallButton(ballRect, digitRect, frame);
+    button->setObjectName(QStringLiteral("Labelhsz_%1").arg(ball + 1));
+    button->setGeometry(px(widgetLeft), px(top), ballRect.united(digitRect).right() + 1,
+                        ballRect.united(digitRect).bottom() + 1);
+    connect(button, &QAbstractButton::clicked, this, [this, ball] {
+      window_.ballPanel().toggle(ball);
+      changed();
+    });
+    balls_[ball] = button;
+  }
+
+  count_ = new QLabel(qs("共1000注"), frame);
+  count_->setObjectName(QStringLiteral("Label4"));
+  count_->setFont(boldChineseFont(10.5));
+  count_->setStyleSheet(QStringLiteral("color: #FFFF00; background: transparent;"));
+  count_->setGeometry(px(1920), px(1980), px(1900), px(300));
+
+  orderButton_ = new QPushButton(frame);
+  orderButton_->setObjectName(QStringLiteral("Command4_2"));
+  orderButton_->setStyleSheet(QStringLiteral("QPushButton { background-color: #C0FFC0; }"));
+  orderButton_->setGeometry(px(330), px(1920), px(1455), px(375));
+  connect(orderButton_, &QPushButton::clicked, this, [this] {
+    window_.ballPanel().toggleOrder(window_.history());
+    window_.playCue("ok");
+    changed();
+  });
+
+  auto* all = new QPushButton(qs("全"), frame);
+  all->setObjectName(QStringLiteral("Command4_0"));
+  all->setAccessibleName(qs("全"));
+  all->setStyleSheet(QStringLiteral("QPushButton { background-color: #FF8000; }"));
+  all->setGeometry(px(3900), px(1920), px(375), px(375));
+  connect(all, &QPushButton::clicked, this, [this] {
+    window_.ballPanel().lightAll();
+    changed();
+  });
+
+  auto* invert = new QPushButton(qs("反"), frame);
+  invert->setObjectName(QStringLiteral("Command4_1"));
+  invert->setAccessibleName(qs("反"));
+  invert->setStyleSheet(QStringLiteral("QPushButton { background-color: #00FFFF; }"));
+  invert->setGeometry(px(4350), px(1920), px(375), px(375));
+  connect(invert, &QPushButton::clicked, this, [this] {
+    window_.ballPanel().invert();
+    changed();
+  });
+
+  connect(&window, &MainWindow::settingsRestored, this, &BallPanelView::refresh);
+  refresh();
+}
+
+void BallPanelView::changed() { refresh(); }
+
+void BallPanelView::refresh() {
+  const BallPanel& panel = window_.ballPanel();
+  for (size_t ball = 0; ball < BallPanel::kBalls; ++ball) {
+    const QChar digit = QLatin1Char(panel.digit(ball));
+    balls_[ball]->showBall(panel.lit(ball), digit, QColor::fromRgb(panel.digitColour(ball)),
+                           qs(kPositionNames[ball / BallPanel::kSlots]) + QLatin1Char(' ') + digit);
+  }
+  // 投注需求
+  count_->setText(QString::fromStdString(panel.betCountText()));
+  count_->setAccessibleName(count_->text());
+  const QString caption = QString::fromStdString(panel.orderCaption());
+  orderButton_->setText(caption);
+  orderButton_->setAccessibleName(caption);
+}
+
+}  // namespace tolvane

@@ -1,0 +1,179 @@
+#include "app/chart/trend_chart_panel.h"
+
+#include <QEvent>
+#include <QHelpEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QToolTip>
+
+#include "app/chart/trend_chart_canvas.h"
+#include "app/floating_panel.h"
+#include "app/fonts.h"
+#include "app/main_window.h"
+#include "view/stats_table_model.h"
+
+namespace tolvane {
+
+namespace {
+
+constexpr int kItemColumn = 1;
+constexpr int kLabelColumn = 2;
+constexpr int kLegendColumn = 7;
+constexpr double kFigureFontPoints = 9;
+
+QString qs(const char* utf8) { return QString::fromUtf8(utf8); }
+
+struct FigurePlace {
+  const char* captionName;
+  const char* caption;
+  const char* valueName;
+  int left;
+  int top;
+  const char* colour;
+};
+
+// In the order of TrendChartPanel::values_.
+constexpr std::array<FigurePlace, 4> kFigures = {{
+    {"Label2_3", "出现次数", "Label1_5", 120, 120, "#FFFF00"},
+    {"Label2_4", "最大遗漏", "Label1_4", 120, 450, "#00FFFF"},
+    {"Label2_6", "平均遗漏", "Label1_2", 12780, 120, "#FF80FF"},
+    {"Label2_5", "当前遗漏", "Label1_3", 12780, 450, "#FFE0C0"},
+}};
+constexpr int kValueOffset = 780;  // value left - caption left
+constexpr int kValueWidth = 555;
+constexpr int kLabelHeight = 225;
+
+QFont figureFont() {
+  QFont font = windowFont();
+  font.setPointSizeF(kFigureFontPoints);
+  return font;
+}
+
+}  // namespace
+
+TrendChartPanel::TrendChartPanel(MainWindow& window) : QObject(&window), window_(window) {
+  FloatingPanel* area = window.chartArea();
+  area_ = area;
+  window.chartPanel()->setAccessibleName(qs("遗漏走势图"));
+  area->setAccessibleName(qs("遗漏走势图绘图区"));
+  const TwipScale scale = window.twipScale();
+  const auto place = [&](QWidget* widget, int left, int top, int width, int height) {
+    widget->setGeometry(scale.toPixels(left), scale.toPixels(top), scale.toPixels(width),
+                        scale.toPixels(height));
+  };
+
+  canvas_ = new TrendChartCanvas(chart_, scale.dpi(), area);
+  canvas_->setAccessibleName(qs("遗漏走势曲线"));
+  place(canvas_, 0, 0, static_cast<int>(TrendChartGeometry::kAreaWidth),
+        static_cast<int>(TrendChartGeometry::kAreaHeight));
+  area->setPaintedControls(
+      [this](const QPoint& point) { return canvas_ != nullptr && canvas_->valueLabelAt(point); });
+  area->installEventFilter(this);
+
+  title_ = new QLabel(qs("走势图"), area);
+  title_->setObjectName(QStringLiteral("Label3_6"));
+  title_->setAlignment(Qt::AlignCenter);
+  title_->setFont(boldChineseFont(10.5));
+  title_->setStyleSheet(QStringLiteral("color: #00FF00; background: transparent;"));
+  title_->setAccessibleName(qs("走势图标题"));
+  place(title_, 1830, 270, 10695, kLabelHeight);
+
+  for (size_t i = 0; i < kFigures.size(); ++i) {
+    const FigurePlace& figure = kFigures[i];
+    const QString style = QStringLiteral("color: %1; background: transparent;").arg(figure.colour);
+    auto* caption = new QLabel(qs(figure.caption), area);
+    caption->setObjectName(QString::fromLatin1(figure.captionName));
+    caption->setFont(figureFont());
+    caption->setStyleSheet(style);
+    caption->setAccessibleName(qs(figure.caption));
+    place(caption, figure.left, figure.top, kValueOffset, kLabelHeight);
+    auto* value = new QLabel(QStringLiteral("0000"), area);
+    value->setObjectName(QString::fromLatin1(figure.valueName));
+    value->setFont(figureFont());
+    value->setStyleSheet(style);
+    value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    value->setAccessibleName(qs(figure.caption));
+    place(value, figure.left + kValueOffset, figure.top, kValueWidth, kLabelHeight);
+    values_[i] = value;
+  }
+
+  left_ = new QPushButton(QStringLiteral("<-"), area);
+  left_->setObjectName(QStringLiteral("Command3_2"));
+  left_->setAccessibleName(QStringLiteral("<-"));
+  left_->setAccessibleDescription(qs("走势图右移"));
+  left_->setStyleSheet(QStringLiteral("QPushButton { background-color: #FFC080; }"));
+  place(left_, 120, 2940, 405, 375);
+  right_ = new QPushButton(QStringLiteral("->"), area);
+  right_->setObjectName(QStringLiteral("Command3_1"));
+  right_->setAccessibleName(QStringLiteral("->"));
+  right_->setAccessibleDescription(qs("走势图左移"));
+  right_->setStyleSheet(QStringLiteral("QPushButton { background-color: #00FFFF; }"));
+  place(right_, 13710, 2940, 405, 375);
+  left_->hide();
+  right_->hide();
+  connect(left_, &QPushButton::clicked, this, [this] { shift(false); });
+  connect(right_, &QPushButton::clicked, this, [this] { shift(true); });
+
+  connect(area, &FloatingPanel::closedByMouse, this, &TrendChartPanel::closedByMouse);
+}
+
+void TrendChartPanel::drawChartRow() {
+  QWidget* panel = window_.chartPanel();
+  const StatsGrid& grid = window_.statsGrid();
+  const auto row = window_.gridInteraction().chartRow();
+  if (!row || *row >= grid.rowCount()) return;
+  const StatsRowCells& cells = grid.row(*row).cells;
+  chart_.draw(cells[kItemColumn], cells[kLabelColumn], cells[kLegendColumn]);
+
+  const TrendChartGeometry& geometry = chart_.geometry();
+  title_->setText(QString::fromStdString(geometry.title));
+  showFigures();
+  left_->setVisible(geometry.arrowsVisible);
+  right_->setVisible(geometry.arrowsVisible);
+  canvas_->update();
+  panel->show();
+  panel->raise();
+  window_.playCue("ok");
+}
+
+void TrendChartPanel::showFigures() {
+  const TrendChartGeometry& geometry = chart_.geometry();
+  const std::array<const std::string*, 4> texts = {&geometry.hitCount, &geometry.maxOmission,
+                                                   &geometry.averageOmission,
+                                                   &geometry.currentOmission};
+  for (size_t i = 0; i < values_.size(); ++i) {
+    values_[i]->setText(QString::fromStdString(*texts[i]));
+  }
+}
+
+void TrendChartPanel::shift(bool left) {
+  if (left) {
+    chart_.shiftLeft();
+  } else {
+    chart_.shiftRight();
+  }
+  canvas_->update();
+}
+
+void TrendChartPanel::closedByMouse() {
+  chart_.clear();
+  canvas_->update();
+  StatsGridInteraction& interaction = window_.gridInteraction();
+  interaction.closeChart();
+  if (const auto row = interaction.chartRow()) {
+    window_.statsModel()->cellsChanged(static_cast<int>(*row), static_cast<int>(*row));
+  }
+}
+
+bool TrendChartPanel::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == area_ && canvas_ != nullptr && event->type() == QEvent::ToolTip) {
+    const auto* help = static_cast<QHelpEvent*>(event);
+    if (canvas_->valueLabelAt(help->pos())) {
+      QToolTip::showText(help->globalPos(), qs(TrendChartCanvas::kValueLabelTip), area_);
+      return true;
+    }
+  }
+  return QObject::eventFilter(watched, event);
+}
+
+}  // namespace tolvane

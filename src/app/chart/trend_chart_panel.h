@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <array>
+
+#include "chart/trend_chart.h"
+
+class QLabel;
+class QPushButton;
+
+namespace tolvane {
+
+class MainWindow;
+class TrendChartCanvas;
+
+// The omission trend chart in frameZST / Frame4: the title and the four
+// figures as labels, the plot painted from the core geometry, the arrows
+// "<-" and "->". A right press on the drawing area's background closes it and
+// gives the chart row its normal colours back; the value labels keep their
+// tool tip whatever the tips switch says, and presses on any label or arrow
+// never drag or close the panel.
+class TrendChartPanel : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit TrendChartPanel(MainWindow& window);
+
+  // 走势图: draws the chart of the chart row the grid remembers.
+  void drawChartRow();
+
+  const TrendChart& chart() const { return chart_; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void closedByMouse();
+  void shift(bool left);
+  void showFigures();
+
+  MainWindow& window_;
+  TrendChart chart_;
+  QPointer<QWidget> area_;  // Frame4
+  QPointer<TrendChartCanvas> canvas_;
+  QLabel* title_ = nullptr;
+  std::array<QLabel*, 4> values_{};  // 出现次数, 最大遗漏, 平均遗漏, 当前遗漏
+  QPushButton* left_ = nullptr;      // "<-"
+  QPushButton* right_ = nullptr;     // "->"
+};
+
+}  // namespace tolvane

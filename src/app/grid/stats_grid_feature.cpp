@@ -1,0 +1,111 @@
+#include "app/grid/stats_grid_feature.h"
+
+#include <QListWidget>
+
+#include "app/balls/ball_panel_view.h"
+#include "app/chart/trend_chart_panel.h"
+#include "app/main_window.h"
+#include "view/stats_grid_view.h"
+#include "view/stats_table_model.h"
+
+namespace tolvane {
+
+namespace {
+constexpr int kMarkColumn = 0;
+constexpr int kItemColumn = 1;
+constexpr int kLabelColumn = 2;
+constexpr int kLegendColumn = 7;
+constexpr Qt::KeyboardModifiers kRangeKeys =
+    Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier;
+}  // namespace
+
+StatsGridFeature::StatsGridFeature(MainWindow& window, TrendChartPanel& chart, BallPanelView& balls)
+    : QObject(&window), window_(window), chart_(chart), balls_(balls) {
+  StatsGridView* view = window.statsView();
+  connect(view, &FrozenColumnTableView::headingReleased, this,
+          [this](int column, Qt::MouseButton) { sortByHeading(column); });
+  connect(view, &StatsGridView::rowPressed, this, &StatsGridFeature::pressRow);
+  connect(view, &StatsGridView::cellReleased, this,
+          [this](int row, int column, Qt::MouseButton) { releaseOnCell(row, column); });
+}
+
+void StatsGridFeature::sortByHeading(int column) {
+  if (column < 0) return;
+  const std::vector<size_t> from =
+      window_.gridInteraction().sortByHeading(static_cast<size_t>(column));
+  window_.statsModel()->rowsReordered(from);
+  window_.playCue("ok");
+}
+
+void StatsGridFeature::pressRow(int row, Qt::KeyboardModifiers modifiers) {
+  const bool rangeKeyHeld = (modifiers & kRangeKeys) != Qt::NoModifier;
+  const auto marked = window_.gridInteraction().pressRow(static_cast<size_t>(row), rangeKeyHeld);
+  if (!rangeKeyHeld) return;
+  if (marked) {
+    window_.statsModel()->cellsChanged(static_cast<int>(marked->first),
+                                       static_cast<int>(marked->last), kMarkColumn, kMarkColumn);
+  }
+  window_.playCue("ok");
+}
+
+void StatsGridFeature::releaseOnCell(int row, int column) {
+  switch (column) {
+    case kMarkColumn:
+      window_.gridInteraction().toggleMark(static_cast<size_t>(row));
+      window_.statsModel()->cellsChanged(row, row, kMarkColumn, kMarkColumn);
+      break;
+    case kItemColumn:
+      selectItemOf(row);
+      break;
+    case kLabelColumn:
+      loadBallsFrom(row);
+      break;
+    case kLegendColumn:
+      openChart(row);
+      break;
+    default:
+      break;
+  }
+}
+
+void StatsGridFeature::selectItemOf(int row) {
+  const StatsGrid& grid = window_.statsGrid();
+  if (static_cast<size_t>(row) >= grid.rowCount()) return;
+  const QString name =
+      QString::fromStdString(grid.row(static_cast<size_t>(row)).cells[kItemColumn]);
+  QListWidget* list = window_.itemList();
+  // Selecting an entry here builds no view: the view follows clicks on the
+  // list itself.
+  int found = -1;
+  for (int i = 0; i < list->count(); ++i) {
+    if (list->item(i)->text() == name) {
+      found = i;
+      break;
+    }
+  }
+  if (found < 0) list->clearSelection();
+  list->setCurrentRow(found);
+  if (found >= 0) list->scrollToItem(list->item(found));
+  window_.playCue("ok");
+}
+
+void StatsGridFeature::loadBallsFrom(int row) {
+  if (!window_.ballPanelShown()) return;
+  const StatsGrid& grid = window_.statsGrid();
+  if (static_cast<size_t>(row) >= grid.rowCount()) return;
+  const StatsRowCells& cells = grid.row(static_cast<size_t>(row)).cells;
+  if (!window_.ballPanel().loadPatternLabel(cells[kItemColumn], cells[kLabelColumn])) return;
+  balls_.refresh();
+  window_.playCue("ok");
+}
+
+void StatsGridFeature::openChart(int row) {
+  StatsGridInteraction& interaction = window_.gridInteraction();
+  if (const auto restored = interaction.openChart(static_cast<size_t>(row))) {
+    window_.statsModel()->cellsChanged(static_cast<int>(*restored), static_cast<int>(*restored));
+  }
+  window_.statsModel()->cellsChanged(row, row);
+  chart_.drawChartRow();
+}
+
+}  // namespace tolvane

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QObject>
+
+namespace tolvane {
+
+class BallPanelView;
+class MainWindow;
+class TrendChartPanel;
+
+// The statistics grid's mouse reactions: a release over a heading sorts the
+// rows (any button); a press with Shift, Ctrl or Alt marks a range from the
+// mark anchor; the release of any button but the right one acts on the cell
+// by column: "选" toggles the mark, the item name selects its entry of the
+// item list, the pattern label loads the ball panel while it is shown, the
+// legend highlights the row and opens its chart. The frozen columns behave
+// like the rest (the grid forwards their events).
+class StatsGridFeature : public QObject {
+  Q_OBJECT
+
+ public:
+  StatsGridFeature(MainWindow& window, TrendChartPanel& chart, BallPanelView& balls);
+
+ private:
+  void sortByHeading(int column);
+  void pressRow(int row, Qt::KeyboardModifiers modifiers);
+  void releaseOnCell(int row, int column);
+  void selectItemOf(int row);
+  void loadBallsFrom(int row);
+  void openChart(int row);
+
+  MainWindow& window_;
+  TrendChartPanel& chart_;
+  BallPanelView& balls_;
+};
+
+}  // namespace tolvane

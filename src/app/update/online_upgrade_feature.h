@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QObject>
+
+#include "app/update/network_job.h"
+#include "net/online_upgrade.h"
+
+namespace tolvane {
+
+class MainWindow;
+
+// "访问网站" and "在线升级": the product site's home page, and the verified
+// upgrade that hands over to the updater and closes the window.
+class OnlineUpgradeFeature : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit OnlineUpgradeFeature(MainWindow& window);
+
+  void visitWebSite();
+  void startUpgrade();
+  // Starts the updater; tests lend one that records instead.
+  std::function<bool(const std::filesystem::path&)> launch = startProgramFile;
+
+ private:
+  void finish();
+
+  MainWindow& window_;
+  NetworkJob job_;
+  UpgradeResult result_;
+};
+
+}  // namespace tolvane

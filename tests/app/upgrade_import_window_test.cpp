@@ -1,0 +1,167 @@
+#include <QAction>
+#include <QBrush>
+#include <QElapsedTimer>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "app/main_window.h"
+#include "app/update/online_upgrade_feature.h"
+#include "files/gbk_text.h"
+#include "net/online_upgrade.h"
+#include "net/site_settings.h"
+#include "support/archive_maker.h"
+#include "support/ed25519_signer.h"
+#include "support/file_fixtures.h"
+#include "support/loopback_http_server.h"
+#include "view/history_table_model.h"
+#include "window_fixture.h"
+
+using namespace tolvane;
+using tolvane::testing::ArchiveKind;
+using tolvane::testing::LoopbackHttpServer;
+using tolvane::testing::StartedWindow;
+using tolvane::testing::WindowFolder;
+
+namespace {
+
+bool waitUntilIdle(MainWindow& window) {
+  QElapsedTimer timer;
+  timer.start();
+  while (window.historyBusy() && timer.elapsed() < 20000) QTest::qWait(20);
+  return !window.historyBusy();
+}
+
+void serveVersionList(LoopbackHttpServer& server, const std::string& version) {
+  server.serve(
+      "/soft/gx.rar",
+      tolvane::testing::makeArchive(
+          ArchiveKind::Zip, {{"temp.ini", utf8ToGbk("[更新]\r\n3DTolvane=" + version + "\r\n")}}));
+}
+
+}  // namespace
+
+class UpgradeImportWindowTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void visitingTheSiteAsksForItOnceAndOpensItsHomePage() {
+    WindowFolder prepared;
+    StartedWindow run(prepared.folder);
+    QVERIFY(run.window.commandEnabled(Command::VisitWebSite));
+    run.dialogs.inputAnswers = {"https://soft.example.com"};
+    run.window.runCommand(Command::VisitWebSite);
+    run.window.runCommand(Command::VisitWebSite);
+    QCOMPARE(run.desktop.urls,
+             (std::vector<std::string>{"https://soft.example.com/", "https://soft.example.com/"}));
+    QCOMPARE(run.dialogs.prompts.size(), size_t{1});
+    QCOMPARE(prepared.setting(kProductSiteKey), std::string("https://soft.example.com"));
+  }
+
+  void upgradeToTheSameVersionSaysSo() {
+    LoopbackHttpServer server;
+    WindowFolder prepared;
+    prepared.setting(kProductSiteKey, server.base());
+    serveVersionList(server, "1.0.0.0");
+    StartedWindow run(prepared.folder);
+    run.window.runCommand(Command::OnlineUpgrade);
+    QVERIFY(waitUntilIdle(run.window));
+    QCOMPARE(run.dialogs.messages, std::vector<std::string>{upToDateText("1.0.0.0")});
+    QVERIFY(run.played("ok"));
+    QVERIFY(run.window.isVisible());
+  }
+
+  void aVerifiedUpgradeStartsTheUpdaterAndClosesTheWindow() {
+    LoopbackHttpServer server;
+    tolvane::testing::Ed25519Signer publisher;
+    WindowFolder prepared;
+    prepared.setting(kProductSiteKey, server.base());
+    prepared.setting(kPublisherKeyKey, publisher.publicKeyBase64());
+    serveVersionList(server, "1.0.0.1");
+    const std::string program = "#!/bin/sh\n# the new program\n";
+    const std::string updater = "#!/bin/sh\n# the updater\n";
+    server.serve("/soft/3DTolvane.rar",
+                 tolvane::testing::makeArchive(ArchiveKind::Zip, {{"3DTolvane", program}}));
+    server.serve("/soft/3DTolvane.rar.sig", publisher.sign(program));
+    server.serve("/soft/Update.rar",
+                 tolvane::testing::makeArchive(ArchiveKind::Zip, {{"Update", updater}}));
+    server.serve("/soft/Update.rar.sig", publisher.sign(updater));
+    StartedWindow run(prepared.folder);
+    auto* feature = run.window.findChild<OnlineUpgradeFeature*>();
+    QVERIFY(feature != nullptr);
+    std::vector<std::filesystem::path> launched;
+    feature->launch = [&launched](const std::filesystem::path& file) {
+      launched.push_back(file);
+      return true;
+    };
+    QSignalSpy closed(&run.window, &MainWindow::closedForGood);
+
+    run.window.runCommand(Command::OnlineUpgrade);
+    QVERIFY(waitUntilIdle(run.window));
+
+    QCOMPARE(launched, std::vector<std::filesystem::path>{prepared.folder.updaterFile()});
+    QVERIFY(run.played("1"));
+    QVERIFY(run.dialogs.messages.empty());
+    QCOMPARE(tolvane::testing::readBytes(prepared.folder.newProgramFile("3DTolvane")), program);
+    QCOMPARE(tolvane::testing::readBytes(prepared.folder.updaterFile()), updater);
+    QTRY_COMPARE(closed.count(), 1);
+    QVERIFY(!run.window.isVisible());
+  }
+
+  void importAddsTheFileDrawsAfterTheQuestion() {
+    WindowFolder prepared;
+    StartedWindow run(prepared.folder);
+    const auto file = prepared.temp.path() / "draws.csv";
+    tolvane::testing::writeBytes(file, utf8ToGbk("期号,号码\r\n2000122,4,5,6\r\n2000121,1,2,3\r\n"
+                                                 "2000123,坏\r\n"));
+    QVERIFY(run.window.commandEnabled(Command::ImportDraws));
+
+    // The report's question declined: nothing is written.
+    run.dialogs.fileAnswers = {file.string()};
+    run.dialogs.confirmAnswers = {false};
+    run.window.runCommand(Command::ImportDraws);
+    QCOMPARE(run.dialogs.questions.size(), size_t{1});
+    QVERIFY(run.dialogs.questions[0].find("可导入 2 期新开奖数据，已有 0 期，拒绝 1 项。") == 0);
+    QVERIFY(run.dialogs.questions[0].find("第4行无法识别") != std::string::npos);
+    QCOMPARE(prepared.drawsOnDisk(), size_t{120});
+    QCOMPARE(run.window.historyModel()->rowCount(), 120);
+
+    run.dialogs.fileAnswers = {file.string()};
+    run.dialogs.confirmAnswers = {true};
+    run.window.runCommand(Command::ImportDraws);
+    QCOMPARE(run.dialogs.questions.size(), size_t{2});
+    QCOMPARE(prepared.drawsOnDisk(), size_t{122});
+    const HistoryTableModel& model = *run.window.historyModel();
+    QCOMPARE(model.rowCount(), 122);
+    QCOMPARE(model.history().latest(), makeDrawRecord("2000122", "456"));
+    QCOMPARE(model.data(model.index(121, 30), Qt::BackgroundRole).value<QBrush>().color(),
+             QColor(0xFFFF00));
+    QCOMPARE(run.window.windowTitle(),
+             QString::fromUtf8("3DTolvane V1.0.0.0--共有历史数据 122 期"));
+    QVERIFY(run.dialogs.messages.back().find("已导入 2 期开奖数据。") == 0);
+
+    // A cancelled file box does nothing.
+    const size_t messages = run.dialogs.messages.size();
+    run.window.runCommand(Command::ImportDraws);
+    QCOMPARE(run.dialogs.questions.size(), size_t{2});
+    QCOMPARE(run.dialogs.messages.size(), messages);
+  }
+
+  void exitFromTheTrayMenuEndsTheProgramWhileHidden() {
+    WindowFolder prepared;
+    StartedWindow run(prepared.folder);
+    QSignalSpy closed(&run.window, &MainWindow::closedForGood);
+    // Hidden as in the tray; the tray's menu is the context menu.
+    run.window.hide();
+    QAction* exit = run.window.contextMenu()->findChild<QAction*>("tc_1");
+    QVERIFY(exit != nullptr);
+    QCOMPARE(exit->text(), QString::fromUtf8("退出软件"));
+    exit->trigger();
+    QCOMPARE(closed.count(), 1);
+    // The shutdown ran: the settings were written.
+    QCOMPARE(prepared.setting("c1"), std::string("0"));
+  }
+};
+
+QTEST_MAIN(UpgradeImportWindowTest)
+#include "upgrade_import_window_test.moc"
