@@ -1,5 +1,6 @@
 // The statistics run and the item view, as the window drives them.
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProgressBar>
@@ -19,14 +20,37 @@ namespace tolvane {
 namespace {
 
 // Lets the window repaint (the progress bar above all) while a computation
-// runs on the window thread. During a run the window is disabled, so input
-// that arrives meanwhile is dropped, as on any disabled window.
-void keepPaintingDuringRun() { QCoreApplication::processEvents(); }
+// runs on the window thread, at about the screen's pace: processing events
+// after every one of the 1845 steps took longer than the computation itself.
+// The bar's value is still set at every step; only the painting is paced.
+class PaintPacer {
+ public:
+  explicit PaintPacer(QEventLoop::ProcessEventsFlags flags) : flags_(flags) { clock_.start(); }
+
+  void operator()() {
+    if (clock_.elapsed() < kFrameMilliseconds) return;
+    QCoreApplication::processEvents(flags_);
+    clock_.restart();
+  }
+
+  // Now, whatever the time since the last.
+  void now() {
+    QCoreApplication::processEvents(flags_);
+    clock_.restart();
+  }
+
+ private:
+  static constexpr qint64 kFrameMilliseconds = 16;
+  QEventLoop::ProcessEventsFlags flags_;
+  QElapsedTimer clock_;
+};
+
+// During a run the window is disabled, so input that arrives meanwhile is
+// dropped, as on any disabled window.
+PaintPacer duringRun() { return PaintPacer(QEventLoop::AllEvents); }
 
 // The item view leaves the window enabled; input waits until it is done.
-void keepPaintingDuringView() {
-  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-}
+PaintPacer duringView() { return PaintPacer(QEventLoop::ExcludeUserInputEvents); }
 
 }  // namespace
 
@@ -53,12 +77,13 @@ void MainWindow::runStatistics() {
   setPanelText(3, "▲当前显示项目：请稍等......");
   progress_->setRange(0, kRunProgressSteps);
   progress_->setValue(0);
-  keepPaintingDuringRun();
+  PaintPacer paint = duringRun();
+  paint.now();
 
   const StatisticsRunResult result =
-      tolvane::runStatistics(folder_, history, omissionCount, [this](int step) {
+      tolvane::runStatistics(folder_, history, omissionCount, [this, &paint](int step) {
         progress_->setValue(step);
-        keepPaintingDuringRun();
+        paint();
       });
   progress_->setValue(progress_->maximum());
 
@@ -97,11 +122,12 @@ void MainWindow::showSelectedItem() {
   const int progressValue = progress_->value();
   progress_->setValue(0);
   const std::vector<StatsRowCells> currentRows = statsGrid_.cellTexts();
+  PaintPacer paint = duringView();
   const ItemViewResult result = showItem(folder_, historyModel_->history(), omissionCount, name,
-                                         currentRows, [this](size_t written, size_t total) {
+                                         currentRows, [this, &paint](size_t written, size_t total) {
                                            progress_->setRange(0, static_cast<int>(total));
                                            progress_->setValue(static_cast<int>(written));
-                                           keepPaintingDuringView();
+                                           paint();
                                          });
   running_ = false;
 

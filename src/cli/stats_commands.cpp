@@ -33,14 +33,24 @@ bool readOmissionCount(CommandContext& context, size_t first, std::string_view c
   return true;
 }
 
+// A run prints some megabytes: they go out in blocks of about a megabyte
+// rather than a write per buffer's worth.
 void printRows(std::ostream& out, const std::vector<StatsRowCells>& rows) {
+  constexpr size_t kBlock = size_t{1} << 20;
+  std::string block;
+  block.reserve(kBlock + kBlock / 4);
   for (const auto& row : rows) {
     for (size_t c = 0; c < row.size(); ++c) {
-      if (c > 0) out << '|';
-      out << row[c];
+      if (c > 0) block += '|';
+      block += row[c];
     }
-    out << '\n';
+    block += '\n';
+    if (block.size() >= kBlock) {
+      out.write(block.data(), static_cast<std::streamsize>(block.size()));
+      block.clear();
+    }
   }
+  out.write(block.data(), static_cast<std::streamsize>(block.size()));
 }
 
 int runStats(CommandContext& context) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <stdexcept>
 #include <vector>
 
@@ -96,6 +97,23 @@ class GbkEncodingCache {
     return std::string_view(entry.bytes, entry.length);
   }
 
+  // The same bytes written to `to`, which has room for four; returns their
+  // count. One fixed-size copy instead of a call per character.
+  size_t write(std::string_view character, char* to) {
+    const char32_t code = codePoint(character);
+    if (code < kPlaneSize) {
+      const Entry& entry = entries_[code];
+      if (entry.length != 0) {
+        std::memcpy(to, entry.bytes, sizeof entry.bytes);
+        return entry.length;
+      }
+    }
+    const std::string_view bytes = bytesOf(character);
+    const size_t count = std::min<size_t>(bytes.size(), 4);
+    std::memcpy(to, bytes.data(), count);
+    return count;
+  }
+
  private:
   static constexpr char32_t kPlaneSize = 0x10000;
   struct Entry {
@@ -105,8 +123,12 @@ class GbkEncodingCache {
 
   static char32_t codePoint(std::string_view character) {
     const auto lead = static_cast<unsigned char>(character[0]);
-    if (character.size() == 2) return ((lead & 0x1Fu) << 6) | (character[1] & 0x3Fu);
-    if (character.size() == 3) {
+    // A broken sequence must not share a cache entry with the character
+    // whose low bits it happens to carry.
+    auto continuation = [&](size_t k) { return (character[k] & 0xC0) == 0x80; };
+    if (character.size() == 2 && continuation(1))
+      return ((lead & 0x1Fu) << 6) | (character[1] & 0x3Fu);
+    if (character.size() == 3 && continuation(1) && continuation(2)) {
       return ((lead & 0x0Fu) << 12) | ((character[1] & 0x3Fu) << 6) | (character[2] & 0x3Fu);
     }
     return kPlaneSize;  // four-byte or broken sequences are not cached
@@ -160,22 +182,38 @@ GbkDecodingCache& decodingCache() {
 
 }  // namespace
 
-std::string utf8ToGbk(std::string_view utf8) {
-  std::string out;
-  out.reserve(utf8.size());
+void appendUtf8AsGbk(std::string& out, std::string_view utf8) {
+  // Large texts such as the all-patterns file go through here; the bytes are
+  // gathered in a small buffer and appended a block at a time.
+  GbkEncodingCache& cache = encodingCache();
+  char buffer[4096];
+  constexpr size_t kRoom = sizeof buffer - 4;  // a character takes at most four bytes
+  size_t used = 0;
   size_t i = 0;
-  while (i < utf8.size()) {
+  const size_t size = utf8.size();
+  while (i < size) {
+    if (used >= kRoom) {
+      out.append(buffer, used);
+      used = 0;
+    }
     const auto lead = static_cast<unsigned char>(utf8[i]);
     if (lead < 0x80) {
-      out.push_back(static_cast<char>(lead));
+      buffer[used++] = static_cast<char>(lead);
       ++i;
       continue;
     }
     size_t length = utf8SequenceLength(lead);
-    if (i + length > utf8.size()) length = utf8.size() - i;
-    out.append(encodingCache().bytesOf(utf8.substr(i, length)));
+    if (i + length > size) length = size - i;
+    used += cache.write(std::string_view(utf8.data() + i, length), buffer + used);
     i += length;
   }
+  out.append(buffer, used);
+}
+
+std::string utf8ToGbk(std::string_view utf8) {
+  std::string out;
+  out.reserve(utf8.size());
+  appendUtf8AsGbk(out, utf8);
   return out;
 }
 

@@ -13,6 +13,9 @@ namespace tolvane {
 // lost and the file still reads back exactly. Bytes that are not valid GBK
 // read as U+FFFD.
 std::string utf8ToGbk(std::string_view utf8);
+// The same, appended to out: large files are encoded piece by piece without
+// a whole UTF-8 copy of their text.
+void appendUtf8AsGbk(std::string& out, std::string_view utf8);
 std::string gbkToUtf8(std::string_view gbk);
 
 }  // namespace tolvane

@@ -18,6 +18,7 @@ namespace {
 // What the membership rules read of a straight number: the digits in drawn
 // order, sorted, the draw kind and the set of digits present.
 struct NumberInfo {
+  int number = 0;
   std::array<int, 3> d{};
   std::array<int, 3> s{};
   GroupType kind = GroupType::Triple;
@@ -31,6 +32,7 @@ const std::array<NumberInfo, 1000>& numberInfos() {
     std::array<NumberInfo, 1000> all;
     for (int n = 0; n < 1000; ++n) {
       NumberInfo& info = all[static_cast<size_t>(n)];
+      info.number = n;
       info.d = {n / 100, n / 10 % 10, n % 10};
       info.s = info.d;
       std::sort(info.s.begin(), info.s.end());
@@ -42,6 +44,82 @@ const std::array<NumberInfo, 1000>& numberInfos() {
     return all;
   }();
   return infos;
+}
+
+// The straight numbers of one group number: 1, 3 or 6 orderings of its
+// digits, the first the sorted one.
+struct GroupClass {
+  std::array<size_t, 6> numbers{};
+  size_t count = 0;
+};
+
+const std::vector<GroupClass>& groupClasses() {
+  static const std::vector<GroupClass> classes = [] {
+    std::vector<GroupClass> all;
+    std::array<int, 1000> classOfNumber{};
+    classOfNumber.fill(-1);
+    const auto& infos = numberInfos();
+    for (size_t n = 0; n < infos.size(); ++n) {
+      const auto& s = infos[n].s;
+      const auto sorted = static_cast<size_t>(s[0] * 100 + s[1] * 10 + s[2]);
+      if (classOfNumber[sorted] < 0) {
+        classOfNumber[sorted] = static_cast<int>(all.size());
+        all.emplace_back().numbers[0] = sorted;
+        all.back().count = 1;
+      }
+      GroupClass& group = all[static_cast<size_t>(classOfNumber[sorted])];
+      if (n != sorted) group.numbers[group.count++] = n;
+    }
+    return all;
+  }();
+  return classes;
+}
+
+// Straight numbers by the digit at one position: [position][digit].
+const std::array<std::array<std::bitset<1000>, 10>, 3>& numbersByDigit() {
+  static const auto table = [] {
+    std::array<std::array<std::bitset<1000>, 10>, 3> byDigit{};
+    for (size_t n = 0; n < 1000; ++n) {
+      byDigit[0][n / 100][n] = true;
+      byDigit[1][n / 10 % 10][n] = true;
+      byDigit[2][n % 10][n] = true;
+    }
+    return byDigit;
+  }();
+  return table;
+}
+
+// Straight numbers by the digits they use, for the compound and banker
+// families, whose rules read nothing else: within[m] holds the numbers all
+// of whose digits lie in the digit mask m, containing[d] those with the digit
+// d somewhere, pairs and distinct the numbers of those draw kinds.
+struct DigitSetTables {
+  std::array<std::bitset<1000>, 1024> within;
+  std::array<std::bitset<1000>, 10> containing;
+  std::bitset<1000> pairs;
+  std::bitset<1000> distinct;
+};
+
+const DigitSetTables& digitSetTables() {
+  static const std::unique_ptr<const DigitSetTables> tables = [] {
+    auto built = std::make_unique<DigitSetTables>();
+    const auto& infos = numberInfos();
+    for (size_t n = 0; n < infos.size(); ++n) {
+      const NumberInfo& x = infos[n];
+      for (unsigned d = 0; d < 10; ++d)
+        if (x.mask >> d & 1u) built->containing[d][n] = true;
+      built->pairs[n] = x.kind == GroupType::Pair;
+      built->distinct[n] = x.kind == GroupType::Distinct;
+    }
+    for (unsigned m = 0; m < 1024; ++m) {
+      std::bitset<1000> outside;
+      for (unsigned d = 0; d < 10; ++d)
+        if (!(m >> d & 1u)) outside |= built->containing[d];
+      built->within[m] = ~outside;
+    }
+    return std::unique_ptr<const DigitSetTables>(std::move(built));
+  }();
+  return *tables;
 }
 
 std::string_view classZeroDigits(DigitClass digitClass) {
@@ -318,23 +396,49 @@ class PatternBuilder {
 
   template <typename Rule>
   void add(std::string label, std::int64_t weight, std::int64_t required, Rule&& rule) {
-    Pattern pattern;
-    pattern.label = std::move(label);
-    pattern.weight = weight;
-    pattern.required = required;
+    Pattern& pattern = start(std::move(label), weight, required);
     const auto& infos = numberInfos();
     for (size_t n = 0; n < infos.size(); ++n)
-      if (rule(infos[n])) pattern.straights.set(n);
-    patterns.push_back(std::move(pattern));
+      if (rule(infos[n])) pattern.straights[n] = true;
+  }
+
+  // For a rule that reads the digits only as a set (sorted digits, draw
+  // kind, digit mask, group number), never their positions: it is judged once
+  // per group number and holds for every order of its digits. The families
+  // with thousands of patterns are all of this sort, and 220 group numbers
+  // are far fewer than 1000 straight numbers.
+  template <typename Rule>
+  void addByGroup(std::string label, std::int64_t weight, std::int64_t required, Rule&& rule) {
+    Pattern& pattern = start(std::move(label), weight, required);
+    const auto& infos = numberInfos();
+    for (const GroupClass& group : groupClasses()) {
+      const bool holds = rule(infos[group.numbers[0]]);
+#ifndef NDEBUG
+      // A rule that does look at positions would be judged wrongly here.
+      for (size_t k = 1; k < group.count; ++k)
+        if (rule(infos[group.numbers[k]]) != holds) std::abort();
+#endif
+      if (!holds) continue;
+      for (size_t k = 0; k < group.count; ++k) pattern.straights[group.numbers[k]] = true;
+    }
+  }
+
+  void addMembers(std::string label, std::int64_t weight, std::int64_t required,
+                  const std::bitset<1000>& members) {
+    start(std::move(label), weight, required).straights = members;
   }
 
   void addChange(std::string label, std::int64_t weight, const ChangeRule& rule) {
-    Pattern pattern;
+    start(std::move(label), weight, weight).change = rule;
+  }
+
+ private:
+  Pattern& start(std::string label, std::int64_t weight, std::int64_t required) {
+    Pattern& pattern = patterns.emplace_back();
     pattern.label = std::move(label);
     pattern.weight = weight;
-    pattern.required = weight;
-    pattern.change = rule;
-    patterns.push_back(std::move(pattern));
+    pattern.required = required;
+    return pattern;
   }
 };
 
@@ -430,19 +534,19 @@ std::vector<Pattern> buildPatterns(const CombinationItem& item, const RandomGrou
     case ItemKind::Sequence:
       for (const char* text :
            {"012", "123", "234", "345", "456", "567", "678", "789", "089", "019"})
-        out.add(text, 6, 1, [text](const NumberInfo& x) { return x.group == text; });
+        out.addByGroup(text, 6, 1, [text](const NumberInfo& x) { return x.group == text; });
       break;
     case ItemKind::Pair:
       for (int t = 0; t <= 9; ++t) {
         const std::string label(2, static_cast<char>('0' + t));
-        out.add(label, 27, 9, [label](const NumberInfo& x) {
+        out.addByGroup(label, 27, 9, [label](const NumberInfo& x) {
           return x.group.find(label) != std::string::npos && x.s[0] != x.s[2];
         });
       }
       break;
     case ItemKind::PairSingle:
       for (int t = 0; t <= 9; ++t)
-        out.add(std::to_string(t), 27, 9, [t](const NumberInfo& x) {
+        out.addByGroup(std::to_string(t), 27, 9, [t](const NumberInfo& x) {
           return (x.s[0] == x.s[1] && x.s[2] != x.s[0] && x.s[2] == t) ||
                  (x.s[1] == x.s[2] && x.s[1] != x.s[0] && x.s[0] == t);
         });
@@ -450,8 +554,8 @@ std::vector<Pattern> buildPatterns(const CombinationItem& item, const RandomGrou
     case ItemKind::Span: {
       const int weights[10] = {10, 54, 96, 126, 144, 150, 144, 126, 96, 54};
       for (int t = 0; t <= 9; ++t)
-        out.add(std::to_string(t), weights[t], weights[t],
-                [t](const NumberInfo& x) { return x.s[2] - x.s[0] == t; });
+        out.addByGroup(std::to_string(t), weights[t], weights[t],
+                       [t](const NumberInfo& x) { return x.s[2] - x.s[0] == t; });
       break;
     }
     case ItemKind::ClassDistribution:
@@ -540,19 +644,17 @@ std::vector<Pattern> buildPatterns(const CombinationItem& item, const RandomGrou
     case ItemKind::CompoundPair:
     case ItemKind::CompoundDistinct: {
       const int k = item.setSize;
+      const DigitSetTables& tables = digitSetTables();
       for (const auto& set : digitSets(k)) {
-        const unsigned mask = maskOf(set);
+        // Every digit of the number lies in the set, of any kind, or a pair,
+        // or three different digits.
+        const std::bitset<1000>& within = tables.within[maskOf(set)];
         if (item.kind == ItemKind::Compound) {
-          out.add(set, k * k * k, k * k * k,
-                  [mask](const NumberInfo& x) { return (x.mask & ~mask) == 0; });
+          out.addMembers(set, k * k * k, k * k * k, within);
         } else if (item.kind == ItemKind::CompoundPair) {
-          out.add(set, 3 * k * (k - 1), k * (k - 1), [mask](const NumberInfo& x) {
-            return (x.mask & ~mask) == 0 && x.kind == GroupType::Pair;
-          });
+          out.addMembers(set, 3 * k * (k - 1), k * (k - 1), within & tables.pairs);
         } else {
-          out.add(set, 6 * choose(k, 3), choose(k, 3), [mask](const NumberInfo& x) {
-            return (x.mask & ~mask) == 0 && x.kind == GroupType::Distinct;
-          });
+          out.addMembers(set, 6 * choose(k, 3), choose(k, 3), within & tables.distinct);
         }
       }
       break;
@@ -576,20 +678,25 @@ std::vector<Pattern> buildPatterns(const CombinationItem& item, const RandomGrou
         required = k == 1 ? choose(l, 2) : l;
         weight = 6 * required;
       }
-      const GroupType wanted =
-          item.kind == ItemKind::BankerPair ? GroupType::Pair : GroupType::Distinct;
-      const bool anyKind = item.kind == ItemKind::Banker;
+      // A number belongs when it holds every banker, uses no digit outside
+      // the bankers and tows and, for the group items, is of the item's kind.
+      const DigitSetTables& tables = digitSetTables();
+      const std::bitset<1000>* kindSet = item.kind == ItemKind::Banker       ? nullptr
+                                         : item.kind == ItemKind::BankerPair ? &tables.pairs
+                                                                             : &tables.distinct;
       const auto towSets = digitSets(l);
       for (const auto& bankers : bankerSets) {
         const unsigned bankerMask = maskOf(bankers);
+        std::bitset<1000> holdingBankers;
+        holdingBankers.set();
+        for (unsigned d = 0; d < 10; ++d)
+          if (bankerMask >> d & 1u) holdingBankers &= tables.containing[d];
+        if (kindSet != nullptr) holdingBankers &= *kindSet;
         for (const auto& tows : towSets) {
           const unsigned towMask = maskOf(tows);
           if (towMask & bankerMask) continue;
-          const unsigned allowed = bankerMask | towMask;
-          out.add(bankers + "-" + tows, weight, required, [=](const NumberInfo& x) {
-            return (x.mask & bankerMask) == bankerMask && (x.mask & ~allowed) == 0 &&
-                   (anyKind || x.kind == wanted);
-          });
+          out.addMembers(bankers + "-" + tows, weight, required,
+                         holdingBankers & tables.within[bankerMask | towMask]);
         }
       }
       break;
@@ -601,12 +708,13 @@ std::vector<Pattern> buildPatterns(const CombinationItem& item, const RandomGrou
       static const int primeRequired[8] = {35, 12, 24, 19, 39, 10, 46, 35};
       const bool odd = item.digitClass == DigitClass::OddEven;
       for (int code = 0; code < 8; ++code)
-        out.add(classLabel(item.digitClass, code), odd ? oddWeights[code] : primeWeights[code],
-                odd ? oddRequired[code] : primeRequired[code], [&, code](const NumberInfo& x) {
-                  int got = 0;
-                  for (int p = 0; p < 3; ++p) got = got * 2 + classOf(item.digitClass, x.s[p]);
-                  return got == code;
-                });
+        out.addByGroup(
+            classLabel(item.digitClass, code), odd ? oddWeights[code] : primeWeights[code],
+            odd ? oddRequired[code] : primeRequired[code], [&, code](const NumberInfo& x) {
+              int got = 0;
+              for (int p = 0; p < 3; ++p) got = got * 2 + classOf(item.digitClass, x.s[p]);
+              return got == code;
+            });
       break;
     }
     case ItemKind::GroupMod3: {
@@ -618,10 +726,10 @@ std::vector<Pattern> buildPatterns(const CombinationItem& item, const RandomGrou
         const int a = code / 9;
         const int b = code / 3 % 3;
         const int c = code % 3;
-        out.add(std::to_string(a) + std::to_string(b) + std::to_string(c), weights[code],
-                required[code], [=](const NumberInfo& x) {
-                  return x.s[0] % 3 == a && x.s[1] % 3 == b && x.s[2] % 3 == c;
-                });
+        out.addByGroup(std::to_string(a) + std::to_string(b) + std::to_string(c), weights[code],
+                       required[code], [=](const NumberInfo& x) {
+                         return x.s[0] % 3 == a && x.s[1] % 3 == b && x.s[2] % 3 == c;
+                       });
       }
       break;
     }
@@ -631,7 +739,7 @@ std::vector<Pattern> buildPatterns(const CombinationItem& item, const RandomGrou
       const int weight = 990 / g;
       const int required = 210 / g;
       for (const auto& text : groupListTexts(g, item.vertical))
-        out.add(text, weight, required, [&text](const NumberInfo& x) {
+        out.addByGroup(text, weight, required, [&text](const NumberInfo& x) {
           return x.kind != GroupType::Triple && text.find(x.group + " ") != std::string::npos;
         });
       break;
@@ -640,7 +748,7 @@ std::vector<Pattern> buildPatterns(const CombinationItem& item, const RandomGrou
       const int weight = PresenceCount(item.setSize, item.low, item.high);
       for (const auto& set : digitSets(item.setSize)) {
         const unsigned mask = maskOf(set);
-        out.add(set, weight, weight, [&, mask](const NumberInfo& x) {
+        out.addByGroup(set, weight, weight, [&, mask](const NumberInfo& x) {
           const int present = std::popcount(x.mask & mask);
           return present >= item.low && present <= item.high;
         });
@@ -652,15 +760,18 @@ std::vector<Pattern> buildPatterns(const CombinationItem& item, const RandomGrou
       if (n < 1) break;
       const auto counts =
           tableCounts(SumRemainderTable("和除" + std::to_string(n), chosenCount(item.positions)));
+      // Every number falls in one remainder: sort them once.
+      std::vector<std::bitset<1000>> byRemainder(static_cast<size_t>(n));
+      for (const auto& x : numberInfos()) {
+        int sum = 0;
+        for (size_t p = 0; p < 3; ++p)
+          if (item.positions[p]) sum += x.d[p];
+        byRemainder[static_cast<size_t>(sum % n)][static_cast<size_t>(x.number)] = true;
+      }
       for (int t = 0; t < n; ++t) {
         const int count =
             static_cast<size_t>(t) < counts.size() ? counts[static_cast<size_t>(t)] : 0;
-        out.add(std::to_string(t), count, count, [&, t, n](const NumberInfo& x) {
-          int sum = 0;
-          for (int p = 0; p < 3; ++p)
-            if (item.positions[static_cast<size_t>(p)]) sum += x.d[static_cast<size_t>(p)];
-          return sum % n == t;
-        });
+        out.addMembers(std::to_string(t), count, count, byRemainder[static_cast<size_t>(t)]);
       }
       break;
     }
@@ -668,15 +779,19 @@ std::vector<Pattern> buildPatterns(const CombinationItem& item, const RandomGrou
       const int i = item.modulus;
       if (i < 1) break;
       const auto counts = tableCounts(ModSumTable(i, chosenCount(item.positions)));
+      // Every number has one total of residues: sort them once.
+      std::vector<std::bitset<1000>> byTotal(counts.size());
+      for (const auto& x : numberInfos()) {
+        int sum = 0;
+        for (size_t p = 0; p < 3; ++p)
+          if (item.positions[p]) sum += x.d[p] % i;
+        if (static_cast<size_t>(sum) < byTotal.size())
+          byTotal[static_cast<size_t>(sum)][static_cast<size_t>(x.number)] = true;
+      }
       for (int t = 0; t < static_cast<int>(counts.size()); ++t) {
         const int count = counts[static_cast<size_t>(t)];
         if (count == 0) continue;
-        out.add(std::to_string(t), count, count, [&, t, i](const NumberInfo& x) {
-          int sum = 0;
-          for (int p = 0; p < 3; ++p)
-            if (item.positions[static_cast<size_t>(p)]) sum += x.d[static_cast<size_t>(p)] % i;
-          return sum == t;
-        });
+        out.addMembers(std::to_string(t), count, count, byTotal[static_cast<size_t>(t)]);
       }
       break;
     }
@@ -687,11 +802,22 @@ std::vector<Pattern> buildPatterns(const CombinationItem& item, const RandomGrou
       for (int offset = 1; offset <= 10; ++offset) {
         std::array<std::string, 3> sets;
         for (size_t p = 0; p < 3; ++p) sets[p] = midText(sequences[p], offset, item.setSize);
-        out.add(sets[0] + "-" + sets[1] + "-" + sets[2], weight, weight, [&](const NumberInfo& x) {
-          int inSet = 0;
-          for (size_t p = 0; p < 3; ++p) inSet += sets[p].find(x.text[p]) != std::string::npos;
-          return inSet >= item.low && inSet <= item.high;
-        });
+        // A number belongs when the count of positions whose digit lies in
+        // that position's set is within low..high; the counts are taken
+        // for all numbers at once from the numbers by digit.
+        std::array<std::bitset<1000>, 3> inSet;
+        for (size_t p = 0; p < 3; ++p)
+          for (const char c : sets[p])
+            if (c >= '0' && c <= '9') inSet[p] |= numbersByDigit()[p][static_cast<size_t>(c - '0')];
+        const std::bitset<1000> any = inSet[0] | inSet[1] | inSet[2];
+        const std::bitset<1000> two =
+            (inSet[0] & inSet[1]) | (inSet[0] & inSet[2]) | (inSet[1] & inSet[2]);
+        const std::bitset<1000> three = inSet[0] & inSet[1] & inSet[2];
+        const std::array<std::bitset<1000>, 4> exactly = {~any, any & ~two, two & ~three, three};
+        std::bitset<1000> members;
+        for (int count = std::max(item.low, 0); count <= std::min(item.high, 3); ++count)
+          members |= exactly[static_cast<size_t>(count)];
+        out.addMembers(sets[0] + "-" + sets[1] + "-" + sets[2], weight, weight, members);
       }
       break;
     }

@@ -1,15 +1,42 @@
 #include "stats/omission_legend.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <charconv>
 #include <cstring>
+#include <memory>
 
 namespace tolvane {
 namespace {
 
-// A run writes some millions of legend pieces, most of them one digit or
-// empty, so the legend is written straight into a buffer sized once.
+constexpr char kStar[3] = {static_cast<char>(0xE2), static_cast<char>(0x98),
+                           static_cast<char>(0x85)};
+
+// A short piece and the star after it, ready for one eight-byte store.
+struct ShortPiece {
+  char bytes[8] = {};
+  size_t size = 0;
+};
+constexpr size_t kShortPieces = 100;
+
+// "★", "1★" .. "99★".
+constexpr std::array<ShortPiece, kShortPieces> makeShortPieces() {
+  std::array<ShortPiece, kShortPieces> all{};
+  for (size_t length = 0; length < all.size(); ++length) {
+    ShortPiece& piece = all[length];
+    if (length >= 10) piece.bytes[piece.size++] = static_cast<char>('0' + length / 10);
+    if (length >= 1) piece.bytes[piece.size++] = static_cast<char>('0' + length % 10);
+    for (const char c : kStar) piece.bytes[piece.size++] = c;
+  }
+  return all;
+}
+constexpr std::array<ShortPiece, kShortPieces> kShortPieceTable = makeShortPieces();
+
+// A run writes some millions of legend pieces, most of them empty or of one
+// or two digits. They go into a scratch buffer kept by the thread (sized for
+// the worst case, never cleared), a short piece and its star as one
+// eight-byte store; the legend is then copied out at its exact size.
 class LegendWriter {
  public:
   LegendWriter(std::int64_t hits, std::int64_t drawCount) {
@@ -18,40 +45,40 @@ class LegendWriter {
     const std::int64_t misses = std::max<std::int64_t>(drawCount - hits, 0);
     const auto widest =
         static_cast<std::int64_t>(decimalText(std::max<std::int64_t>(drawCount, 1)).size());
-    // One spare byte for the four-byte store of the last star.
-    text_.resize(static_cast<size_t>(3 * hits + std::min(misses, (hits + 1) * widest) + 1));
-    at_ = text_.data();
+    // Spare bytes for the eight-byte stores at the end.
+    const auto size = static_cast<size_t>(3 * hits + std::min(misses, (hits + 1) * widest) + 8);
+    thread_local std::unique_ptr<char[]> scratch;
+    thread_local size_t scratchSize = 0;
+    if (scratchSize < size) {
+      scratchSize = std::max(size, scratchSize * 2);
+      scratch.reset(new char[scratchSize]);
+    }
+    begin_ = scratch.get();
+    end_ = begin_ + size;
+    at_ = begin_;
   }
 
-  // A piece and the star after it. The star is stored as four bytes of
-  // which the fourth is overwritten next: one store instead of three, and
-  // no branch for the common empty or one-digit piece.
   void pieceAndStar(std::int64_t length) {
-    if (length < 10) {
-      *at_ = static_cast<char>('0' + length);
-      at_ += length != 0;
+    if (length < static_cast<std::int64_t>(kShortPieces)) {
+      const ShortPiece& piece = kShortPieceTable[static_cast<size_t>(length)];
+      std::memcpy(at_, piece.bytes, 8);
+      at_ += piece.size;
     } else {
-      at_ = std::to_chars(at_, end(), length).ptr;
+      at_ = std::to_chars(at_, end_, length).ptr;
+      std::memcpy(at_, kStar, 3);
+      at_ += 3;
     }
-    static constexpr char kStar[4] = {static_cast<char>(0xE2), static_cast<char>(0x98),
-                                      static_cast<char>(0x85), 0};
-    std::memcpy(at_, kStar, 4);
-    at_ += 3;
   }
 
   void lastPiece(std::int64_t length) {
-    if (length > 0) at_ = std::to_chars(at_, end(), length).ptr;
+    if (length > 0) at_ = std::to_chars(at_, end_, length).ptr;
   }
 
-  std::string finish() {
-    text_.resize(static_cast<size_t>(at_ - text_.data()));
-    return std::move(text_);
-  }
+  std::string finish() { return std::string(begin_, at_); }
 
  private:
-  char* end() { return text_.data() + text_.size(); }
-
-  std::string text_;
+  char* begin_ = nullptr;
+  char* end_ = nullptr;
   char* at_ = nullptr;
 };
 

@@ -1,5 +1,6 @@
 #include "stats/statistics_engine.h"
 
+#include <algorithm>
 #include <bit>
 #include <map>
 #include <mutex>
@@ -91,6 +92,50 @@ const std::uint64_t* DrawIndex::window(int position, int start, int width) {
   return windows_.data() + at(position, start, width);
 }
 
+std::int32_t DrawIndex::nthLatestHit(const ValueSeries& series, const std::vector<int>& members,
+                                     const ItemMatrix& matrix, int j, std::int32_t n) {
+  const auto valueCount = static_cast<size_t>(series.valueCount);
+  const auto blocks = static_cast<int>((series.values.size() + 63) / 64);
+  auto& suffix = blockSuffixes_[&series];
+  if (suffix.empty()) {
+    suffix.assign((static_cast<size_t>(blocks) + 1) * valueCount, 0);
+    for (int b = blocks - 1; b >= 0; --b) {
+      std::int32_t* counts = suffix.data() + static_cast<size_t>(b) * valueCount;
+      std::copy_n(counts + valueCount, valueCount, counts);
+      const size_t last = std::min(series.values.size(), static_cast<size_t>(b + 1) * 64);
+      for (size_t r = static_cast<size_t>(b) * 64; r < last; ++r)
+        if (series.values[r] >= 0) ++counts[static_cast<size_t>(series.values[r])];
+    }
+  }
+  auto hitsFrom = [&](int block) {
+    const std::int32_t* counts = suffix.data() + static_cast<size_t>(block) * valueCount;
+    std::int32_t total = 0;
+    for (const int value : members) total += counts[static_cast<size_t>(value)];
+    return total;
+  };
+  int low = 0;        // block 0 on holds n hits
+  int high = blocks;  // nothing from here on
+  while (high - low > 1) {
+    const int middle = (low + high) / 2;
+    if (hitsFrom(middle) >= n) {
+      low = middle;
+    } else {
+      high = middle;
+    }
+  }
+  std::int32_t seen = hitsFrom(low + 1);
+  const auto word = static_cast<size_t>(j / 64);
+  const std::uint64_t bit = std::uint64_t{1} << (j % 64);
+  const auto first = static_cast<std::int32_t>(low) * 64;
+  const auto last = std::min(static_cast<std::int32_t>(series.values.size()), first + 64) - 1;
+  for (std::int32_t r = last; r >= first; --r) {
+    const int value = series.values[static_cast<size_t>(r)];
+    if (value < 0 || value >= matrix.valueCount) continue;
+    if ((matrix.row(value)[word] & bit) != 0 && ++seen == n) return r;
+  }
+  return -1;  // fewer than n hits
+}
+
 std::shared_ptr<const ItemMatrix> itemMatrixFor(const PatternList& patterns) {
   auto build = [&] {
     auto matrix = std::make_shared<ItemMatrix>();
@@ -107,6 +152,10 @@ std::shared_ptr<const ItemMatrix> itemMatrixFor(const PatternList& patterns) {
             std::uint64_t{1} << (j % 64);
       });
     }
+    matrix->withMembers.assign(static_cast<size_t>(matrix->words), 0);
+    for (int v = 0; v < matrix->valueCount; ++v)
+      for (size_t w = 0; w < matrix->withMembers.size(); ++w)
+        matrix->withMembers[w] |= matrix->row(v)[w];
     return std::shared_ptr<const ItemMatrix>(std::move(matrix));
   };
   // The catalogue keeps the pattern lists of the fixed items, so their

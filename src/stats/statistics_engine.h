@@ -1,7 +1,10 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -22,6 +25,8 @@ struct ValueSeries {
   std::vector<std::int32_t> postings;      // ascending draw positions per value
 };
 
+struct ItemMatrix;
+
 class DrawIndex {
  public:
   explicit DrawIndex(const DrawHistory& history);
@@ -38,6 +43,15 @@ class DrawIndex {
   // starting at digit start (0..9), wrapping after 9.
   const std::uint64_t* window(int position, int start, int width);
 
+  // The position of the n-th latest hit of pattern j of the matrix, whose
+  // member values are given, found by suffix counts per 64 draws; the
+  // pattern must have at least n hits.
+  std::int32_t nthLatestHit(const ValueSeries& series, const std::vector<int>& members,
+                            const ItemMatrix& matrix, int j, std::int32_t n);
+
+  // The straight number of every draw (oldest first), -1 for none.
+  const std::vector<int>& numbers() const { return numbers_; }
+
   // Number of draws per straight number.
   const std::vector<std::int32_t>& straightCounts() const { return straights_.counts; }
 
@@ -49,6 +63,8 @@ class DrawIndex {
   std::array<ValueSeries, 4> changes_;  // 奇偶, 大小, 质合, 跳变
   std::array<bool, 4> changesBuilt_{};
   std::vector<std::uint64_t> windows_;  // [position][start][width - 1][word]
+  // Per series: [block][value], the draws of that value from block * 64 on.
+  std::map<const ValueSeries*, std::vector<std::int32_t>> blockSuffixes_;
   bool windowsBuilt_ = false;
 };
 
@@ -58,6 +74,9 @@ struct ItemMatrix {
   int words = 0;
   int valueCount = 0;
   std::vector<std::uint64_t> rows;  // valueCount * words
+  // The patterns that hold any value at all (pattern j: bit j % 64 of word
+  // j / 64); one without members can never hit.
+  std::vector<std::uint64_t> withMembers;
 
   const std::uint64_t* row(int value) const {
     return rows.data() + static_cast<size_t>(value) * static_cast<size_t>(words);
@@ -97,8 +116,14 @@ void forEachMemberValue(const Pattern& pattern, F&& f) {
     return;
   }
 #ifdef __GLIBCXX__
-  for (size_t n = pattern.straights._Find_first(); n < 1000; n = pattern.straights._Find_next(n))
-    f(static_cast<int>(n));
+  // libstdc++ keeps bit n in bit n % 64 of word n / 64; walking the words is
+  // several times faster than _Find_next.
+  static_assert(sizeof(pattern.straights) == 16 * sizeof(std::uint64_t));
+  std::uint64_t words[16];
+  std::memcpy(words, &pattern.straights, sizeof words);
+  for (int w = 0; w < 16; ++w)
+    for (std::uint64_t bits = words[w]; bits != 0; bits &= bits - 1)
+      f(w * 64 + std::countr_zero(bits));
 #else
   for (size_t n = 0; n < 1000; ++n)
     if (pattern.straights.test(n)) f(static_cast<int>(n));

@@ -1,10 +1,13 @@
 #include "stats/statistics_run.h"
 
+#include <algorithm>
 #include <bit>
 #include <chrono>
+#include <cstring>
 #include <unordered_set>
 
 #include "files/elapsed_text.h"
+#include "files/gbk_text.h"
 #include "files/text_file.h"
 #include "stats/omission_legend.h"
 #include "stats/regrouping_settings.h"
@@ -63,12 +66,38 @@ Choice chooseFromPatterns(DrawIndex& index, const CombinationItem& item,
   const bool countsFirst = omissionCount < 1 || omissionCount > kScanToCountLimit;
   const auto counts =
       countsFirst ? detail::hitCounts(series, *matrix) : std::vector<std::int32_t>();
+  // A pattern without members (a regrouping of a missing random grouping)
+  // needs no scan at all: with nothing to find, the scan would run through
+  // every draw.
   std::vector<std::int32_t> need(patternCount, 0);
   for (size_t j = 0; j < patternCount; ++j) {
     if (!tried[j]) continue;
+    if (!countsFirst && !(matrix->withMembers[j / 64] >> (j % 64) & 1u)) continue;
     if (omissionCount >= 1 && (!countsFirst || counts[j] >= omissionCount)) {
       need[j] = omissionCount;
     } else if (counts[j] > 0) {
+      need[j] = 1;
+    }
+  }
+  // For a large T the scan would meet T hits of every such pattern. A
+  // pattern with few members finds its T-th latest hit cheaper by the
+  // suffix counts per 64 draws: a binary search over the blocks, then one
+  // block draw by draw. The scan then only looks for its latest hit.
+  std::vector<size_t> deep;
+  std::vector<std::vector<int>> deepMembers;
+  if (countsFirst && omissionCount > kScanToCountLimit) {
+    for (size_t j = 0; j < patternCount; ++j) {
+      if (need[j] != omissionCount) continue;
+      const Pattern& pattern = (*patterns)[j];
+      const size_t members = pattern.change ? 1 : pattern.straights.count();
+      if (8 * members + 64 >= 4 * static_cast<size_t>(omissionCount)) continue;
+      std::vector<int> values;
+      values.reserve(members);
+      detail::forEachMemberValue(pattern, [&](int value) {
+        if (value >= 0 && value < series.valueCount) values.push_back(value);
+      });
+      deep.push_back(j);
+      deepMembers.push_back(std::move(values));
       need[j] = 1;
     }
   }
@@ -76,6 +105,12 @@ Choice chooseFromPatterns(DrawIndex& index, const CombinationItem& item,
   std::vector<std::int32_t> needed;
   std::vector<std::int32_t> seen;
   detail::scanFromLatest(series, *matrix, need, latest, needed, seen);
+  for (size_t d = 0; d < deep.size(); ++d) {
+    const size_t j = deep[d];
+    need[j] = omissionCount;
+    needed[j] =
+        index.nthLatestHit(series, deepMembers[d], *matrix, static_cast<int>(j), omissionCount);
+  }
   // The "●前比" items examine draws 2..N only.
   const std::int64_t examined = item.comparesWithPrevious() ? draws - 1 : draws;
   const bool bySum = comparesOmissionSum(item);
@@ -122,7 +157,12 @@ class PositionWindows {
   PositionWindows(DrawIndex& index, int omissionCount)
       : index_(index), omissionCount_(omissionCount), words_(index.words()) {
     const auto& counts = index.straightCounts();
-    for (size_t n = 0; n < 1000; ++n) numberCounts_[n] = counts[n];
+    for (size_t n = 0; n < 1000; ++n) counts_.perNumber[n] = counts[n];
+    latest_.perNumber.fill(-1);
+    const auto& numbers = index.numbers();
+    for (size_t r = 0; r < numbers.size(); ++r)
+      if (numbers[r] >= 0)
+        latest_.perNumber[static_cast<size_t>(numbers[r])] = static_cast<std::int32_t>(r);
   }
 
   struct Result {
@@ -139,8 +179,14 @@ class PositionWindows {
     const int startsA = k == 10 ? 1 : 10;
     const int startsB = l == 10 ? 1 : 10;
     const int startsC = m == 10 ? 1 : 10;
+    // For T = 1 the omission sum is the current omission, which the latest
+    // hit per window position gives without a look at the draws' bitsets.
     const bool needCounts = omissionCount_ != 1;
-    if (needCounts) boxCounts(widths);
+    if (needCounts) {
+      counts_.box(widths, box_);
+    } else {
+      latest_.box(widths, box_);
+    }
     const std::int64_t weight = static_cast<std::int64_t>(k) * l * m;
     Choice best;
     std::array<const std::uint64_t*, 10> windowsC{};
@@ -151,7 +197,13 @@ class PositionWindows {
         const std::uint64_t* windowB = index_.window(1, b, l);
         for (int c = 0; c < startsC; ++c) {
           const std::uint64_t* windowC = windowsC[static_cast<size_t>(c)];
-          const std::int32_t count = needCounts ? box_[(a * 10 + b) * 10 + c] : -1;
+          const std::int32_t figure = box_[static_cast<size_t>((a * 10 + b) * 10 + c)];
+          if (!needCounts) {
+            const std::int64_t current = figure < 0 ? draws : draws - 1 - figure;
+            offer(best, (a * 10 + b) * 10 + c, current * weight, current, current);
+            continue;
+          }
+          const std::int32_t count = figure;
           // Hits to find from the latest draw: the T-th when there are that
           // many, else only the latest for the current omission.
           std::int32_t need = 1;
@@ -162,7 +214,22 @@ class PositionWindows {
           std::int32_t latest = -1;
           std::int32_t needed = -1;
           std::int32_t seen = 0;
-          for (int w = words_ - 1; w >= 0 && need > 0; --w) {
+          int top = words_ - 1;  // the scan for the need-th hit starts here
+          // A deep need-th hit (a large T on a narrow window) is found by the
+          // superblock counts first, so that only its superblock is scanned.
+          if (need > 1 && static_cast<std::int64_t>(need) * words_ > 2 * kSpan * count) {
+            for (int w = words_ - 1; w >= 0; --w) {
+              const std::uint64_t bits = windowA[w] & windowB[w] & windowC[w];
+              if (bits != 0) {
+                latest = w * 64 + 63 - std::countl_zero(bits);
+                break;
+              }
+            }
+            const int block = deepestBlockHolding(need, {a, b, c}, widths);
+            seen = boxCount(block + 1, {a, b, c}, widths);
+            top = std::min(words_ - 1, (block + 1) * kSpan - 1);
+          }
+          for (int w = top; w >= 0 && need > 0; --w) {
             std::uint64_t bits = windowA[w] & windowB[w] & windowC[w];
             if (bits == 0) continue;
             const int found = std::popcount(bits);
@@ -206,61 +273,150 @@ class PositionWindows {
   }
 
  private:
-  // Hit counts of every window position from the counts per straight
-  // number, one position at a time. The sums along positions 3 and 2 depend
-  // only on (M) and (L, M) and are kept for the items that share them.
+  // Words of draws per superblock of the suffix counts.
+  static constexpr int kSpan = 8;
+  static constexpr size_t kSide = 21;  // the digit circle twice, and a zero edge
+  static constexpr size_t kCube = kSide * kSide * kSide;
+
+  // Suffix counts: for superblock s (draws from s * 64 * kSpan on), the
+  // draws per straight number summed over the doubled digit cube, so that a
+  // window position's count in that suffix takes eight lookups.
+  void buildSuffixCubes() {
+    const auto& numbers = index_.numbers();
+    blocks_ = (words_ + kSpan - 1) / kSpan;
+    cubes_.assign((static_cast<size_t>(blocks_) + 1) * kCube, 0);
+    std::array<std::int32_t, 1000> suffix{};
+    const size_t drawsPerBlock = static_cast<size_t>(64 * kSpan);
+    for (int s = blocks_ - 1; s >= 0; --s) {
+      const size_t first = static_cast<size_t>(s) * drawsPerBlock;
+      const size_t last = std::min(numbers.size(), first + drawsPerBlock);
+      for (size_t r = first; r < last; ++r)
+        if (numbers[r] >= 0) ++suffix[static_cast<size_t>(numbers[r])];
+      std::int32_t* p = cubes_.data() + static_cast<size_t>(s) * kCube;
+      auto at = [](size_t i, size_t j, size_t k) { return (i * kSide + j) * kSide + k; };
+      for (size_t i = 1; i < kSide; ++i)
+        for (size_t j = 1; j < kSide; ++j)
+          for (size_t k = 1; k < kSide; ++k)
+            p[at(i, j, k)] = suffix[(i - 1) % 10 * 100 + (j - 1) % 10 * 10 + (k - 1) % 10] +
+                             p[at(i - 1, j, k)] + p[at(i, j - 1, k)] + p[at(i, j, k - 1)] -
+                             p[at(i - 1, j - 1, k)] - p[at(i - 1, j, k - 1)] -
+                             p[at(i, j - 1, k - 1)] + p[at(i - 1, j - 1, k - 1)];
+    }
+    cubesBuilt_ = true;
+  }
+
+  // Hits of the window position starting at digits starts (0..9) in the
+  // draws of superblock s and later.
+  std::int32_t boxCount(int s, const std::array<int, 3>& starts, const std::array<int, 3>& widths) {
+    if (!cubesBuilt_) buildSuffixCubes();
+    if (s >= blocks_) return 0;
+    const std::int32_t* p = cubes_.data() + static_cast<size_t>(s) * kCube;
+    const auto i0 = static_cast<size_t>(starts[0]);
+    const auto j0 = static_cast<size_t>(starts[1]);
+    const auto k0 = static_cast<size_t>(starts[2]);
+    const size_t i1 = i0 + static_cast<size_t>(widths[0]);
+    const size_t j1 = j0 + static_cast<size_t>(widths[1]);
+    const size_t k1 = k0 + static_cast<size_t>(widths[2]);
+    auto at = [p](size_t i, size_t j, size_t k) { return p[(i * kSide + j) * kSide + k]; };
+    return at(i1, j1, k1) - at(i0, j1, k1) - at(i1, j0, k1) - at(i1, j1, k0) + at(i0, j0, k1) +
+           at(i0, j1, k0) + at(i1, j0, k0) - at(i0, j0, k0);
+  }
+
+  // The last superblock whose suffix still holds need hits (the first
+  // always does when the pattern has that many).
+  int deepestBlockHolding(std::int32_t need, const std::array<int, 3>& starts,
+                          const std::array<int, 3>& widths) {
+    if (!cubesBuilt_) buildSuffixCubes();
+    int low = 0;         // holds
+    int high = blocks_;  // holds nothing
+    while (high - low > 1) {
+      const int middle = (low + high) / 2;
+      if (boxCount(middle, starts, widths) >= need) {
+        low = middle;
+      } else {
+        high = middle;
+      }
+    }
+    return low;
+  }
+
+  std::vector<std::int32_t> cubes_;
+  int blocks_ = 0;
+  bool cubesBuilt_ = false;
+
+  // A figure of every window position from a figure per straight number,
+  // gathered one position at a time: the hit count (the sum of the numbers'
+  // counts) or the latest hit (the greatest of the numbers' latest draws).
+  // The gathers along positions 3 and 2 depend only on (M) and (L, M) and
+  // are kept for the items that share them.
   using Table = std::array<std::int32_t, 1000>;
 
-  const Table& alongC(int m) {
-    if (!alongCBuilt_[static_cast<size_t>(m)]) {
-      Table& table = alongC_[static_cast<size_t>(m)];
-      const Table& shorter = m == 1 ? Table{} : alongC(m - 1);
-      for (int xy = 0; xy < 100; ++xy)
-        for (int c = 0; c < 10; ++c)
-          table[static_cast<size_t>(xy * 10 + c)] =
-              (m == 1 ? 0 : shorter[static_cast<size_t>(xy * 10 + c)]) +
-              numberCounts_[static_cast<size_t>(xy * 10 + (c + m - 1) % 10)];
-      alongCBuilt_[static_cast<size_t>(m)] = true;
-    }
-    return alongC_[static_cast<size_t>(m)];
-  }
+  template <bool Latest>
+  class BoxTables {
+   public:
+    Table perNumber{};
 
-  const Table& alongB(int l, int m) {
-    const auto slot = static_cast<size_t>(l * 11 + m);
-    if (!alongBBuilt_[slot]) {
-      const Table& base = alongC(m);
-      Table& table = alongB_[slot];
-      for (int x = 0; x < 10; ++x)
-        for (int b = 0; b < 10; ++b)
-          for (int c = 0; c < 10; ++c)
-            table[static_cast<size_t>((x * 10 + b) * 10 + c)] =
-                (l == 1 ? 0 : alongB(l - 1, m)[static_cast<size_t>((x * 10 + b) * 10 + c)]) +
-                base[static_cast<size_t>((x * 10 + (b + l - 1) % 10) * 10 + c)];
-      alongBBuilt_[slot] = true;
+    // The figure of every window position (a * 100 + b * 10 + c).
+    void box(const std::array<int, 3>& widths, Table& out) {
+      const Table& base = alongB(widths[1], widths[2]);
+      for (int j = 0; j < widths[0]; ++j)
+        for (int a = 0; a < 10; ++a) {
+          const size_t from = static_cast<size_t>((a + j) % 10) * 100;
+          const size_t to = static_cast<size_t>(a) * 100;
+          for (size_t bc = 0; bc < 100; ++bc)
+            out[to + bc] = j == 0 ? base[from + bc] : join(out[to + bc], base[from + bc]);
+        }
     }
-    return alongB_[slot];
-  }
 
-  void boxCounts(const std::array<int, 3>& widths) {
-    const Table& base = alongB(widths[1], widths[2]);
-    box_.fill(0);
-    for (int j = 0; j < widths[0]; ++j)
-      for (int a = 0; a < 10; ++a) {
-        const size_t from = static_cast<size_t>((a + j) % 10) * 100;
-        const size_t to = static_cast<size_t>(a) * 100;
-        for (size_t bc = 0; bc < 100; ++bc) box_[to + bc] += base[from + bc];
+   private:
+    static std::int32_t join(std::int32_t x, std::int32_t y) {
+      return Latest ? std::max(x, y) : x + y;
+    }
+
+    const Table& alongC(int m) {
+      if (!alongCBuilt_[static_cast<size_t>(m)]) {
+        Table& table = alongC_[static_cast<size_t>(m)];
+        for (int xy = 0; xy < 100; ++xy)
+          for (int c = 0; c < 10; ++c) {
+            const std::int32_t added = perNumber[static_cast<size_t>(xy * 10 + (c + m - 1) % 10)];
+            table[static_cast<size_t>(xy * 10 + c)] =
+                m == 1 ? added : join(alongC(m - 1)[static_cast<size_t>(xy * 10 + c)], added);
+          }
+        alongCBuilt_[static_cast<size_t>(m)] = true;
       }
-  }
+      return alongC_[static_cast<size_t>(m)];
+    }
+
+    const Table& alongB(int l, int m) {
+      const auto slot = static_cast<size_t>(l * 11 + m);
+      if (!alongBBuilt_[slot]) {
+        const Table& base = alongC(m);
+        Table& table = alongB_[slot];
+        for (int x = 0; x < 10; ++x)
+          for (int b = 0; b < 10; ++b)
+            for (int c = 0; c < 10; ++c) {
+              const auto at = static_cast<size_t>((x * 10 + b) * 10 + c);
+              const std::int32_t added =
+                  base[static_cast<size_t>((x * 10 + (b + l - 1) % 10) * 10 + c)];
+              table[at] = l == 1 ? added : join(alongB(l - 1, m)[at], added);
+            }
+        alongBBuilt_[slot] = true;
+      }
+      return alongB_[slot];
+    }
+
+    std::array<Table, 11> alongC_{};
+    std::array<bool, 11> alongCBuilt_{};
+    std::vector<Table> alongB_ = std::vector<Table>(121);
+    std::array<bool, 121> alongBBuilt_{};
+  };
 
   DrawIndex& index_;
   int omissionCount_;
   int words_;
-  std::array<std::int32_t, 1000> numberCounts_{};
-  std::array<std::int32_t, 1000> box_{};
-  std::array<Table, 11> alongC_{};
-  std::array<bool, 11> alongCBuilt_{};
-  std::vector<Table> alongB_ = std::vector<Table>(121);
-  std::array<bool, 121> alongBBuilt_{};
+  BoxTables<false> counts_;
+  BoxTables<true> latest_;
+  Table box_{};
 };
 
 std::string orderKey(size_t value) {
@@ -340,6 +496,64 @@ std::string allPatternsFileText(const std::vector<StatsRowCells>& rows) {
   return text;
 }
 
+// A legend is digits and stars only, and most of the file's bytes: it is
+// translated by a plain loop that knows the star's two GBK bytes. Anything
+// else in it goes through the general encoder.
+void appendLegendAsGbk(std::string& out, const std::string& legend) {
+  static constexpr std::string_view kStar = "★";
+  static const std::string starGbk = utf8ToGbk(kStar);
+  if (starGbk.size() != 2) {
+    appendUtf8AsGbk(out, legend);
+    return;
+  }
+  const auto stars =
+      static_cast<size_t>(std::count(legend.begin(), legend.end(), static_cast<char>(kStar[0])));
+  const size_t start = out.size();
+  out.resize(start + legend.size() - stars);
+  char* to = out.data() + start;
+  const char* from = legend.data();
+  const char* const end = from + legend.size();
+  while (from != end) {
+    const char c = *from;
+    if (static_cast<unsigned char>(c) < 0x80) {
+      *to++ = c;
+      ++from;
+    } else if (end - from >= 3 && c == kStar[0] && from[1] == kStar[1] && from[2] == kStar[2]) {
+      to[0] = starGbk[0];
+      to[1] = starGbk[1];
+      to += 2;
+      from += 3;
+    } else {
+      out.resize(start);
+      appendUtf8AsGbk(out, legend);
+      return;
+    }
+  }
+}
+
+std::string allPatternsFileBytes(const std::vector<StatsRowCells>& rows) {
+  // The UTF-8 size is a bound for these texts in GBK (a star or a Chinese
+  // character takes three bytes in UTF-8 and two in GBK); pages reserved but
+  // never written cost no memory.
+  size_t size = 0;
+  for (const auto& row : rows)
+    for (const auto& cell : row) size += cell.size() + 1;
+  std::string bytes;
+  bytes.reserve(size + rows.size());
+  for (const auto& row : rows) {
+    for (size_t c = 0; c < row.size(); ++c) {
+      if (c > 0) bytes += '|';
+      if (c == 7) {
+        appendLegendAsGbk(bytes, row[c]);
+      } else {
+        appendUtf8AsGbk(bytes, row[c]);
+      }
+    }
+    bytes += kCrLf;
+  }
+  return bytes;
+}
+
 std::string shownItemStatus(std::string_view what, size_t rows) {
   return "▲当前显示项目：" + std::string(what) + " 共" + std::to_string(rows) + "条";
 }
@@ -368,7 +582,7 @@ StatisticsRunResult runStatistics(const ProgramFolder& folder, const DrawHistory
         WriteResult::failure("cannot create the folder " + folder.slipFolder().string());
   } else {
     result.allPatternsWritten =
-        writeTextFileAtomically(folder.allPatternsFile(), allPatternsFileText(result.rows));
+        writeFileBytesAtomically(folder.allPatternsFile(), allPatternsFileBytes(result.rows));
   }
   result.issueStatus = "★统计截止期号：" + history.latest().issue;
   result.itemStatus = shownItemStatus(kAllPatternsEntry, result.rows.size());

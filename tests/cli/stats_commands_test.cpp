@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "cli/command_registry.h"
+#include "files/gbk_text.h"
 #include "files/ini_store.h"
 #include "support/cli_runner.h"
 #include "support/draw_generator.h"
@@ -42,6 +43,10 @@ TEST_F(StatsCommandTest, StatsPrintsRowsAndWritesTheFile) {
   EXPECT_NE(result.err.find("■统计用时："), std::string::npos);
   const std::string file = testing::readBytes(folder / "data/3d/all");
   EXPECT_EQ(static_cast<size_t>(std::count(file.begin(), file.end(), '\n')), rows);
+  // Standard output carries the same lines, in UTF-8 and ended by LF.
+  std::string lines = gbkToUtf8(file);
+  std::erase(lines, '\r');
+  EXPECT_EQ(result.out, lines);
 }
 
 TEST_F(StatsCommandTest, OmissionCountFromOptionOrSettings) {
