@@ -5,6 +5,7 @@
 #include "files/text_file.h"
 #include "slips/candidate_numbers.h"
 #include "slips/pattern_membership.h"
+#include "slips/pattern_slip.h"
 #include "slips/slip_file_writer.h"
 #include "slips/slip_optimiser.h"
 #include "slips/verification.h"
@@ -43,6 +44,40 @@ void BM_VerifyFullGrid(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_VerifyFullGrid)->Unit(benchmark::kMillisecond);
+
+// "另存选定组合为投注单" with every row of a full run marked: one slip file
+// per row (about 1,800), each listing its pattern's members.
+void BM_SaveSlipsForAFullRun(benchmark::State& state) {
+  std::vector<StatsRowCells> rows;
+  for (const auto& item : catalogueItems()) {
+    const std::string label = firstLabel(item);
+    const auto membership = PatternMembership::resolve(item.name, label);
+    if (!membership) continue;
+    rows.push_back(
+        StatsRowCells{"√", item.name, label, "1.0", std::to_string(membership->required())});
+  }
+  StatsGrid grid;
+  grid.setRows(rows);
+  for (auto& row : grid.rows()) row.cells[0] = "√";
+  const DrawHistory history = testing::generateHistory(3, 500);
+  SaveSlipsRequest request;
+  request.currentYear = 2026;
+  request.author = {"u", "d"};
+  for (auto _ : state) {
+    state.PauseTiming();
+    testing::TempFolder temp;
+    const ProgramFolder folder(temp.path());
+    folder.createDataFolders();
+    SlipList list;
+    state.ResumeTiming();
+    auto outcome = saveSelectedAsSlips(grid, history, list, folder, request);
+    benchmark::DoNotOptimize(outcome);
+    state.PauseTiming();
+    state.counters["slips"] = static_cast<double>(outcome.newSlips.size());
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_SaveSlipsForAFullRun)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // Optimising ten straight slips of 500 numbers each: 1000 candidates searched
 // in ten number sections, plus reading the slips and writing the new one.

@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
@@ -30,6 +31,7 @@
 #include "view/ball_cell_delegate.h"
 #include "view/frozen_column_table_view.h"
 #include "view/history_table_model.h"
+#include "view/slip_list_model.h"
 #include "view/stats_grid_view.h"
 #include "view/stats_table_model.h"
 
@@ -222,10 +224,17 @@ void MainWindow::buildControls() {
   progress_->setTextVisible(false);
   placeTwips(progress_, 4800, 10860, 3465, 180);
 
-  slipList_ = new QListWidget(client_);
+  slipListModel_ = new SlipListModel(slips_, this);
+  slipList_ = new QListView(client_);
   slipList_->setObjectName(QStringLiteral("Listtzd"));
+  slipList_->setAccessibleName(qs("投注单列表"));
+  slipList_->setModel(slipListModel_);
+  slipList_->setSelectionMode(QAbstractItemView::SingleSelection);
+  slipList_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  slipList_->setUniformItemSizes(true);
+  slipListModel_->attach(slipList_);
   slipList_->setStyleSheet(
-      QStringLiteral("QListWidget#Listtzd { background-color: #FFFF80; color: #FF0000; }"));
+      QStringLiteral("QListView#Listtzd { background-color: #FFFF80; color: #FF0000; }"));
   setDesignedTip(slipList_, qs("你的投注单，点击查看投单内容"));
   slipList_->setContextMenuPolicy(Qt::NoContextMenu);
   slipList_->viewport()->installEventFilter(this);
@@ -234,6 +243,7 @@ void MainWindow::buildControls() {
   slipViewer_ = new QTextEdit(client_);
   slipViewer_->setObjectName(QStringLiteral("tzh"));
   slipViewer_->setReadOnly(true);
+  slipViewer_->setAccessibleName(qs("投注单内容"));
   slipViewer_->setContextMenuPolicy(Qt::NoContextMenu);
   slipViewer_->viewport()->installEventFilter(this);
   setDesignedTip(slipViewer_, qs("点击上面一份投注单，在此查看该投注单中的投注号码"));
@@ -515,6 +525,13 @@ void MainWindow::movePanelTwips(QWidget* panel, int left, int top) {
 std::string MainWindow::latestDrawIssue() const {
   const DrawHistory& history = historyModel_->history();
   return history.empty() ? std::string() : history.latest().issue;
+}
+
+void MainWindow::refreshStatsGrid() { statsModel_->refresh(); }
+
+void MainWindow::setLongOperationRunning(bool running) {
+  running_ = running;
+  setEnabled(!running);
 }
 
 QString MainWindow::panelText(int panel) const {

@@ -18,12 +18,14 @@
 #include "files/program_folder.h"
 #include "grid/stats_grid_interaction.h"
 #include "history/draw_history.h"
+#include "slips/slip_list.h"
 #include "slips/stats_grid.h"
 
 class QAction;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
+class QListView;
 class QListWidget;
 class QMenu;
 class QProgressBar;
@@ -36,6 +38,7 @@ namespace tolvane {
 
 class Dialogs;
 class FloatingPanel;
+class SlipListModel;
 class HistoryTableModel;
 class SoundPlayer;
 class FrozenColumnTableView;
@@ -82,6 +85,7 @@ class MainWindow : public QMainWindow {
 
   // The status-bar panel n (1..4).
   QString panelText(int panel) const;
+  void setPanelText(int panel, const std::string& text);
   const std::string& userName() const { return userName_; }
   const StatsGrid& statsGrid() const { return statsGrid_; }
   StatsGrid& statsGrid() { return statsGrid_; }
@@ -100,6 +104,16 @@ class MainWindow : public QMainWindow {
   // The trend chart's outer panel (frameZST) and its drawing area (Frame4).
   FloatingPanel* chartPanel() const { return frameZst_; }
   FloatingPanel* chartArea() const { return frame4_; }
+
+  // For the features that change the statistics rows and the slip list: the
+  // views to refresh after a change, and the slip list's state and controls.
+  void refreshStatsGrid();
+  SlipList& slips() { return slips_; }
+  SlipListModel& slipListModel() { return *slipListModel_; }
+  QListView* slipListView() const { return slipList_; }
+  QTextEdit* slipViewer() const { return slipViewer_; }
+  // While a long operation runs the window is disabled and cannot be closed.
+  void setLongOperationRunning(bool running);
   bool trayAvailable() const;
   TwipScale twipScale() const { return scale_; }
   QMenu* contextMenu() const { return rightcd_; }
@@ -199,7 +213,6 @@ class MainWindow : public QMainWindow {
   void onTrayActivated(QSystemTrayIcon::ActivationReason reason);
   void popUpContextMenu(const QPoint& globalPos);
 
-  void setPanelText(int panel, const std::string& text);
   void placeTwips(QWidget* widget, int left, int top, int width, int height);
   QPoint panelPositionTwips(const QWidget* panel) const;
   void movePanelTwips(QWidget* panel, int left, int top);
@@ -237,10 +250,12 @@ class MainWindow : public QMainWindow {
   StatsGridView* stats_ = nullptr;  // CPtjsj
   StatsTableModel* statsModel_ = nullptr;
   QProgressBar* progress_ = nullptr;  // jdt
-  QListWidget* slipList_ = nullptr;   // Listtzd
-  QTextEdit* slipViewer_ = nullptr;   // tzh
-  FloatingPanel* frame1_ = nullptr;   // parameters
-  FloatingPanel* frame3_ = nullptr;   // position ball panel
+  SlipList slips_;
+  SlipListModel* slipListModel_ = nullptr;
+  QListView* slipList_ = nullptr;    // Listtzd
+  QTextEdit* slipViewer_ = nullptr;  // tzh
+  FloatingPanel* frame1_ = nullptr;  // parameters
+  FloatingPanel* frame3_ = nullptr;  // position ball panel
   FloatingPanel* frameZst_ = nullptr;
   FloatingPanel* frame4_ = nullptr;  // the chart frame inside frameZST
   FloatingPanel* frameJh_ = nullptr;

@@ -7,6 +7,8 @@
 #include "app/history/history_grid_mouse.h"
 #include "app/main_window.h"
 #include "app/plans/plan_panel_feature.h"
+#include "app/slips/pattern_selection_feature.h"
+#include "app/slips/slip_list_feature.h"
 #include "app/update/draw_import_feature.h"
 #include "app/update/online_upgrade_feature.h"
 #include "app/update/results_update_feature.h"
@@ -22,6 +24,8 @@ void MainWindow::installFeatures() {
   auto* balls = new BallPanelView(*this);
   new StatsGridFeature(*this, *chart, *balls);
   new PlanPanelFeature(*this);
+  new PatternSelectionFeature(*this);
+  new SlipListFeature(*this);
 }
 
 }  // namespace tolvane

@@ -19,6 +19,7 @@
 #include "slips/snapshot_file.h"
 #include "stats/random_regrouping.h"
 #include "view/history_table_model.h"
+#include "view/slip_list_model.h"
 #include "view/stats_table_model.h"
 
 namespace tolvane {
@@ -48,8 +49,6 @@ long leadingNumber(const std::string& text) {
 std::string pair(QPoint point) {
   return std::to_string(point.x()) + "|" + std::to_string(point.y());
 }
-
-QString qs(const char* utf8) { return QString::fromUtf8(utf8); }
 
 }  // namespace
 
@@ -165,13 +164,10 @@ void MainWindow::restoreSnapshot() {
   const Snapshot snapshot = readSnapshotFile(folder_.snapshotFile());
   setPanelText(2, snapshot.panel2);
   setPanelText(3, snapshot.panel3);
-  slipList_->clear();
-  for (const std::string& name : snapshot.slipNames) {
-    auto* item = new QListWidgetItem(QString::fromStdString(name), slipList_);
-    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-    item->setCheckState(Qt::Unchecked);
-  }
-  slipViewer_->setPlainText(qs("点击上面一份投注单，在此查看该投注单中的投注号码"));
+  slips_ = SlipList(snapshot.slipNames);
+  slipListModel_->refresh();
+  slipViewer_->setPlainText(
+      QString::fromUtf8(kSlipViewerHint.data(), static_cast<qsizetype>(kSlipViewerHint.size())));
   statsGrid_.setRows(snapshot.rows);
   statsModel_->refresh();
 }
@@ -282,9 +278,7 @@ void MainWindow::shutdown() {
   Snapshot snapshot;
   snapshot.panel2 = panelText(2).toStdString();
   snapshot.panel3 = panelText(3).toStdString();
-  for (int i = 0; i < slipList_->count(); ++i) {
-    snapshot.slipNames.push_back(slipList_->item(i)->text().toStdString());
-  }
+  snapshot.slipNames = slips_.names();
   snapshot.rows = statsGrid_.cellTexts();
   if (!snapshotReadable_) {
     // Told at start; never written over.

@@ -165,6 +165,31 @@ int slipConvert(CommandContext& context, Workspace& workspace,
   return finishWithNewSlips(context, workspace, outcome);
 }
 
+// "清除未选" of the window for the named slips: their files are deleted and
+// their entries removed; every name must be a safe name in the list.
+int slipDelete(CommandContext& context, Workspace& workspace,
+               const std::vector<std::string>& args) {
+  if (args.empty()) return usageError(context, "slip", "slip delete takes NAME...");
+  for (const auto& name : args) {
+    if (auto unsafe = unsafeSlipNameMessage(name)) return refuse(context, *unsafe);
+  }
+  // The list deletes its unchecked entries: everything but the named is checked.
+  workspace.list.checkAll();
+  for (const auto& name : args) {
+    const auto index = workspace.list.find(name);
+    if (!index) {
+      context.err << "3dtolvane-cli: " << name << " is not in the slip list\n";
+      return kExitFailure;
+    }
+    workspace.list.setChecked(*index, false);
+  }
+  const OperationOutcome outcome = workspace.list.deleteUnchecked(context.folder);
+  if (outcome.refused) return refuse(context, outcome.message);
+  printNotes(context, outcome);
+  if (const int saved = saveWorkspace(context, workspace); saved != kExitOk) return saved;
+  return outcome.notes.empty() ? kExitOk : kExitFailure;
+}
+
 int runSlip(CommandContext& context) {
   if (context.arguments.empty()) return usageError(context, "slip", "slip needs a subcommand");
   const std::string subcommand = context.arguments[0];
@@ -173,7 +198,7 @@ int runSlip(CommandContext& context) {
   const std::vector<std::pair<std::string_view, Handler>> handlers = {
       {"make", slipMake},       {"compound", slipCompound}, {"list", slipList},
       {"show", slipShow},       {"optimise", slipOptimise}, {"optimize", slipOptimise},
-      {"convert", slipConvert},
+      {"convert", slipConvert}, {"delete", slipDelete},
   };
   Handler handler = nullptr;
   for (const auto& [name, candidate] : handlers) {
@@ -255,8 +280,9 @@ int runUser(CommandContext& context) {
 const CommandRegistration slipCommand(
     {"slip",
      "slip make ITEM LABEL | compound D1 D2 D3 | list | show NAME | optimise LO-HI NAME... | "
-     "convert group|straight NAME...",
-     "makes, lists, shows, optimises and converts bet slips (the slip list of the snapshot)",
+     "convert group|straight NAME... | delete NAME...",
+     "makes, lists, shows, optimises, converts and deletes bet slips (the slip list of the "
+     "snapshot)",
      runSlip, [](const std::vector<std::string>& arguments) {
        return !arguments.empty() && (arguments[0] == "list" || arguments[0] == "show");
      }});

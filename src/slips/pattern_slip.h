@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -35,13 +36,23 @@ struct SaveSlipsRequest {
   int currentYear = 0;
   SlipAuthor author;
   RandomGroupings groupings;
+  // Called after every marked row (done of total), so that a window can move
+  // its progress bar and keep painting.
+  std::function<void(size_t done, size_t total)> progress;
 };
+
+// No pattern has more members than there are straight numbers; a larger
+// "所需注数" (a hand-edited snapshot) would size the number section beyond
+// any real slip.
+inline constexpr long long kLargestSlipCount = 1000;
 
 // "另存选定组合为投注单": the position-compound slip (when the panel asks for
 // one) and one pattern slip per marked row, top to bottom. A row that names
-// no pattern is skipped with a note. With no slip made at all the message is
-// "你至少要勾选一个组合项目！". statusText is the panel 1 text with the time
-// taken; the cue is "success".
+// no pattern, or whose "所需注数" is not a count from 0 to 1000, is skipped
+// with a note. With nothing marked and no slip made the message is
+// "你至少要勾选一个组合项目！"; with rows marked but every one skipped it
+// tells why instead. statusText is the panel 1 text with the time taken; the
+// cue is "success".
 OperationOutcome saveSelectedAsSlips(const StatsGrid& grid, const DrawHistory& history,
                                      SlipList& list, const ProgramFolder& folder,
                                      const SaveSlipsRequest& request);

@@ -65,15 +65,18 @@ OperationOutcome storeSlip(SlipList& list, const ProgramFolder& folder, const st
   return outcome;
 }
 
+std::optional<std::string> positionCompoundRefusal(const PositionDigits& digits) {
+  if (!allDigits(digits.first) || !allDigits(digits.second) || !allDigits(digits.third)) {
+    return "定位复式的每一位只能由数字0-9组成。";
+  }
+  if (positionCompoundCount(digits) == 0) return "定位复式的每一位至少要选定一个数字！";
+  return std::nullopt;
+}
+
 OperationOutcome makePositionCompoundSlip(SlipList& list, const ProgramFolder& folder,
                                           const std::string& issue, const PositionDigits& digits,
                                           const SlipAuthor& author) {
-  if (!allDigits(digits.first) || !allDigits(digits.second) || !allDigits(digits.third)) {
-    return OperationOutcome::refusal("定位复式的每一位只能由数字0-9组成。");
-  }
-  if (positionCompoundCount(digits) == 0) {
-    return OperationOutcome::refusal("定位复式的每一位至少要选定一个数字！");
-  }
+  if (auto refusal = positionCompoundRefusal(digits)) return OperationOutcome::refusal(*refusal);
   return storeSlip(list, folder,
                    positionCompoundSlipName(issue, digits.first, digits.second, digits.third),
                    positionCompoundSlipText(issue, digits, author));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,6 +38,10 @@ std::string positionCompoundSlipText(const std::string& issue, const PositionDig
 // becomes current. Refused for an unsafe name or a failed write.
 OperationOutcome storeSlip(SlipList& list, const ProgramFolder& folder, const std::string& name,
                            const std::string& text);
+
+// Why the digits cannot make a slip (not digits, or a position without
+// any); nothing when they can.
+std::optional<std::string> positionCompoundRefusal(const PositionDigits& digits);
 
 // The position-compound slip for a target issue, written and listed.
 // Refused when the digits are not digits or the slip would be empty.

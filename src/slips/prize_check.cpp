@@ -97,6 +97,7 @@ PrizeCheckOutcome checkPrizes(SlipList& list, const ProgramFolder& folder,
   const PrizeCheckReport report = buildPrizeReport(list, folder, history, dateText);
   result.reportText = report.text;
   result.filledReportText = report.rich.text();
+  result.report = report.rich;
   result.straightHits = report.straightHits;
   result.groupHits = report.groupHits;
   for (const auto& [path, content] : {std::pair{folder.reportTextFile(), report.text},

@@ -27,6 +27,7 @@ struct PrizeCheckOutcome {
   OperationOutcome outcome;
   std::string reportText;            // as written to the text file, place holders kept
   std::string filledReportText;      // with the hit counts filled in, as the viewer shows it
+  RichTextDocument report;           // the formatted report as the RTF file holds it
   std::filesystem::path fileToOpen;  // the formatted report, for the shell
   bool openResultsPage = false;      // at least one hit
   int straightHits = 0;

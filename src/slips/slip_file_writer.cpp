@@ -72,7 +72,12 @@ std::string slipFileText(const SlipFileContent& content, const SlipAuthor& autho
       "制单时间：" + author.dateText,
       std::string(kSlipRule),
   };
-  const size_t counted = content.count > 0 ? static_cast<size_t>(content.count) : 0;
+  // The layout is sized from the stated count, but never beyond the 1000
+  // straight numbers: a count from a hand-edited file must not make millions
+  // of empty blocks.
+  constexpr long long kLargestLaidOut = 1000;
+  const size_t counted =
+      content.count > 0 ? static_cast<size_t>(std::min(content.count, kLargestLaidOut)) : 0;
   const auto section =
       numberBlockLines(content.numbers, blocksFor(std::max(counted, content.numbers.size())));
   lines.insert(lines.end(), section.begin(), section.end());

@@ -12,6 +12,8 @@
 namespace tolvane {
 namespace {
 
+constexpr long long kLargestOptimisedCount = 1000;
+
 struct MarkCheck {
   std::optional<OperationOutcome> refusal;
   std::string mark;
@@ -120,9 +122,21 @@ OperationOutcome optimiseSlips(SlipList& list, const ProgramFolder& folder,
     std::error_code error;
     if (!std::filesystem::exists(path, error)) continue;
     const std::string text = readWholeFile(path);
-    total += slipCount(text).value_or(0);
+    // A count beyond any real slip (a hand-edited file) would overflow the
+    // total; it is refused rather than summed.
+    const long long count = slipCount(text).value_or(0);
+    if (count < 0 || count > kLargestOptimisedCount) {
+      return OperationOutcome::refusal("投注单“" + name + "”的注数" + std::to_string(count) +
+                                       "超出0到" + std::to_string(kLargestOptimisedCount) +
+                                       "注的范围，不能进行优化处理。");
+    }
+    total += count;
     sections.push_back(slipNumberSection(text));
   }
+  const auto stage = [&request](int reached) {
+    if (request.progress) request.progress(reached);
+  };
+  stage(1);
 
   std::vector<std::string> candidates;
   if (kinds.mark == kStraightMark) {
@@ -146,11 +160,13 @@ OperationOutcome optimiseSlips(SlipList& list, const ProgramFolder& folder,
 
   const std::string name = freeOptimisedSlipName(folder, request.targetIssue, kinds.mark);
   if (auto refusal = refuseUnsafeNames({name})) return *refusal;
-  const WriteResult written = writeTextFileAtomically(
-      folder.slipFile(name), optimisedSlipText(request.targetIssue, sources, loText, hiText, total,
-                                               kept, kinds.mark, request.author));
+  const std::string text = optimisedSlipText(request.targetIssue, sources, loText, hiText, total,
+                                             kept, kinds.mark, request.author);
+  stage(2);
+  const WriteResult written = writeTextFileAtomically(folder.slipFile(name), text);
   if (!written) return OperationOutcome::refusal(written.message());
   list.addOrSelect(name);
+  stage(3);
   OperationOutcome outcome = OperationOutcome::done(kCueOk);
   outcome.newSlips.push_back(name);
   return outcome;

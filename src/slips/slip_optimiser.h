@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -32,6 +33,9 @@ struct OptimiseRequest {
   std::optional<std::string> answer;  // nothing when the question was cancelled
   std::string targetIssue;
   SlipAuthor author;
+  // Called with 1 when the checked slips are read, 2 when the numbers are
+  // laid out and 3 when the slip is written, for a window's progress bar.
+  std::function<void(int stage)> progress = nullptr;
 };
 
 // Runs the whole operation with the answer given. An answer without "-"

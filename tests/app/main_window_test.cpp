@@ -2,6 +2,7 @@
 #include <QCheckBox>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
 #include <QMenu>
 #include <QProgressBar>
@@ -151,10 +152,10 @@ class MainWindowTest : public QObject {
     QCOMPARE(items->item(3)->text(), QString::fromUtf8("●大小分布"));
     QCOMPARE(items->currentRow(), 2);
 
-    auto* slips = run.child<QListWidget>("Listtzd");
-    QCOMPARE(slips->count(), 2);
-    QCOMPARE(slips->item(1)->text(), QString::fromUtf8("2000121期●奇偶分布奇奇奇"));
-    QCOMPARE(slips->item(1)->checkState(), Qt::Unchecked);
+    QAbstractItemModel* slips = run.child<QListView>("Listtzd")->model();
+    QCOMPARE(slips->rowCount(), 2);
+    QCOMPARE(slips->index(1, 0).data().toString(), QString::fromUtf8("2000121期●奇偶分布奇奇奇"));
+    QCOMPARE(slips->index(1, 0).data(Qt::CheckStateRole).value<Qt::CheckState>(), Qt::Unchecked);
     QCOMPARE(run.child<QTextEdit>("tzh")->toPlainText(),
              QString::fromUtf8("点击上面一份投注单，在此查看该投注单中的投注号码"));
 
@@ -204,7 +205,7 @@ class MainWindowTest : public QObject {
     QCOMPARE(again.child<QWidget>("Frame1")->pos(), parameterPanelPlace);
     QCOMPARE(again.window.statsGrid().cellTexts(), prepared.snapshot.rows);
     QCOMPARE(again.window.panelText(3), QString::fromStdString(prepared.snapshot.panel3));
-    QCOMPARE(again.child<QListWidget>("Listtzd")->count(), 2);
+    QCOMPARE(again.child<QListView>("Listtzd")->model()->rowCount(), 2);
   }
 
   void shutdownWritesTheSettingsInOrder() {
@@ -338,8 +339,8 @@ class MainWindowTest : public QObject {
     QVERIFY(run.window.commandEnabled(Command::ParameterPanel));
     QVERIFY(run.window.commandEnabled(Command::StatisticsRun));
     QVERIFY(run.window.commandEnabled(Command::UpdateResults));
-    QVERIFY(!run.window.commandEnabled(Command::PrizeCheck));
-    run.window.runCommand(Command::PrizeCheck);
+    QVERIFY(!run.window.commandEnabled(Command::InvestmentPlans));
+    run.window.runCommand(Command::InvestmentPlans);
     QVERIFY(run.dialogs.messages.empty());
 
     auto* toolBar = run.child<QToolBar>("Toolbar1");

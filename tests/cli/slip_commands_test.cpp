@@ -111,6 +111,33 @@ TEST_F(SlipCli, OptimiseAndConvert) {
             span + "\n" + pair + "\n" + issue(3) + "期●优选单-1\n" + issue(3) + "期●对子→77\n");
 }
 
+TEST_F(SlipCli, DeleteRemovesTheNamedSlipsAndTheirFiles) {
+  run({"user", "张三"});
+  const std::string span = issue(3) + "期●跨度→2";
+  const std::string pair = issue(3) + "期◎对子→77";
+  const std::string triple = issue(3) + "期●豹子→777";
+  run({"slip", "make", "●跨度", "2"});
+  run({"slip", "make", "◎对子", "77"});
+  run({"slip", "make", "●豹子", "777"});
+
+  for (const auto& arguments : std::vector<std::vector<std::string>>{
+           {"slip", "delete", span, "not listed"}, {"slip", "delete", "../sz.ini"}}) {
+    const CliRun refused = run(arguments);
+    EXPECT_EQ(refused.status, kExitFailure) << arguments[3 - 1];
+    EXPECT_FALSE(refused.err.empty());
+  }
+  // A refusal deletes nothing, not even the names that were fine.
+  EXPECT_TRUE(std::filesystem::exists(folder().slipFile(span)));
+  EXPECT_EQ(run({"slip", "delete"}).status, kExitUsage);
+
+  const CliRun result = run({"slip", "delete", triple, span});
+  ASSERT_EQ(result.status, kExitOk) << result.err;
+  EXPECT_EQ(run({"slip", "list"}).out, pair + "\n");
+  EXPECT_FALSE(std::filesystem::exists(folder().slipFile(span)));
+  EXPECT_FALSE(std::filesystem::exists(folder().slipFile(triple)));
+  EXPECT_TRUE(std::filesystem::exists(folder().slipFile(pair)));
+}
+
 TEST_F(SlipCli, CheckWritesTheReports) {
   CliRun result = run({"check"});
   EXPECT_EQ(result.status, kExitFailure);

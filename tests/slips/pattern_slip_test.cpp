@@ -53,7 +53,7 @@ struct SlipFixture {
   testing::SlipFolder slips;
   SlipList list;
   DrawHistory history = testing::generateHistory(11, 30);
-  SaveSlipsRequest request{std::nullopt, 2000, testing::kTestAuthor, fixedGroupings()};
+  SaveSlipsRequest request{std::nullopt, 2000, testing::kTestAuthor, fixedGroupings(), {}};
 
   OperationOutcome save(const std::vector<StatsRowCells>& rows) {
     StatsGrid grid;
@@ -118,7 +118,7 @@ TEST(PatternSlip, SelectionRefusalsAndBallPanel) {
   EXPECT_EQ(outcome.message, "你至少要勾选一个组合项目！");
 
   outcome = fixture.save({rowFor("●豹子", "778", "1"), rowFor("●不存在", "1", "1")});
-  EXPECT_EQ(outcome.message, "你至少要勾选一个组合项目！");
+  EXPECT_EQ(outcome.message.rfind("勾选的组合项目都未能生成投注单：", 0), 0u);
   EXPECT_EQ(outcome.notes.size(), 2u);
 
   fixture.request.ballPanel = PositionDigits{"0123456789", "0123456789", "0123456789"};
@@ -128,6 +128,35 @@ TEST(PatternSlip, SelectionRefusalsAndBallPanel) {
   EXPECT_EQ(outcome.newSlips,
             (Numbers{"2000031期●定位复式13-0123456789-0123456789", "2000031期●跨度→0"}));
   EXPECT_EQ(fixture.list.current(), 1u);
+}
+
+TEST(PatternSlip, MarkedRowsThatAreAllSkippedSayWhy) {
+  SlipFixture fixture;
+  const OperationOutcome outcome =
+      fixture.save({rowFor("●豹子", "778", "1"), rowFor("●跨度", "2", "1e300")});
+  EXPECT_TRUE(outcome.newSlips.empty());
+  EXPECT_EQ(outcome.message.find("你至少要勾选"), std::string::npos);
+  EXPECT_NE(outcome.message.find("“778”不是组合形态“●豹子”的组合项目"), std::string::npos);
+  EXPECT_NE(outcome.message.find("“●跨度→2”的所需注数“1e300”不是0到1000之间的注数"),
+            std::string::npos);
+}
+
+TEST(PatternSlip, HugeOrNegativeCountsAreRefusedRowByRow) {
+  SlipFixture fixture;
+  std::vector<std::pair<size_t, size_t>> progress;
+  fixture.request.progress = [&](size_t done, size_t total) { progress.emplace_back(done, total); };
+  const OperationOutcome outcome =
+      fixture.save({rowFor("●跨度", "2", "99999999999"), rowFor("●跨度", "3", "-5"),
+                    rowFor("●跨度", "4", "1000"), rowFor("●豹子", "777", "1")});
+  EXPECT_EQ(outcome.newSlips, (Numbers{"2000031期●跨度→4", "2000031期●豹子→777"}));
+  EXPECT_EQ(outcome.notes.size(), 2u);
+  // A step a row and one for the writing.
+  EXPECT_EQ(progress.size(), 5u);
+  EXPECT_EQ(progress.back(), (std::pair<size_t, size_t>{5, 5}));
+  // 1000 is the largest count: twenty blocks, each ending in an empty line.
+  const std::string text = fixture.slips.read("2000031期●跨度→4");
+  EXPECT_NE(text.find("投注金额：1000注"), std::string::npos);
+  EXPECT_LT(text.size(), 60'000u);
 }
 
 TEST(PatternSlip, MakeSlipByItemAndLabel) {

@@ -40,6 +40,17 @@ TEST(NumberBlockLines, FullBlockAndOneMore) {
   EXPECT_EQ(lines[7], "");
 }
 
+TEST(SlipFileText, AHugeStatedCountLaysOutNoMoreThanTheStraightNumbers) {
+  SlipFileContent content{"2026001", "●跨度→2", true, 4'000'000'000'000, {"123"}};
+  const std::string text = slipFileText(content, {"u", "d"});
+  EXPECT_NE(text.find("投注金额：4000000000000注"), std::string::npos);
+  // Twenty blocks: the line with the number ends the first line place, then
+  // every block ends in an empty line.
+  std::string expected = "123" + std::string(37, ' ') + "\r\n";
+  for (int block = 0; block < 20; ++block) expected += "\r\n";
+  EXPECT_EQ(slipNumberSection(text), expected);
+}
+
 TEST(NumberBlockLines, OptimisedLinesAreWideAndAllWritten) {
   const auto lines = optimisedNumberBlockLines({"123"});
   ASSERT_EQ(lines.size(), 6u);

@@ -94,6 +94,19 @@ TEST(Optimise, RefusalsAndSilentEnds) {
             "你至少要选择一份投单！");
 }
 
+TEST(Optimise, ACountBeyondAnyRealSlipIsRefused) {
+  OptimiseFixture fixture;
+  addThreeStraightSlips(fixture);
+  // A hand-edited amount line that would overflow the total.
+  std::string text = fixture.slips.read("2026299期●乙");
+  text.replace(text.find("3注×2元"), 1, "9223372036854775807");
+  writeTextFileAtomically(fixture.slips.folder.slipFile("2026299期●乙"), text);
+  const OperationOutcome outcome = fixture.run("1-3");
+  EXPECT_TRUE(outcome.refused);
+  EXPECT_NE(outcome.message.find("2026299期●乙"), std::string::npos);
+  EXPECT_EQ(fixture.list.size(), 3u);
+}
+
 TEST(Optimise, GroupSlipsComplementAndMissingFiles) {
   OptimiseFixture fixture;
   fixture.slips.writeSlip("2026299期◎甲", {"012", "001"});

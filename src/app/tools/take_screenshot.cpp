@@ -3,7 +3,7 @@
 //
 //   tolvane_screenshot <program folder> <picture.png> [width height] [--statistics]
 //                      [--parameters] [--update] [--upgrade] [--balls] [--chart]
-//                      [--plans]
+//                      [--plans] [--slips]
 //
 // --statistics runs the statistics first; --parameters shows the parameter
 // panel as well; --update fetches new draws from the results site and takes
@@ -11,9 +11,14 @@
 // --upgrade runs the online upgrade, which may hand over to the updater;
 // --balls shows the ball panel loaded from the first row whose pattern has
 // three parts; --chart sorts by "欲出概率" and opens the chart of the top row;
-// --plans opens the plan panel and makes a plan for a slip.
+// --plans opens the plan panel and makes a plan for a slip;
+// --slips marks the first rows, saves them as slips, checks the slips for
+// prizes and shows one (the report window, when no other viewer opens the
+// report, is saved beside the picture as <picture>-report.png).
 #include <QApplication>
 #include <QCheckBox>
+#include <QListView>
+#include <QMouseEvent>
 #include <QPixmap>
 #include <QPushButton>
 #include <QTimer>
@@ -54,6 +59,7 @@ int main(int argc, char** argv) {
   bool runUpgrade = false;
   bool showBalls = false;
   bool showChart = false;
+  bool makeSlips = false;
   while (argc > 1 && std::string(argv[argc - 1]).starts_with("--")) {
     const std::string option = argv[--argc];
     if (option == "--parameters") {
@@ -70,15 +76,17 @@ int main(int argc, char** argv) {
       showBalls = true;
     } else if (option == "--chart") {
       showChart = true;
+    } else if (option == "--slips") {
+      makeSlips = true;
     } else {
       std::cerr << "unknown option " << option << "\n";
       return 2;
     }
   }
   if (argc != 3 && argc != 5) {
-    std::cerr
-        << "usage: tolvane_screenshot <program folder> <picture.png> [width height] "
-           "[--statistics] [--parameters] [--update] [--upgrade] [--balls] [--chart] [--plans]\n";
+    std::cerr << "usage: tolvane_screenshot <program folder> <picture.png> [width height] "
+                 "[--statistics] [--parameters] [--update] [--upgrade] [--balls] [--chart] "
+                 "[--plans] [--slips]\n";
     return 2;
   }
   QApplication application(argc, argv);
@@ -122,6 +130,23 @@ int main(int argc, char** argv) {
                                              "039 048 057 066 075 084 093\r\n"));
     if (auto* make = window.findChild<QPushButton*>(QStringLiteral("Command8"))) make->click();
   }
+  if (makeSlips) {
+    auto& rows = window.statsGrid().rows();
+    for (size_t row = 0; row < rows.size() && row < 6; ++row) rows[row].cells[0] = "√";
+    window.refreshStatsGrid();
+    window.runCommand(tolvane::Command::SaveSelectionAsSlips);
+    window.runCommand(tolvane::Command::PrizeCheck);
+    window.runCommand(tolvane::Command::CheckAllSlips);
+    // A click on the second slip shows it in the viewer.
+    QListView* list = window.slipListView();
+    const QPoint centre = list->visualRect(list->model()->index(1, 0)).center();
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+      QMouseEvent click(type, centre, list->viewport()->mapToGlobal(centre), Qt::LeftButton,
+                        type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                        Qt::NoModifier);
+      QApplication::sendEvent(list->viewport(), &click);
+    }
+  }
   const QString output = QString::fromLocal8Bit(argv[2]);
   int status = 1;
   int waited = 0;
@@ -130,6 +155,10 @@ int main(int argc, char** argv) {
     waited += 100;
     if (waited < 1500 || (window.historyBusy() && waited < 4000)) return;
     poll.stop();
+    if (QWidget* report = window.reports().lastReportWindow()) {
+      report->grab().save(
+          QString(output).replace(QStringLiteral(".png"), QStringLiteral("-report.png")));
+    }
     status = window.grab().save(output) ? 0 : 1;
     window.close();
   });

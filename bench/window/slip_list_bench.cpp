@@ -1,0 +1,113 @@
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QListView>
+#include <QScrollBar>
+
+#include "app/dialogs.h"
+#include "app/main_window.h"
+#include "app/sound_cues.h"
+#include "files/ini_store.h"
+#include "files/text_file.h"
+#include "slips/snapshot_file.h"
+#include "support/draw_generator.h"
+#include "support/temp_folder.h"
+#include "view/slip_list_model.h"
+
+namespace {
+
+class QuietDialogs : public tolvane::Dialogs {
+ public:
+  void information(const std::string&) override {}
+  bool confirm(const std::string&) override { return true; }
+  std::optional<std::string> input(const std::string&, const std::string&,
+                                   const std::string&) override {
+    return std::nullopt;
+  }
+};
+
+class QuietSound : public tolvane::SoundPlayer {
+ public:
+  void play(const std::string&) override {}
+};
+
+// A window whose slip list holds 5,000 slips: scrolling the list through
+// from top to bottom a page at a time, each page painted, then checking
+// every slip and inverting the checks, each painted.
+void BM_SlipList5000ScrollAndCheck(benchmark::State& state) {
+  tolvane::testing::TempFolder temp;
+  const tolvane::ProgramFolder folder(temp.path());
+  folder.createDataFolders();
+  std::filesystem::create_directories(folder.cpdataFolder());
+  tolvane::writeTextFileAtomically(
+      folder.historyFile(),
+      tolvane::testing::historyFileText(tolvane::testing::generateHistory(3, 100)));
+  tolvane::writeIniValue(tolvane::kUserSection, tolvane::kUserKey, "bench", folder.userFile());
+  tolvane::Snapshot snapshot = tolvane::emptySnapshot();
+  for (int i = 0; i < 5000; ++i) {
+    snapshot.slipNames.push_back("2026001期●跨度→" + std::to_string(i));
+  }
+  tolvane::writeSnapshotFile(folder.snapshotFile(), snapshot);
+  QuietDialogs dialogs;
+  QuietSound sound;
+  tolvane::MainWindow window(folder, dialogs, sound);
+  window.start();
+  window.showStarted();
+  QApplication::processEvents();
+  QListView* list = window.slipListView();
+  QScrollBar* bar = list->verticalScrollBar();
+  int pages = 0;
+  for (auto _ : state) {
+    pages = 0;
+    for (int value = 0; value <= bar->maximum(); value += std::max(1, bar->pageStep())) {
+      bar->setValue(value);
+      list->viewport()->repaint();
+      ++pages;
+    }
+    window.runCommand(tolvane::Command::CheckAllSlips);
+    list->viewport()->repaint();
+    window.runCommand(tolvane::Command::InvertSlipChecks);
+    list->viewport()->repaint();
+  }
+  state.counters["pages"] = pages;
+  state.counters["slips"] = static_cast<double>(window.slips().size());
+}
+BENCHMARK(BM_SlipList5000ScrollAndCheck)->Unit(benchmark::kMillisecond);
+
+// One check box set through the model (as a click does) and the list painted.
+void BM_SlipList5000OneCheck(benchmark::State& state) {
+  tolvane::testing::TempFolder temp;
+  const tolvane::ProgramFolder folder(temp.path());
+  folder.createDataFolders();
+  tolvane::writeIniValue(tolvane::kUserSection, tolvane::kUserKey, "bench", folder.userFile());
+  tolvane::Snapshot snapshot = tolvane::emptySnapshot();
+  for (int i = 0; i < 5000; ++i) snapshot.slipNames.push_back("2026001期●" + std::to_string(i));
+  tolvane::writeSnapshotFile(folder.snapshotFile(), snapshot);
+  QuietDialogs dialogs;
+  QuietSound sound;
+  tolvane::MainWindow window(folder, dialogs, sound);
+  window.start();
+  window.showStarted();
+  QApplication::processEvents();
+  tolvane::SlipListModel& model = window.slipListModel();
+  int row = 0;
+  for (auto _ : state) {
+    const QModelIndex index = model.index(row, 0);
+    const bool checked = index.data(Qt::CheckStateRole).value<Qt::CheckState>() == Qt::Checked;
+    model.setData(index, checked ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
+    window.slipListView()->viewport()->repaint();
+    row = (row + 1) % 20;
+  }
+}
+BENCHMARK(BM_SlipList5000OneCheck)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication application(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+
+#include "slips/operation_outcome.h"
+
+namespace tolvane {
+
+class MainWindow;
+
+// Tells the user how a slip or selection operation ended: its sound cue, its
+// message box, and one box listing the steps it had to skip.
+void tellOutcome(MainWindow& window, const OperationOutcome& outcome);
+
+// The skipped steps of an operation that otherwise went through, under a
+// heading; nothing when there are none.
+void tellSkippedSteps(MainWindow& window, const OperationOutcome& outcome,
+                      const std::string& heading);
+
+}  // namespace tolvane

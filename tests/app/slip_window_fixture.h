@@ -1,0 +1,114 @@
+#pragma once
+
+// A started window on a small program folder, for the window tests of the
+// selection and slip commands.
+#include <QListView>
+#include <QTableView>
+#include <QTest>
+#include <filesystem>
+#include <memory>
+
+#include "app/main_window.h"
+#include "files/ini_store.h"
+#include "files/text_file.h"
+#include "history/history_file.h"
+#include "plans/calendar_date.h"
+#include "slips/slip_file_writer.h"
+#include "slips/slip_name.h"
+#include "slips/snapshot_file.h"
+#include "support/draw_generator.h"
+#include "support/temp_folder.h"
+#include "test_doubles.h"
+
+namespace tolvane::testing {
+
+inline StatsRowCells statsRow(const std::string& item, const std::string& label,
+                              const std::string& count, const std::string& mark = "") {
+  return {mark, item, label, "1.0", count, "3", "4", "5★6★4", "00001"};
+}
+
+struct SlipWindow {
+  explicit SlipWindow(const std::vector<StatsRowCells>& rows,
+                      const std::vector<std::string>& slipNames = {}, size_t draws = 60)
+      : folder(temp.path()) {
+    folder.createDataFolders();
+    std::filesystem::create_directories(folder.cpdataFolder());
+    for (const char* ball : {"ball.jpg", "ball1.jpg", "ball2.jpg"}) {
+      std::filesystem::copy_file(ProgramFolder(TOLVANE_PROGRAM_DIR).ballPicture(ball),
+                                 folder.ballPicture(ball));
+    }
+    history = generateHistory(11, draws);
+    writeTextFileAtomically(folder.historyFile(), historyFileText(history));
+    writeIniValue(kUserSection, kUserKey, "李四", folder.userFile());
+    Snapshot snapshot;
+    snapshot.panel2 = "★统计截止期号：" + history.latest().issue;
+    snapshot.panel3 = "▲当前显示项目：★全部形态 共" + std::to_string(rows.size()) + "条";
+    snapshot.slipNames = slipNames;
+    snapshot.rows = rows;
+    writeSnapshotFile(folder.snapshotFile(), snapshot);
+  }
+
+  // Starts and shows the window; settings written before this take effect.
+  void start() {
+    window = std::make_unique<MainWindow>(folder, dialogs, player);
+    QVERIFY(window->start());
+    window->setDesktop(desktop);
+    window->showStarted();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+  }
+
+  // A slip file with these numbers, its amount line stating their number.
+  void writeSlip(const std::string& name, const std::vector<std::string>& numbers) const {
+    SlipFileContent content;
+    content.issue = utf8Prefix(name, 7);
+    content.itemText = utf8DropPrefix(name, 8);
+    content.straight = !containsText(name, kGroupMark);
+    content.count = static_cast<long long>(numbers.size());
+    content.numbers = numbers;
+    writeTextFileAtomically(folder.slipFile(name), slipFileText(content, {"李四", "2026/1/1"}));
+  }
+
+  std::string newIssue() const { return targetIssue(history, localToday().year); }
+
+  template <typename T>
+  T* child(const char* name) const {
+    T* found = window->findChild<T*>(QString::fromLatin1(name));
+    if (found == nullptr) qFatal("no control %s", name);
+    return found;
+  }
+  QListView* slipList() const { return child<QListView>("Listtzd"); }
+  QTableView* grid() const { return child<QTableView>("CPtjsj"); }
+
+  // What the slip list shows: each entry's name, "☑" in front when checked.
+  QStringList shownSlips() const {
+    QStringList shown;
+    const QAbstractItemModel* model = slipList()->model();
+    for (int row = 0; row < model->rowCount(); ++row) {
+      const QModelIndex index = model->index(row, 0);
+      const bool checked = index.data(Qt::CheckStateRole).value<Qt::CheckState>() == Qt::Checked;
+      shown << (checked ? QStringLiteral("☑") : QString()) + index.data().toString();
+    }
+    return shown;
+  }
+  // The marks of column 0 as a text: "√" or "-" per row.
+  std::string marks() const {
+    std::string text;
+    for (const auto& row : window->statsGrid().rows()) text += row.cells[0].empty() ? "-" : "√";
+    return text;
+  }
+  void clickSlip(int row, Qt::MouseButton button = Qt::LeftButton) const {
+    QListView* view = slipList();
+    const QRect rect = view->visualRect(view->model()->index(row, 0));
+    QTest::mouseClick(view->viewport(), button, Qt::NoModifier, rect.center());
+  }
+
+  TempFolder temp;
+  ProgramFolder folder;
+  DrawHistory history;
+  ScriptedDialogs dialogs;
+  RecordingPlayer player;
+  RecordingDesktop desktop;
+  std::unique_ptr<MainWindow> window;
+};
+
+}  // namespace tolvane::testing
