@@ -11,6 +11,7 @@
 #include "app/main_window.h"
 #include "files/ini_store.h"
 #include "files/text_file.h"
+#include "files/utf8_text.h"
 #include "history/history_file.h"
 #include "plans/calendar_date.h"
 #include "slips/slip_file_writer.h"
@@ -60,8 +61,8 @@ struct SlipWindow {
   // A slip file with these numbers, its amount line stating their number.
   void writeSlip(const std::string& name, const std::vector<std::string>& numbers) const {
     SlipFileContent content;
-    content.issue = utf8Prefix(name, 7);
-    content.itemText = utf8DropPrefix(name, 8);
+    content.issue = firstCharacters(name, 7);
+    content.itemText = dropCharacters(name, 8);
     content.straight = !containsText(name, kGroupMark);
     content.count = static_cast<long long>(numbers.size());
     content.numbers = numbers;
