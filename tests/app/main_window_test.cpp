@@ -335,13 +335,8 @@ class MainWindowTest : public QObject {
     PreparedFolder prepared;
     RunningWindow run(prepared.folder);
     QVERIFY(run.window.start());
-    QVERIFY(run.window.commandEnabled(Command::Exit));
-    QVERIFY(run.window.commandEnabled(Command::ParameterPanel));
-    QVERIFY(run.window.commandEnabled(Command::StatisticsRun));
-    QVERIFY(run.window.commandEnabled(Command::UpdateResults));
-    QVERIFY(!run.window.commandEnabled(Command::InvestmentPlans));
-    run.window.runCommand(Command::InvestmentPlans);
-    QVERIFY(run.dialogs.messages.empty());
+    // Every command of the window has its operation now.
+    for (Command command : allCommands()) QVERIFY(run.window.commandEnabled(command));
 
     auto* toolBar = run.child<QToolBar>("Toolbar1");
     const QList<QAction*> places = toolBar->actions();
