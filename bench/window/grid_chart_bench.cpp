@@ -17,23 +17,9 @@
 #include "support/temp_folder.h"
 #include "view/stats_grid_view.h"
 #include "view/stats_table_model.h"
+#include "window_bench_support.h"
 
 namespace {
-
-class NoDialogs : public tolvane::Dialogs {
- public:
-  void information(const std::string&) override {}
-  bool confirm(const std::string&) override { return true; }
-  std::optional<std::string> input(const std::string&, const std::string&,
-                                   const std::string&) override {
-    return "bench";
-  }
-};
-
-class NoSound : public tolvane::SoundPlayer {
- public:
-  void play(const std::string&) override {}
-};
 
 // A legend of `hits` hits with omissions spread over 0..39.
 std::string legendOf(size_t hits, uint32_t seed) {
@@ -65,18 +51,12 @@ std::vector<tolvane::StatsRowCells> runRows() {
 
 void BM_HeadingSortAndViewRefresh1800(benchmark::State& state) {
   tolvane::testing::TempFolder temp;
-  const tolvane::ProgramFolder folder(temp.path());
-  folder.createDataFolders();
-  std::filesystem::create_directories(folder.cpdataFolder());
-  tolvane::writeTextFileAtomically(
-      folder.historyFile(),
-      tolvane::testing::historyFileText(tolvane::testing::generateHistory(3, 1000)));
-  tolvane::writeIniValue(tolvane::kUserSection, tolvane::kUserKey, "bench", folder.userFile());
+  const tolvane::ProgramFolder folder = tolvane::bench::benchProgramFolder(temp.path(), 3, 1000);
   tolvane::Snapshot snapshot;
   snapshot.rows = runRows();
   tolvane::writeSnapshotFile(folder.snapshotFile(), snapshot);
-  NoDialogs dialogs;
-  NoSound sound;
+  tolvane::bench::BenchDialogs dialogs;
+  tolvane::bench::NoSound sound;
   tolvane::MainWindow window(folder, dialogs, sound);
   window.start();
   window.showStarted();

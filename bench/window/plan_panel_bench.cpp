@@ -12,37 +12,17 @@
 #include "files/text_file.h"
 #include "support/draw_generator.h"
 #include "support/temp_folder.h"
+#include "window_bench_support.h"
 
 namespace {
-
-class SilentDialogs : public tolvane::Dialogs {
- public:
-  void information(const std::string&) override {}
-  bool confirm(const std::string&) override { return true; }
-  std::optional<std::string> input(const std::string&, const std::string&,
-                                   const std::string&) override {
-    return "bench";
-  }
-};
-
-class Silence : public tolvane::SoundPlayer {
- public:
-  void play(const std::string&) override {}
-};
 
 // "制作" of a 10,000-issue plan in the shown panel: computed, coloured,
 // stored in the plan file and shown in the plan table.
 void BM_MakeAndShowPlan10000(benchmark::State& state) {
   tolvane::testing::TempFolder temp;
-  const tolvane::ProgramFolder folder(temp.path());
-  folder.createDataFolders();
-  std::filesystem::create_directories(folder.cpdataFolder());
-  tolvane::writeTextFileAtomically(
-      folder.historyFile(),
-      tolvane::testing::historyFileText(tolvane::testing::generateHistory(3, 1000)));
-  tolvane::writeIniValue(tolvane::kUserSection, tolvane::kUserKey, "bench", folder.userFile());
-  SilentDialogs dialogs;
-  Silence sound;
+  const tolvane::ProgramFolder folder = tolvane::bench::benchProgramFolder(temp.path(), 3, 1000);
+  tolvane::bench::BenchDialogs dialogs;
+  tolvane::bench::NoSound sound;
   tolvane::MainWindow window(folder, dialogs, sound);
   window.start();
   window.showStarted();

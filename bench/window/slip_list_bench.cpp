@@ -13,43 +13,24 @@
 #include "support/draw_generator.h"
 #include "support/temp_folder.h"
 #include "view/slip_list_model.h"
+#include "window_bench_support.h"
 
 namespace {
-
-class QuietDialogs : public tolvane::Dialogs {
- public:
-  void information(const std::string&) override {}
-  bool confirm(const std::string&) override { return true; }
-  std::optional<std::string> input(const std::string&, const std::string&,
-                                   const std::string&) override {
-    return std::nullopt;
-  }
-};
-
-class QuietSound : public tolvane::SoundPlayer {
- public:
-  void play(const std::string&) override {}
-};
 
 // A window whose slip list holds 5,000 slips: scrolling the list through
 // from top to bottom a page at a time, each page painted, then checking
 // every slip and inverting the checks, each painted.
 void BM_SlipList5000ScrollAndCheck(benchmark::State& state) {
   tolvane::testing::TempFolder temp;
-  const tolvane::ProgramFolder folder(temp.path());
-  folder.createDataFolders();
-  std::filesystem::create_directories(folder.cpdataFolder());
-  tolvane::writeTextFileAtomically(
-      folder.historyFile(),
-      tolvane::testing::historyFileText(tolvane::testing::generateHistory(3, 100)));
-  tolvane::writeIniValue(tolvane::kUserSection, tolvane::kUserKey, "bench", folder.userFile());
+  const tolvane::ProgramFolder folder = tolvane::bench::benchProgramFolder(temp.path(), 3, 100);
   tolvane::Snapshot snapshot = tolvane::emptySnapshot();
   for (int i = 0; i < 5000; ++i) {
     snapshot.slipNames.push_back("2026001期●跨度→" + std::to_string(i));
   }
   tolvane::writeSnapshotFile(folder.snapshotFile(), snapshot);
-  QuietDialogs dialogs;
-  QuietSound sound;
+  tolvane::bench::BenchDialogs dialogs;
+  dialogs.inputAnswer = std::nullopt;
+  tolvane::bench::NoSound sound;
   tolvane::MainWindow window(folder, dialogs, sound);
   window.start();
   window.showStarted();
@@ -83,8 +64,9 @@ void BM_SlipList5000OneCheck(benchmark::State& state) {
   tolvane::Snapshot snapshot = tolvane::emptySnapshot();
   for (int i = 0; i < 5000; ++i) snapshot.slipNames.push_back("2026001期●" + std::to_string(i));
   tolvane::writeSnapshotFile(folder.snapshotFile(), snapshot);
-  QuietDialogs dialogs;
-  QuietSound sound;
+  tolvane::bench::BenchDialogs dialogs;
+  dialogs.inputAnswer = std::nullopt;
+  tolvane::bench::NoSound sound;
   tolvane::MainWindow window(folder, dialogs, sound);
   window.start();
   window.showStarted();

@@ -12,42 +12,19 @@
 #include "files/text_file.h"
 #include "support/draw_generator.h"
 #include "support/temp_folder.h"
+#include "window_bench_support.h"
 
 namespace {
-
-class ConfirmingDialogs : public tolvane::Dialogs {
- public:
-  void information(const std::string&) override {}
-  bool confirm(const std::string&) override {
-    confirmed = std::chrono::steady_clock::now();
-    return true;
-  }
-  std::optional<std::string> input(const std::string&, const std::string&,
-                                   const std::string&) override {
-    return "bench";
-  }
-  std::chrono::steady_clock::time_point confirmed;
-};
-
-class Silent : public tolvane::SoundPlayer {
- public:
-  void play(const std::string&) override {}
-};
 
 // "执行统计" in a shown window on 10,000 draws, from the confirmation to the
 // elapsed time in panel 1 (the grid, the item list and the all-patterns file
 // included). Also counts how often the progress bar was painted.
 void BM_WindowStatisticsRun10000(benchmark::State& state) {
   tolvane::testing::TempFolder temp;
-  const tolvane::ProgramFolder folder(temp.path());
-  folder.createDataFolders();
-  std::filesystem::create_directories(folder.cpdataFolder());
-  tolvane::writeTextFileAtomically(
-      folder.historyFile(),
-      tolvane::testing::historyFileText(tolvane::testing::generateHistory(2026, 10000)));
-  tolvane::writeIniValue(tolvane::kUserSection, tolvane::kUserKey, "bench", folder.userFile());
-  ConfirmingDialogs dialogs;
-  Silent sound;
+  const tolvane::ProgramFolder folder =
+      tolvane::bench::benchProgramFolder(temp.path(), 2026, 10000);
+  tolvane::bench::BenchDialogs dialogs;
+  tolvane::bench::NoSound sound;
   tolvane::MainWindow window(folder, dialogs, sound);
   window.start();
   window.showStarted();

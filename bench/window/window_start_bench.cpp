@@ -10,36 +10,16 @@
 #include "files/text_file.h"
 #include "support/draw_generator.h"
 #include "support/temp_folder.h"
+#include "window_bench_support.h"
 
 namespace {
-
-class NoDialogs : public tolvane::Dialogs {
- public:
-  void information(const std::string&) override {}
-  bool confirm(const std::string&) override { return true; }
-  std::optional<std::string> input(const std::string&, const std::string&,
-                                   const std::string&) override {
-    return "bench";
-  }
-};
-
-class NoSound : public tolvane::SoundPlayer {
- public:
-  void play(const std::string&) override {}
-};
 
 // Start with a 10,000-draw history and show the window, as a user's start.
 void BM_StartAndShowWindow10000(benchmark::State& state) {
   tolvane::testing::TempFolder temp;
-  const tolvane::ProgramFolder folder(temp.path());
-  folder.createDataFolders();
-  std::filesystem::create_directories(folder.cpdataFolder());
-  tolvane::writeTextFileAtomically(
-      folder.historyFile(),
-      tolvane::testing::historyFileText(tolvane::testing::generateHistory(3, 10000)));
-  tolvane::writeIniValue(tolvane::kUserSection, tolvane::kUserKey, "bench", folder.userFile());
-  NoDialogs dialogs;
-  NoSound sound;
+  const tolvane::ProgramFolder folder = tolvane::bench::benchProgramFolder(temp.path(), 3, 10000);
+  tolvane::bench::BenchDialogs dialogs;
+  tolvane::bench::NoSound sound;
   for (auto _ : state) {
     tolvane::MainWindow window(folder, dialogs, sound);
     window.start();
