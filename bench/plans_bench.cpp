@@ -26,7 +26,8 @@ BENCHMARK(BM_CalculatePlan10000)->Unit(benchmark::kMillisecond);
 // Half the rows past, so that every branch of the colouring is taken.
 void BM_RecolourPlan10000(benchmark::State& state) {
   tolvane::PlanTable table = tenThousandIssues();
-  tolvane::PlanNumbersGrid numbers(200, {"123", "1"});
+  tolvane::PlanNumbersGrid numbers;
+  numbers.add("123", "1", 200);
   const tolvane::PlanClock clock{{2039, 9, 9}, "2030000"};
   for (auto _ : state) {
     benchmark::DoNotOptimize(tolvane::recolourPlanTable(table, numbers, clock));

@@ -81,33 +81,62 @@ std::string readIniSection(std::string_view section, const fs::path& path) {
 std::string iniTextWithValue(std::string_view text, std::string_view section, std::string_view key,
                              std::string_view value) {
   const std::string header = headerLine(section);
-  const std::string entry = std::string(key) + "=" + std::string(value);
-  if (text.empty()) return joinLinesCrLf({header, entry});
-  std::vector<std::string> lines = fileLines(std::string(text));
   const std::string keyPrefix = std::string(key) + "=";
+  std::string out;
+  out.reserve(text.size() + header.size() + keyPrefix.size() + value.size() + 3 * kCrLf.size());
+  const auto appendLine = [&out](std::string_view line) {
+    out += line;
+    out += kCrLf;
+  };
+  const auto appendEntry = [&] {
+    out += keyPrefix;
+    appendLine(value);
+  };
+  if (text.empty()) {
+    appendLine(header);
+    appendEntry();
+    return out;
+  }
+
+  // The file's lines without the empty piece after the final CR LF, as
+  // views: a value may be megabytes long and is copied once, into out.
+  std::vector<std::string_view> lines;
+  for (size_t start = 0;;) {
+    const size_t end = text.find(kCrLf, start);
+    if (end == std::string_view::npos) {
+      if (start < text.size()) lines.push_back(text.substr(start));
+      break;
+    }
+    lines.push_back(text.substr(start, end - start));
+    start = end + kCrLf.size();
+  }
 
   // A header text that only occurs inside some other line is not a section;
   // the key then gets a section of its own at the end, as for a missing one.
   bool placed = false;
   bool inside = false;
-  for (size_t i = 0; i < lines.size() && !placed; ++i) {
-    if (!inside) {
-      inside = lines[i] == header;
-      continue;
-    }
-    if (startsWith(lines[i], keyPrefix)) {
-      lines[i] = entry;
+  for (const std::string_view line : lines) {
+    if (placed) {
+      appendLine(line);
+    } else if (!inside) {
+      inside = line == header;
+      appendLine(line);
+    } else if (startsWith(line, keyPrefix)) {
+      appendEntry();
       placed = true;
-    } else if (lines[i].empty() || startsWith(lines[i], "[")) {
-      lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(i), entry);
+    } else if (line.empty() || startsWith(line, "[")) {
+      appendEntry();
+      appendLine(line);
       placed = true;
+    } else {
+      appendLine(line);
     }
   }
   if (!placed) {
-    if (!inside) lines.push_back(header);
-    lines.push_back(entry);
+    if (!inside) appendLine(header);
+    appendEntry();
   }
-  return joinLinesCrLf(lines);
+  return out;
 }
 
 WriteResult writeIniValue(std::string_view section, std::string_view key, std::string_view value,

@@ -23,6 +23,12 @@ WriteResult storePlan(const fs::path& planFile, std::string_view name, const Pla
   return writeIniValue(kPlanSection, name, formatPlanRecord(record), planFile);
 }
 
+WriteResult storePlan(const fs::path& planFile, std::string_view name,
+                      const PlanParameters& parameters, const std::vector<PlanRowCells>& rows,
+                      const PlanNumbersGrid& numbers) {
+  return writeIniValue(kPlanSection, name, formatPlanRecord(parameters, rows, numbers), planFile);
+}
+
 std::optional<PlanRecord> loadPlan(const fs::path& planFile, std::string_view name) {
   const std::vector<std::string> names = readPlanNames(planFile);
   if (std::find(names.begin(), names.end(), name) == names.end()) return std::nullopt;

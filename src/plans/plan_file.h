@@ -23,6 +23,9 @@ std::vector<std::string> readPlanNames(const std::filesystem::path& planFile);
 // place, a new one goes to the end of the section.
 WriteResult storePlan(const std::filesystem::path& planFile, std::string_view name,
                       const PlanRecord& record);
+WriteResult storePlan(const std::filesystem::path& planFile, std::string_view name,
+                      const PlanParameters& parameters, const std::vector<PlanRowCells>& rows,
+                      const PlanNumbersGrid& numbers);
 
 // The stored plan of that name; nothing when the file holds none.
 std::optional<PlanRecord> loadPlan(const std::filesystem::path& planFile, std::string_view name);

@@ -95,17 +95,25 @@ PlanOrder orderCurrentPlan(PlanPanel& panel, std::string_view shortDate) {
       "开奖日期：" + orderDateText(row[kPlanDate]),
       contains(shownName, "●") ? "投注形式：●直选" : "投注形式：◎组选",
   };
-  std::stable_sort(panel.numbers.begin(), panel.numbers.end(),
-                   [](const PlanNumberRow& a, const PlanNumberRow& b) {
-                     return leadingNumber(a.multiple) > leadingNumber(b.multiple);
-                   });
+  // Largest multiple first; numbers of equal multiple keep their order.
+  std::vector<double> multiples(panel.numbers.size());
+  std::vector<size_t> sorted(panel.numbers.size());
+  for (size_t n = 0; n < sorted.size(); ++n) {
+    multiples[n] = leadingNumber(panel.numbers.multiple(n));
+    sorted[n] = n;
+  }
+  std::stable_sort(sorted.begin(), sorted.end(),
+                   [&multiples](size_t a, size_t b) { return multiples[a] > multiples[b]; });
+  panel.numbers = panel.numbers.reordered(sorted);
   double total = 0;
   size_t written = 0;
-  for (const auto& number : panel.numbers) {
-    const double multiple = leadingNumber(number.multiple);
+  for (size_t n = 0; n < panel.numbers.size(); ++n) {
+    const std::string& multipleText = panel.numbers.multiple(n);
+    const double multiple = leadingNumber(multipleText);
     if (!(multiple > 0)) continue;
-    lines.push_back(std::string(written == 0 ? "号码倍数：" : kTenSpaces) + number.number + "  " +
-                    number.multiple + "倍×2元/倍" + "= " + plainNumberText(multiple * 2) + " 元");
+    lines.push_back(std::string(written == 0 ? "号码倍数：" : kTenSpaces) +
+                    std::string(panel.numbers.number(n)) + "  " + multipleText + "倍×2元/倍" +
+                    "= " + plainNumberText(multiple * 2) + " 元");
     total = addRounded(total, multiple);
     if (++written % 5 == 0) lines.emplace_back();
   }

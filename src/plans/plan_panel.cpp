@@ -19,9 +19,37 @@ std::string PlanPanel::currentPlanName() const {
 PlanRecord PlanPanel::record() const {
   PlanRecord result{parameters, table.cellTexts(), {}};
   result.numbers.reserve(numbers.size());
-  for (const auto& row : numbers) result.numbers.push_back(row.number);
+  for (size_t row = 0; row < numbers.size(); ++row) {
+    result.numbers.emplace_back(numbers.number(row));
+  }
   return result;
 }
+
+namespace {
+
+// The slip's numbers in ascending order, each at multiple "1". A slip of
+// plain digits (any this program writes) is ordered by counting, so that a
+// slip of millions of numbers takes no longer than reading it.
+PlanNumbersGrid ascendingNumbersGrid(std::string_view slipText) {
+  if (const auto counts = plainSlipNumberCounts(slipText)) {
+    size_t total = 0;
+    for (const size_t count : *counts) total += count;
+    PlanNumbersGrid grid;
+    grid.reserveText(3 * total);
+    for (size_t value = 0; value < counts->size(); ++value) {
+      const char text[] = {static_cast<char>('0' + value / 100),
+                           static_cast<char>('0' + value / 10 % 10),
+                           static_cast<char>('0' + value % 10)};
+      grid.add(std::string_view(text, 3), "1", (*counts)[value]);
+    }
+    return grid;
+  }
+  std::vector<std::string> numbers = slipNumbers(slipText);
+  std::sort(numbers.begin(), numbers.end());
+  return numbersGridOf(numbers);
+}
+
+}  // namespace
 
 void openPlanPanel(PlanPanel& panel, const fs::path& planFile) {
   panel.list.clear();
@@ -43,9 +71,7 @@ void showSlipInPlanPanel(PlanPanel& panel, std::string_view slipName, std::strin
   parameters.texts[kFieldPrize] = straight ? "1040" : "173";
   parameters.texts[kFieldFirstIssue] = firstCharacters(slipName, 7);
 
-  std::vector<std::string> numbers = slipNumbers(slipText);
-  std::sort(numbers.begin(), numbers.end());
-  panel.numbers = numbersGridOf(numbers);
+  panel.numbers = ascendingNumbersGrid(slipText);
   panel.table = PlanTable::withOneEmptyRow();
   panel.tablePlan.clear();
   panel.topRow = 1;
@@ -70,7 +96,8 @@ PlanOutcome makePlan(PlanPanel& panel, std::string_view slipEntry, const PlanClo
   panel.table = std::move(calculation.table);
   panel.tablePlan.clear();
   recolourPlanPanel(panel, clock);
-  const WriteResult written = storePlan(planFile, name, panel.record());
+  const WriteResult written =
+      storePlan(planFile, name, panel.parameters, panel.table.cellTexts(), panel.numbers);
   // An unstored plan belongs to no name; "制作" stays enabled for another try.
   if (!written) return PlanOutcome::failedWrite(written);
   panel.makeEnabled = false;
@@ -170,8 +197,8 @@ PlanOutcome editPlanDates(PlanPanel& panel, size_t row, std::string_view answer,
 }
 
 bool setNumberMultiple(PlanPanel& panel, size_t numberRow, std::string_view text) {
-  if (numberRow >= panel.numbers.size() || panel.numbers[numberRow].multiple.empty()) return false;
-  panel.numbers[numberRow].multiple = std::string(text);
+  if (numberRow >= panel.numbers.size() || panel.numbers.multiple(numberRow).empty()) return false;
+  panel.numbers.setMultiple(numberRow, text);
   return true;
 }
 

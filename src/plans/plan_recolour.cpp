@@ -41,8 +41,9 @@ PlanRecolouring recolourPlanTable(PlanTable& table, PlanNumbersGrid& numbers,
     } else {
       if (!result.comingRow) {
         result.comingRow = index;
-        const double multiple = std::floor(leadingNumber(row.cells[kPlanMultiple]));
-        for (auto& number : numbers) number.multiple = plainNumberText(multiple);
+        const std::string multiple =
+            plainNumberText(std::floor(leadingNumber(row.cells[kPlanMultiple])));
+        numbers.setAllMultiples(multiple);
       }
       if (row.cells[kPlanMultiple] != above[kPlanMultiple]) flag = !flag;
       background = i % 2 == 1 ? kPlanRowWhite : (flag ? kPlanRowGreen : kPlanRowYellow);

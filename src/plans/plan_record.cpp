@@ -1,5 +1,7 @@
 #include "plans/plan_record.h"
 
+#include <algorithm>
+
 #include "files/utf8_text.h"
 
 #include "files/text_file.h"
@@ -8,12 +10,14 @@
 namespace tolvane {
 namespace {
 
-std::string storableText(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
+// The text with the record's separators and line breaks made spaces.
+void appendStorable(std::string& out, std::string_view text) {
+  const size_t start = out.size();
+  out += text;
+  for (size_t i = start; i < out.size(); ++i) {
+    char& c = out[i];
     if (c == '!' || c == '|' || c == '\r' || c == '\n') c = ' ';
   }
-  return out;
 }
 
 std::string checkField(bool checked) { return checked ? "1" : "0"; }
@@ -22,24 +26,46 @@ bool checkState(const std::vector<std::string>& fields, size_t index) {
   return index < fields.size() && leadingNumber(fields[index]) != 0;
 }
 
-}  // namespace
-
-std::string formatPlanRecord(const PlanRecord& record) {
-  const PlanParameters& parameters = record.parameters;
+std::string formatRecordText(const PlanParameters& parameters,
+                             const std::vector<PlanRowCells>& rows, size_t numberBytes,
+                             const auto& appendNumbers) {
   std::string out =
       checkField(parameters.returnRateChecked) + "|" + checkField(parameters.perIssueChecked) +
       "|" + checkField(parameters.netProfitChecked) + "|" + checkField(parameters.appendChecked);
-  for (const auto& text : parameters.texts) out += "|" + storableText(text);
-  for (const auto& row : record.rows) {
+  out.reserve(out.size() + 64 * rows.size() + numberBytes + 64);
+  for (const auto& text : parameters.texts) {
+    out += "|";
+    appendStorable(out, text);
+  }
+  for (const auto& row : rows) {
     out += "!";
     for (size_t column = 0; column < kPlanColumnCount; ++column) {
       if (column > 0) out += "|";
-      out += storableText(row[column]);
+      appendStorable(out, row[column]);
     }
   }
   out += "!";
-  for (const auto& number : record.numbers) out += storableText(number);
+  appendNumbers(out);
   return out;
+}
+
+}  // namespace
+
+std::string formatPlanRecord(const PlanRecord& record) {
+  return formatRecordText(record.parameters, record.rows, 3 * record.numbers.size(),
+                          [&record](std::string& out) {
+                            for (const auto& number : record.numbers) appendStorable(out, number);
+                          });
+}
+
+std::string formatPlanRecord(const PlanParameters& parameters,
+                             const std::vector<PlanRowCells>& rows,
+                             const PlanNumbersGrid& numbers) {
+  return formatRecordText(parameters, rows, 3 * numbers.size(), [&numbers](std::string& out) {
+    for (size_t row = 0; row < numbers.size(); ++row) {
+      appendStorable(out, numbers.number(row));
+    }
+  });
 }
 
 PlanRecord parsePlanRecord(std::string_view value) {
@@ -64,8 +90,17 @@ PlanRecord parsePlanRecord(std::string_view value) {
     record.rows.push_back(row);
   }
   // Three characters to a number, never three bytes: a stray character
-  // must not be cut in pieces.
-  const std::vector<std::string_view> characters = utf8Characters(parts.back());
+  // must not be cut in pieces. Plain ASCII (every plan this program
+  // stores) is cut directly, without a list of its characters.
+  const std::string& numbers = parts.back();
+  if (std::all_of(numbers.begin(), numbers.end(),
+                  [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+    record.numbers.reserve(numbers.size() / 3);
+    for (size_t i = 0; i + 3 <= numbers.size(); i += 3)
+      record.numbers.push_back(numbers.substr(i, 3));
+    return record;
+  }
+  const std::vector<std::string_view> characters = utf8Characters(numbers);
   for (size_t i = 0; i + 3 <= characters.size(); i += 3) {
     record.numbers.push_back(std::string(characters[i]) + std::string(characters[i + 1]) +
                              std::string(characters[i + 2]));

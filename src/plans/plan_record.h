@@ -52,6 +52,10 @@ struct PlanRecord {
 // "!" and "|" and line breaks cannot be told apart from the record's own, so
 // any typed into a text are stored as spaces.
 std::string formatPlanRecord(const PlanRecord& record);
+// The same for a plan whose numbers are those of a numbers grid, without
+// making a text of each first.
+std::string formatPlanRecord(const PlanParameters& parameters,
+                             const std::vector<PlanRowCells>& rows, const PlanNumbersGrid& numbers);
 
 // The reverse; missing fields read as empty texts and unchecked boxes, a
 // short row gets empty cells, a short last number is dropped.

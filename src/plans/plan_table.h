@@ -2,6 +2,9 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -77,13 +80,95 @@ struct PlanNumberRow {
 
   friend bool operator==(const PlanNumberRow&, const PlanNumberRow&) = default;
 };
-using PlanNumbersGrid = std::vector<PlanNumberRow>;
+
+// The numbers grid: a plan's numbers (three characters each) with their
+// multiples. A slip may hold millions of numbers, so the texts are kept
+// end to end and each multiple as an index into the few different multiple
+// texts there are, rather than two strings a row; while every number has the
+// same length and every row the same multiple (a grid just made from a slip),
+// nothing is kept per row at all. Rows are read as values; a multiple is
+// changed through setMultiple, never through a row.
+class PlanNumbersGrid {
+ public:
+  class const_iterator {
+   public:
+    using iterator_category = std::input_iterator_tag;
+    using value_type = PlanNumberRow;
+    using difference_type = std::ptrdiff_t;
+    using pointer = void;
+    using reference = PlanNumberRow;
+
+    const_iterator() = default;
+    const_iterator(const PlanNumbersGrid* grid, size_t row) : grid_(grid), row_(row) {}
+    PlanNumberRow operator*() const { return (*grid_)[row_]; }
+    const_iterator& operator++() {
+      ++row_;
+      return *this;
+    }
+    const_iterator operator++(int) {
+      const_iterator before = *this;
+      ++row_;
+      return before;
+    }
+    friend bool operator==(const const_iterator& a, const const_iterator& b) {
+      return a.row_ == b.row_;
+    }
+    friend difference_type operator-(const const_iterator& a, const const_iterator& b) {
+      return static_cast<difference_type>(a.row_) - static_cast<difference_type>(b.row_);
+    }
+
+   private:
+    const PlanNumbersGrid* grid_ = nullptr;
+    size_t row_ = 0;
+  };
+  using iterator = const_iterator;
+  using value_type = PlanNumberRow;
+
+  PlanNumbersGrid() = default;
+  PlanNumbersGrid(std::initializer_list<PlanNumberRow> rows);
+
+  size_t size() const { return count_; }
+  bool empty() const { return count_ == 0; }
+  void reserveText(size_t bytes) { texts_.reserve(bytes); }
+
+  // Appends a row, or the same row a number of times.
+  void add(std::string_view number, std::string_view multiple, size_t times = 1);
+
+  std::string_view number(size_t row) const;
+  const std::string& multiple(size_t row) const {
+    return multiples_[multipleOf_.empty() ? 0 : multipleOf_[row]];
+  }
+  PlanNumberRow operator[](size_t row) const { return {std::string(number(row)), multiple(row)}; }
+  const_iterator begin() const { return {this, 0}; }
+  const_iterator end() const { return {this, size()}; }
+
+  void setMultiple(size_t row, std::string_view multiple);
+  void setAllMultiples(std::string_view multiple);
+
+  // The grid with its rows in the given order (a permutation of the rows).
+  PlanNumbersGrid reordered(const std::vector<size_t>& order) const;
+
+  // The row of a number; nothing when no row holds it.
+  std::optional<size_t> find(std::string_view number) const;
+
+  friend bool operator==(const PlanNumbersGrid& a, const PlanNumbersGrid& b);
+
+ private:
+  uint32_t multipleIndex(std::string_view multiple);
+
+  size_t count_ = 0;
+  std::string texts_;                   // every number's text, end to end
+  size_t width_ = 0;                    // every number's length while ends_ is empty
+  std::vector<size_t> ends_;            // else the end of each number in texts_
+  std::vector<std::string> multiples_;  // the different multiple texts
+  std::vector<uint32_t> multipleOf_;    // each row's index into multiples_; empty: all 0
+};
+
+// A numbers grid of the given numbers, each at multiple "1".
+PlanNumbersGrid numbersGridOf(const std::vector<std::string>& numbers);
 
 // Number rows are red on pale pink in "黑体" 12 bold.
 CellStyle planNumberRowStyle();
 inline constexpr std::string_view kPlanNumbersHeader[2] = {"号 码", "倍数"};
-
-// A numbers grid of the given numbers, each at multiple "1".
-PlanNumbersGrid numbersGridOf(const std::vector<std::string>& numbers);
 
 }  // namespace tolvane

@@ -1,5 +1,9 @@
 #include "slips/prize_check.h"
 
+#include <optional>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "files/text_file.h"
@@ -13,11 +17,28 @@ constexpr Rgb kStraightWinColour = 0x0000FF;
 constexpr Rgb kGroupWinColour = 0xC04000;
 constexpr Rgb kWinningNumberColour = 0xFF00FF;
 
-const DrawRecord* drawOfIssue(const DrawHistory& history, const std::string& issue) {
-  for (size_t row = history.count(); row >= 1; --row) {
-    if (history.row(row).issue == issue) return &history.row(row);
+// The draw of each issue; where a hand-edited history holds an issue twice,
+// the later row, as a search from the latest draw back would find. Built
+// once, so that a long slip list costs one look-up per slip.
+std::unordered_map<std::string_view, const DrawRecord*> drawsByIssue(const DrawHistory& history) {
+  std::unordered_map<std::string_view, const DrawRecord*> draws;
+  draws.reserve(history.count());
+  for (const DrawRecord& draw : history.draws()) draws[draw.issue] = &draw;
+  return draws;
+}
+
+// The file names in the slip folder, listed once: a long list whose slip
+// files are mostly gone would otherwise cost a failed open for each.
+// Nothing when the folder cannot be listed; every file is then tried.
+std::optional<std::unordered_set<std::string>> slipFolderNames(const ProgramFolder& folder) {
+  std::unordered_set<std::string> names;
+  std::error_code error;
+  for (std::filesystem::directory_iterator entry(folder.slipFolder(), error), end;
+       !error && entry != end; entry.increment(error)) {
+    names.insert(entry->path().filename().string());
   }
-  return nullptr;
+  if (error) return std::nullopt;
+  return names;
 }
 
 void colourToLineEnd(RichTextDocument& document, std::string_view marker, Rgb colour) {
@@ -41,17 +62,23 @@ PrizeCheckReport buildPrizeReport(SlipList& list, const ProgramFolder& folder,
       "兑奖时间：" + dateText,
       std::string(37, '='),
   };
+  lines.reserve(lines.size() + 3 * list.size());
+  const auto draws = drawsByIssue(history);
+  const auto present = slipFolderNames(folder);
   for (size_t i = 0; i < list.size(); ++i) {
     const std::string& name = list.entry(i).name;
     list.setChecked(i, false);
     const bool group = isGroupSlipName(name);
     const std::string issue = firstCharacters(name, 7);
-    const DrawRecord* draw = drawOfIssue(history, issue);
+    const auto found = draws.find(issue);
+    const DrawRecord* draw = found == draws.end() ? nullptr : found->second;
     if (draw == nullptr) {
       lines.push_back((group ? "◎组选投单：" : "●直选投单：") + name);
       lines.push_back(issue + "期还没有开奖");
     } else {
-      const std::string section = slipNumberSection(readWholeFile(folder.slipFile(name)));
+      const std::filesystem::path file = folder.slipFile(name);
+      const bool listed = !present || present->count(file.filename().string()) > 0;
+      const std::string section = listed ? slipNumberSection(readWholeFile(file)) : std::string();
       const std::string& wanted = group ? draw->group : draw->straight;
       const size_t at = wanted.empty() ? std::string::npos : section.find(wanted);
       if (at == std::string::npos) {
@@ -71,9 +98,11 @@ PrizeCheckReport buildPrizeReport(SlipList& list, const ProgramFolder& folder,
   list.setCurrent(list.empty() ? std::nullopt : std::optional<size_t>(0));
   report.text = joinLinesCrLf(lines);
 
-  report.rich.setText(report.text);
-  report.rich.replaceAll("◇", std::to_string(report.straightHits));
-  report.rich.replaceAll("◆", std::to_string(report.groupHits));
+  // The counts go into the text before it becomes the document: the same
+  // as the document's own replaceAll, without rebuilding a long document.
+  report.rich.setText(
+      replaceAllText(replaceAllText(report.text, "◇", std::to_string(report.straightHits)), "◆",
+                     std::to_string(report.groupHits)));
   colourToLineEnd(report.rich, "★", kStraightWinColour);
   colourToLineEnd(report.rich, "☆", kGroupWinColour);
   for (const size_t at : report.rich.findAll("中奖")) {
@@ -94,14 +123,14 @@ PrizeCheckOutcome checkPrizes(SlipList& list, const ProgramFolder& folder,
     result.outcome = *refusal;
     return result;
   }
-  const PrizeCheckReport report = buildPrizeReport(list, folder, history, dateText);
+  PrizeCheckReport report = buildPrizeReport(list, folder, history, dateText);
   result.reportText = report.text;
   result.filledReportText = report.rich.text();
-  result.report = report.rich;
+  result.report = std::move(report.rich);
   result.straightHits = report.straightHits;
   result.groupHits = report.groupHits;
   for (const auto& [path, content] : {std::pair{folder.reportTextFile(), report.text},
-                                      std::pair{folder.reportRtfFile(), report.rich.toRtf()}}) {
+                                      std::pair{folder.reportRtfFile(), result.report.toRtf()}}) {
     const WriteResult written = path == folder.reportRtfFile()
                                     ? writeFileBytesAtomically(path, content)
                                     : writeTextFileAtomically(path, content);

@@ -1,6 +1,7 @@
 #include "slips/rich_text_document.h"
 
 #include <algorithm>
+#include <charconv>
 
 #include "files/utf8_text.h"
 
@@ -14,7 +15,12 @@ namespace {
 // text after the escape (the digits of "2026005期" went missing).
 void appendUnicodeEscape(std::string& rtf, char32_t code) {
   auto escape = [&rtf](unsigned unit) {
-    rtf += "\\u" + std::to_string(static_cast<int16_t>(static_cast<uint16_t>(unit))) + "\\'3f";
+    char digits[8];
+    const int value = static_cast<int16_t>(static_cast<uint16_t>(unit));
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    rtf += "\\u";
+    rtf.append(digits, end);
+    rtf += "\\'3f";
   };
   if (code >= 0x10000) {
     const char32_t value = code - 0x10000;
@@ -94,6 +100,8 @@ std::string RichTextDocument::toRtf() const {
   std::string rtf =
       "{\\rtf1\\ansi\\ansicpg936\\deff0\\deflang1033\\deflangfe2052"
       "{\\fonttbl{\\f0\\fnil\\fcharset134 SimSun;}}\r\n{\\colortbl ;";
+  // Most characters of a report are Chinese, each about 16 bytes escaped.
+  rtf.reserve(rtf.size() + 8 * characters_.size());
   for (const Rgb colour : colours_) {
     rtf += "\\red" + std::to_string((colour >> 16) & 0xFF) + "\\green" +
            std::to_string((colour >> 8) & 0xFF) + "\\blue" + std::to_string(colour & 0xFF) + ";";

@@ -23,23 +23,44 @@ std::optional<long long> countAfterLabel(std::string_view text, std::string_view
   return value;
 }
 
-}  // namespace
-
-std::string slipNumberSection(std::string_view slipText) {
+std::string_view numberSection(std::string_view slipText) {
   const size_t lastEquals = slipText.rfind('=');
-  if (lastEquals == std::string_view::npos) return std::string(slipText);
+  if (lastEquals == std::string_view::npos) return slipText;
   // Two characters (the CR LF) after the "=", counted as characters so that
   // no character after them is cut.
   size_t start = lastEquals + 1;
   start += utf8CharacterLength(slipText, start);
   start += utf8CharacterLength(slipText, start);
   if (start >= slipText.size()) return {};
-  return std::string(slipText.substr(start));
+  return slipText.substr(start);
+}
+
+}  // namespace
+
+std::string slipNumberSection(std::string_view slipText) {
+  return std::string(numberSection(slipText));
+}
+
+std::optional<std::array<size_t, 1000>> plainSlipNumberCounts(std::string_view slipText) {
+  std::array<size_t, 1000> counts{};
+  int value = 0;
+  int digitsInValue = 0;
+  for (const char c : numberSection(slipText)) {
+    if (c == '\r' || c == '\n' || c == ' ') continue;
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + (c - '0');
+    if (++digitsInValue == 3) {
+      ++counts[static_cast<size_t>(value)];
+      value = 0;
+      digitsInValue = 0;
+    }
+  }
+  return counts;
 }
 
 std::vector<std::string> slipNumbers(std::string_view slipText) {
   std::string digits;
-  for (const char c : slipNumberSection(slipText)) {
+  for (const char c : numberSection(slipText)) {
     if (c != '\r' && c != '\n' && c != ' ') digits.push_back(c);
   }
   std::vector<std::string> numbers;

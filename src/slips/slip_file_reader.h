@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,6 +19,12 @@ std::string slipNumberSection(std::string_view slipText);
 // The numbers of the section: CR, LF and spaces removed, cut into pieces of
 // three characters (a short last piece is dropped).
 std::vector<std::string> slipNumbers(std::string_view slipText);
+
+// How often each number 000..999 occurs among slipNumbers, when every
+// character of the section apart from CR, LF and spaces is an ASCII digit (as
+// in every slip this program writes); nothing otherwise. Lets a caller order
+// millions of numbers without making and sorting a text for each.
+std::optional<std::array<size_t, 1000>> plainSlipNumberCounts(std::string_view slipText);
 
 // The count: the digits between the first "投注金额：" and the next "注".
 // An optimised slip has no such line; its count then comes from

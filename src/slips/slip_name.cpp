@@ -53,6 +53,7 @@ bool isSafeSlipName(std::string_view slipName) { return !unsafeSlipNameMessage(s
 std::string replaceAllText(std::string_view text, std::string_view from, std::string_view to) {
   if (from.empty()) return std::string(text);
   std::string result;
+  result.reserve(text.size());
   size_t start = 0;
   for (size_t found = text.find(from); found != std::string_view::npos;
        found = text.find(from, start)) {

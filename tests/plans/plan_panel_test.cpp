@@ -37,6 +37,40 @@ TEST(PlanPanel, ShowingASlipFillsTheParametersAndNumbers) {
   EXPECT_EQ(panel.parameters.texts[kFieldBetCount], "5");
 }
 
+TEST(PlanPanel, NumbersAreOrderedAlikeWithOrWithoutAStrayCharacter) {
+  // Plain digits are ordered by counting, anything else by sorting texts;
+  // both give the order of the texts, duplicates kept.
+  const std::string plain = "==\r\n500 007 500 999 000 1";
+  const std::string stray = plain + "国";
+  PlanPanel counted, sorted;
+  showSlipInPlanPanel(counted, "2026050期●x", plain);
+  showSlipInPlanPanel(sorted, "2026050期●x", stray);
+  const PlanNumbersGrid expected = {
+      {"000", "1"}, {"007", "1"}, {"500", "1"}, {"500", "1"}, {"999", "1"}};
+  EXPECT_EQ(counted.numbers, expected);
+  // The stray character makes the last piece "1国" two characters: dropped.
+  EXPECT_EQ(sorted.numbers, expected);
+}
+
+TEST(PlanNumbersGrid, KeepsRowsOfAnyLengthAndMultiple) {
+  PlanNumbersGrid grid;
+  grid.add("123", "1", 2);
+  grid.add("国?1", "1");  // longer in bytes
+  grid.add("456", "2");
+  grid.setMultiple(0, "3");
+  ASSERT_EQ(grid.size(), 4u);
+  EXPECT_EQ(grid[0], (PlanNumberRow{"123", "3"}));
+  EXPECT_EQ(grid[1], (PlanNumberRow{"123", "1"}));
+  EXPECT_EQ(grid[2], (PlanNumberRow{"国?1", "1"}));
+  EXPECT_EQ(grid[3], (PlanNumberRow{"456", "2"}));
+  EXPECT_EQ(grid.find("456"), 3u);
+  EXPECT_EQ(grid.reordered({3, 2, 1, 0}),
+            (PlanNumbersGrid{{"456", "2"}, {"国?1", "1"}, {"123", "1"}, {"123", "3"}}));
+  grid.setAllMultiples("5");
+  EXPECT_EQ(grid, (PlanNumbersGrid{{"123", "5"}, {"123", "5"}, {"国?1", "5"}, {"456", "5"}}));
+  EXPECT_THROW(grid.setMultiple(4, "1"), std::out_of_range);
+}
+
 TEST(PlanPanel, EditsAfterMakingAreStoredUnderTheMadePlan) {
   testing::TempFolder folder;
   const auto file = folder / "jh.cptz";
