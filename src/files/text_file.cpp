@@ -137,47 +137,98 @@ fs::path writeTarget(const fs::path& path) {
 
 }  // namespace
 
-WriteResult writeFileBytesAtomically(const fs::path& requested, std::string_view bytes) {
-  const fs::path path = writeTarget(requested);
-  const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+AtomicFileWrite::AtomicFileWrite(const fs::path& requested) : target_(writeTarget(requested)) {
   std::optional<mode_t> mode;
   struct stat status {};
-  if (::stat(path.c_str(), &status) == 0) {
-    if (S_ISDIR(status.st_mode)) return WriteResult::failure(writeFailureText(path, EISDIR));
+  if (::stat(target_.c_str(), &status) == 0) {
+    if (S_ISDIR(status.st_mode)) {
+      result_ = WriteResult::failure(writeFailureText(target_, EISDIR));
+      return;
+    }
     if (!S_ISREG(status.st_mode)) {
-      return WriteResult::failure(writeFailureText(path, "这不是一个普通文件"));
+      result_ = WriteResult::failure(writeFailureText(target_, "这不是一个普通文件"));
+      return;
     }
     if ((status.st_mode & 0222) == 0) {
-      return WriteResult::failure(writeFailureText(path, "文件是只读的"));
+      result_ = WriteResult::failure(writeFailureText(target_, "文件是只读的"));
+      return;
     }
     mode = status.st_mode & 07777;
   } else if (errno != ENOENT) {
-    return WriteResult::failure(writeFailureText(path, errno));
+    result_ = WriteResult::failure(writeFailureText(target_, errno));
+    return;
   }
-  sweepStaleTemporaries(folder);
+  sweepStaleTemporaries(folder());
 
-  const fs::path temporary = folder / temporaryNameFor(path);
-  const int descriptor = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-  if (descriptor < 0) return WriteResult::failure(writeFailureText(path, errno));
-  const auto fail = [&](int error) {
-    ::close(descriptor);
-    ::unlink(temporary.c_str());
-    return WriteResult::failure(writeFailureText(path, error));
-  };
+  const fs::path temporary = folder() / temporaryNameFor(target_);
+  descriptor_ = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (descriptor_ < 0) {
+    result_ = WriteResult::failure(writeFailureText(target_, errno));
+    return;
+  }
+  temporary_ = temporary;
   // An existing file keeps its own mode; a new one gets 0644 less the umask.
-  if (mode && ::fchmod(descriptor, *mode) != 0) return fail(errno);
-  if (!writeAll(descriptor, bytes) || ::fsync(descriptor) != 0) return fail(errno);
-  if (::close(descriptor) != 0) {
-    const int error = errno;
-    ::unlink(temporary.c_str());
-    return WriteResult::failure(writeFailureText(path, error));
+  if (mode && ::fchmod(descriptor_, *mode) != 0) fail(errno);
+}
+
+AtomicFileWrite::AtomicFileWrite(AtomicFileWrite&& other) noexcept
+    : target_(std::move(other.target_)),
+      temporary_(std::move(other.temporary_)),
+      descriptor_(other.descriptor_),
+      result_(std::move(other.result_)) {
+  other.temporary_.clear();
+  other.descriptor_ = -1;
+}
+
+AtomicFileWrite::~AtomicFileWrite() { removeTemporary(); }
+
+fs::path AtomicFileWrite::folder() const {
+  return target_.has_parent_path() ? target_.parent_path() : fs::path(".");
+}
+
+void AtomicFileWrite::removeTemporary() {
+  if (descriptor_ >= 0) ::close(descriptor_);
+  descriptor_ = -1;
+  if (!temporary_.empty()) ::unlink(temporary_.c_str());
+  temporary_.clear();
+}
+
+void AtomicFileWrite::fail(int error) {
+  removeTemporary();
+  if (result_) result_ = WriteResult::failure(writeFailureText(target_, error));
+}
+
+const WriteResult& AtomicFileWrite::write(std::string_view bytes, bool flushToDisk) {
+  if (!result_ || descriptor_ < 0) return result_;
+  if (!writeAll(descriptor_, bytes) || (flushToDisk && ::fsync(descriptor_) != 0)) {
+    fail(errno);
+    return result_;
   }
-  if (::rename(temporary.c_str(), path.c_str()) != 0) {
-    const int error = errno;
-    ::unlink(temporary.c_str());
-    return WriteResult::failure(writeFailureText(path, error));
+  const int closed = ::close(descriptor_);
+  descriptor_ = -1;
+  if (closed != 0) fail(errno);
+  return result_;
+}
+
+const WriteResult& AtomicFileWrite::commit() {
+  if (!result_) return result_;
+  // Only a temporary that was written and closed goes in place, once.
+  if (temporary_.empty() || descriptor_ >= 0) {
+    fail(EINVAL);
+    return result_;
   }
-  return WriteResult::success();
+  if (::rename(temporary_.c_str(), target_.c_str()) != 0) {
+    fail(errno);
+    return result_;
+  }
+  temporary_.clear();
+  return result_;
+}
+
+WriteResult writeFileBytesAtomically(const fs::path& path, std::string_view bytes) {
+  AtomicFileWrite write(path);
+  write.write(bytes, true);
+  return write.commit();
 }
 
 WriteResult writeTextFileAtomically(const fs::path& path, std::string_view utf8Text) {
@@ -213,7 +264,10 @@ std::vector<std::string> splitText(std::string_view text, char separator) {
 }
 
 std::string joinLinesCrLf(const std::vector<std::string>& lines) {
+  size_t size = 0;
+  for (const auto& line : lines) size += line.size() + kCrLf.size();
   std::string text;
+  text.reserve(size);
   for (const auto& line : lines) {
     text += line;
     text += kCrLf;

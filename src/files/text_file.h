@@ -40,6 +40,45 @@ std::string readWholeFile(const std::filesystem::path& path);
 // removed the first time the process writes there.
 WriteResult writeFileBytesAtomically(const std::filesystem::path& path, std::string_view bytes);
 
+// The same replacement in its steps, for a writer that stages many files and
+// flushes them to disk together (TextFileBatch); writeFileBytesAtomically is
+// these steps for one file. Preparing applies every rule above (a read-only
+// file, a folder or other non-file in place refused; a link followed to its
+// target; the file's mode kept; stale temporaries swept) and creates the
+// temporary. A write that is not committed removes its temporary when it
+// ends; after the first failed step every later one fails alike.
+class AtomicFileWrite {
+ public:
+  explicit AtomicFileWrite(const std::filesystem::path& path);
+  ~AtomicFileWrite();
+  AtomicFileWrite(AtomicFileWrite&& other) noexcept;
+  AtomicFileWrite(const AtomicFileWrite&) = delete;
+  AtomicFileWrite& operator=(const AtomicFileWrite&) = delete;
+  AtomicFileWrite& operator=(AtomicFileWrite&&) = delete;
+
+  // How the write stands: success so far, or the first failure.
+  const WriteResult& result() const { return result_; }
+  // The folder the file really lives in (a link's target's folder).
+  std::filesystem::path folder() const;
+
+  // The bytes into the temporary, which is then closed; with flushToDisk
+  // they are forced to the disk first (a batch flushes the file system once
+  // for all its files instead).
+  const WriteResult& write(std::string_view bytes, bool flushToDisk);
+  // The temporary renamed over the file.
+  const WriteResult& commit();
+  // Gives up with the system's error: the temporary is removed.
+  void fail(int error);
+
+ private:
+  void removeTemporary();
+
+  std::filesystem::path target_;
+  std::filesystem::path temporary_;
+  int descriptor_ = -1;
+  WriteResult result_;
+};
+
 // As above, with UTF-8 text encoded to GBK. Line ends are the caller's: pass
 // text that already uses CR LF.
 WriteResult writeTextFileAtomically(const std::filesystem::path& path, std::string_view utf8Text);

@@ -1,6 +1,10 @@
 #include "files/file_batch.h"
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include "files/text_file.h"
 #include "support/temp_folder.h"
@@ -30,6 +34,96 @@ TEST(TextFileBatch, WritesEveryFileAndReportsEachFailure) {
   EXPECT_EQ(entries, 2u);
   EXPECT_EQ(batch.size(), 0u);
 }
+
+// A batch writes by the same rules as a single write: each case prepares a
+// file, the batch writes "新" to it next to a plain new file, and the case
+// checks what became of it.
+struct GuardedFileCase {
+  const char* name;
+  // Prepares the folder; returns the path handed to the batch.
+  std::function<std::filesystem::path(const std::filesystem::path&)> prepare;
+  bool written;
+  std::function<void(const std::filesystem::path&)> check;
+};
+
+mode_t modeOf(const std::filesystem::path& path) {
+  struct stat status {};
+  EXPECT_EQ(::stat(path.c_str(), &status), 0);
+  return status.st_mode & 07777;
+}
+
+class BatchOnGuardedFile : public ::testing::TestWithParam<GuardedFileCase> {};
+
+TEST_P(BatchOnGuardedFile, FollowsTheRulesOfASingleWrite) {
+  const GuardedFileCase& c = GetParam();
+  testing::TempFolder temp;
+  const std::filesystem::path path = c.prepare(temp.path());
+  TextFileBatch batch;
+  batch.add(path, "新");
+  batch.add(temp / "plain.t", "新");
+  const std::vector<WriteResult> results = batch.commit();
+  ASSERT_EQ(results.size(), 2u);
+  EXPECT_EQ(static_cast<bool>(results[0]), c.written) << results[0].message();
+  if (!c.written) {
+    EXPECT_NE(results[0].message().find("无法写入"), std::string::npos);
+  }
+  EXPECT_TRUE(results[1]);
+  c.check(temp.path());
+  // No temporary is left anywhere.
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(temp.path())) {
+    EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BatchOnGuardedFile,
+    ::testing::Values(
+        GuardedFileCase{"ReadOnlyFileIsRefused",
+                        [](const std::filesystem::path& folder) {
+                          writeTextFileAtomically(folder / "a.t", "旧");
+                          std::filesystem::permissions(folder / "a.t",
+                                                       std::filesystem::perms(0444));
+                          return folder / "a.t";
+                        },
+                        false,
+                        [](const std::filesystem::path& folder) {
+                          EXPECT_EQ(readWholeFile(folder / "a.t"), "旧");
+                        }},
+        GuardedFileCase{"FolderInPlaceIsRefused",
+                        [](const std::filesystem::path& folder) {
+                          std::filesystem::create_directories(folder / "a.t" / "inner");
+                          return folder / "a.t";
+                        },
+                        false,
+                        [](const std::filesystem::path& folder) {
+                          EXPECT_TRUE(std::filesystem::is_directory(folder / "a.t" / "inner"));
+                        }},
+        GuardedFileCase{"ModeIsKept",
+                        [](const std::filesystem::path& folder) {
+                          writeTextFileAtomically(folder / "a.t", "旧");
+                          std::filesystem::permissions(folder / "a.t",
+                                                       std::filesystem::perms(0600));
+                          return folder / "a.t";
+                        },
+                        true,
+                        [](const std::filesystem::path& folder) {
+                          EXPECT_EQ(readWholeFile(folder / "a.t"), "新");
+                          EXPECT_EQ(modeOf(folder / "a.t"), 0600u);
+                        }},
+        GuardedFileCase{"LinkIsWrittenThroughToItsTarget",
+                        [](const std::filesystem::path& folder) {
+                          std::filesystem::create_directories(folder / "elsewhere");
+                          writeTextFileAtomically(folder / "elsewhere" / "real.t", "旧");
+                          std::filesystem::create_symlink(folder / "elsewhere" / "real.t",
+                                                          folder / "a.t");
+                          return folder / "a.t";
+                        },
+                        true,
+                        [](const std::filesystem::path& folder) {
+                          EXPECT_TRUE(std::filesystem::is_symlink(folder / "a.t"));
+                          EXPECT_EQ(readWholeFile(folder / "elsewhere" / "real.t"), "新");
+                        }}),
+    [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace
 }  // namespace tolvane
