@@ -1,5 +1,7 @@
 // GBK decoding of any bytes gives valid UTF-8, and valid UTF-8 survives the
-// way to GBK (GB18030 where GBK has no code) and back.
+// way to GBK (GB18030 where GBK has no code) and back: every character comes
+// back unchanged, except the few private-use characters that have no code
+// at all, which are written as "?" on purpose.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -14,8 +16,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!tolvane::isValidUtf8(decoded)) std::abort();
   const std::string valid = tolvane::validUtf8(bytes);
   if (!tolvane::isValidUtf8(valid)) std::abort();
-  // The way to GBK and back must not crash or break the text.
-  if (!tolvane::isValidUtf8(tolvane::gbkToUtf8(tolvane::utf8ToGbk(valid)))) std::abort();
+  std::string expected;
+  for (const std::string_view character : tolvane::utf8Characters(valid)) {
+    const bool held = character == "?" || tolvane::utf8ToGbk(character) != "?";
+    expected += held ? character : std::string_view("?");
+  }
+  if (tolvane::gbkToUtf8(tolvane::utf8ToGbk(valid)) != expected) std::abort();
   if (tolvane::characterCount(valid) != tolvane::decodeUtf8(valid).size()) std::abort();
   return 0;
 }

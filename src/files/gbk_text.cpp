@@ -5,8 +5,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <stdexcept>
 #include <vector>
+
+#include "files/utf8_text.h"
 
 namespace tolvane {
 namespace {
@@ -30,8 +33,10 @@ class IconvHandle {
     size_t inLeft = in.size();
     char* outPtr = buffer;
     size_t outLeft = sizeof buffer;
+    // A unit that gives no bytes is refused too: iconv drops some characters
+    // (the language tags U+E0000..U+E007F) without a word.
     if (iconv(handle_, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<size_t>(-1) ||
-        inLeft != 0) {
+        inLeft != 0 || outPtr == buffer) {
       return false;
     }
     out.append(buffer, static_cast<size_t>(outPtr - buffer));
@@ -42,21 +47,14 @@ class IconvHandle {
   iconv_t handle_;
 };
 
-IconvHandle& utf8ToCp936() {
-  thread_local IconvHandle handle("CP936", "UTF-8");
-  return handle;
-}
-IconvHandle& utf8ToGb18030() {
-  thread_local IconvHandle handle("GB18030", "UTF-8");
-  return handle;
-}
-IconvHandle& cp936ToUtf8() {
-  thread_local IconvHandle handle("UTF-8", "CP936");
-  return handle;
-}
-IconvHandle& gb18030ToUtf8() {
-  thread_local IconvHandle handle("UTF-8", "GB18030");
-  return handle;
+// One converter for each direction and thread: an iconv handle keeps state
+// between calls, so threads must not share one.
+enum class Conversion : size_t { kUtf8ToCp936, kUtf8ToGb18030, kCp936ToUtf8, kGb18030ToUtf8 };
+
+IconvHandle& converter(Conversion conversion) {
+  thread_local IconvHandle handles[] = {
+      {"CP936", "UTF-8"}, {"GB18030", "UTF-8"}, {"UTF-8", "CP936"}, {"UTF-8", "GB18030"}};
+  return handles[static_cast<size_t>(conversion)];
 }
 
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
@@ -69,12 +67,60 @@ size_t utf8SequenceLength(unsigned char lead) {
   return 1;
 }
 
+// GB18030 maps every character above the basic plane, in order, onto the
+// four-byte codes from 90 30 81 30 (ten, 126, ten values for the last three
+// bytes). Computed here, because iconv drops some of them (the language
+// tags U+E0000..U+E007F) without a word.
+constexpr char32_t kFirstSupplementary = 0x10000;
+constexpr char32_t kLastCharacter = 0x10FFFF;
+
+std::optional<std::string> supplementaryGb18030(std::string_view character) {
+  const std::u32string codes = decodeUtf8(character);
+  if (codes.size() != 1 || codes[0] < kFirstSupplementary || codes[0] > kLastCharacter ||
+      !isValidUtf8(character)) {
+    return std::nullopt;
+  }
+  char32_t linear = codes[0] - kFirstSupplementary;
+  char bytes[4];
+  bytes[3] = static_cast<char>(0x30 + linear % 10);
+  linear /= 10;
+  bytes[2] = static_cast<char>(0x81 + linear % 126);
+  linear /= 126;
+  bytes[1] = static_cast<char>(0x30 + linear % 10);
+  linear /= 10;
+  bytes[0] = static_cast<char>(0x90 + linear);
+  return std::string(bytes, 4);
+}
+
+// The character of a four-byte code above the basic plane, appended as
+// UTF-8; false for any other four bytes.
+bool appendSupplementary(std::string_view code, std::string& out) {
+  const auto byte = [&code](size_t k) { return static_cast<unsigned char>(code[k]); };
+  if (code.size() != 4 || byte(0) < 0x90 || byte(0) > 0xE3 || byte(1) < 0x30 || byte(1) > 0x39 ||
+      byte(2) < 0x81 || byte(2) > 0xFE || byte(3) < 0x30 || byte(3) > 0x39) {
+    return false;
+  }
+  const char32_t linear =
+      ((static_cast<char32_t>(byte(0) - 0x90) * 10 + (byte(1) - 0x30)) * 126 + (byte(2) - 0x81)) *
+          10 +
+      (byte(3) - 0x30);
+  if (linear > kLastCharacter - kFirstSupplementary) return false;
+  appendUtf8(out, kFirstSupplementary + linear);
+  return true;
+}
+
+// Code page 936 where it holds the character, else GB18030 as iconv has it
+// (six characters above the basic plane have two-byte codes there), else the
+// computed four-byte form. Only a few private-use characters of the basic
+// plane, which GB18030 has since given to standard characters and iconv no
+// longer maps, are left: they become "?".
 std::string encodeCharacter(std::string_view character) {
   std::string bytes;
-  if (!utf8ToCp936().convert(character, bytes) && !utf8ToGb18030().convert(character, bytes)) {
-    bytes = "?";
+  if (converter(Conversion::kUtf8ToCp936).convert(character, bytes) ||
+      converter(Conversion::kUtf8ToGb18030).convert(character, bytes)) {
+    return bytes;
   }
-  return bytes;
+  return supplementaryGb18030(character).value_or("?");
 }
 
 // Files such as the all-patterns file repeat a handful of symbols (★, ●)
@@ -143,7 +189,7 @@ GbkEncodingCache& encodingCache() {
   return cache;
 }
 
-// The same for reading: every two-byte GBK character is decoded once.
+// The same for reading: every two-byte character is decoded once.
 class GbkDecodingCache {
  public:
   bool appendPair(std::string_view pair, std::string& out) {
@@ -152,7 +198,11 @@ class GbkDecodingCache {
     Entry& entry = entries_[index];
     if (entry.state == kUnknown) {
       std::string utf8;
-      if (cp936ToUtf8().convert(pair, utf8) && utf8.size() <= sizeof entry.bytes) {
+      // A pair that code page 936 lacks may still be a two-byte GB18030
+      // character, as the writer produces for one code page 936 cannot hold.
+      const bool decoded = converter(Conversion::kCp936ToUtf8).convert(pair, utf8) ||
+                           converter(Conversion::kGb18030ToUtf8).convert(pair, utf8);
+      if (decoded && utf8.size() <= sizeof entry.bytes) {
         entry.state = kValid;
         entry.length = static_cast<unsigned char>(utf8.size());
         for (size_t k = 0; k < utf8.size(); ++k) entry.bytes[k] = utf8[k];
@@ -236,7 +286,8 @@ std::string gbkToUtf8(std::string_view gbk) {
     if (lead <= 0xFE && i + 1 < gbk.size()) {
       const auto second = static_cast<unsigned char>(gbk[i + 1]);
       if (second >= 0x30 && second <= 0x39 && i + 3 < gbk.size() &&
-          gb18030ToUtf8().convert(gbk.substr(i, 4), out)) {
+          (converter(Conversion::kGb18030ToUtf8).convert(gbk.substr(i, 4), out) ||
+           appendSupplementary(gbk.substr(i, 4), out))) {
         i += 4;
         continue;
       }
