@@ -112,6 +112,31 @@ INSTANTIATE_TEST_SUITE_P(
                                  userOf}),
     [](const auto& param) { return std::string(param.param.name); });
 
+// A slip is written before the slip list that names it; when the list then
+// cannot be written, the new slip file goes again, so that no file is left
+// that no list shows.
+TEST(FailedSlipListWrite, LeavesNoUnlistedSlipFile) {
+  const std::vector<std::vector<std::string>> commands = {
+      {"slip", "make", "●跨度", "2"}, {"slip", "compound", "123", "456", "789"}};
+  for (const auto& command : commands) {
+    testing::TempFolder temp;
+    const ProgramFolder folder(temp.path());
+    testing::writeBytes(folder.historyFile(), kHistory);
+    testing::writeBytes(folder.userFile(), "[system]\r\nuser=张三\r\n");
+    testing::writeBytes(folder.snapshotFile(), "a\r\nb\r\n\r\n");
+    makeReadOnly(folder.snapshotFile());
+
+    const CliRun result = testing::runCliIn(temp.path().string(), command);
+
+    EXPECT_EQ(result.status, kExitFailure) << command[1] << result.out << result.err;
+    EXPECT_NE(result.err.find("只读"), std::string::npos) << result.err;
+    EXPECT_EQ(testing::readBytes(folder.snapshotFile()), "a\r\nb\r\n\r\n");
+    for (const auto& entry : fs::directory_iterator(folder.slipFolder())) {
+      EXPECT_NE(entry.path().extension(), ".t") << command[1] << ": " << entry.path();
+    }
+  }
+}
+
 TEST(FileModes, ARewriteKeepsTheModeAndALinkIsWrittenThrough) {
   testing::TempFolder temp;
   const ProgramFolder folder(temp.path());
