@@ -4,6 +4,7 @@
 #include <bit>
 #include <chrono>
 #include <cstring>
+#include <limits>
 #include <unordered_set>
 
 #include "files/elapsed_text.h"
@@ -176,93 +177,72 @@ class PositionWindows {
     const int k = widths[0];
     const int l = widths[1];
     const int m = widths[2];
+    // A full-width window has one start only.
     const int startsA = k == 10 ? 1 : 10;
     const int startsB = l == 10 ? 1 : 10;
     const int startsC = m == 10 ? 1 : 10;
-    // For T = 1 the omission sum is the current omission, which the latest
-    // hit per window position gives without a look at the draws' bitsets.
-    const bool needCounts = omissionCount_ != 1;
-    if (needCounts) {
-      counts_.box(widths, box_);
+    positions_.clear();
+    for (int a = 0; a < startsA; ++a)
+      for (int b = 0; b < startsB; ++b)
+        for (int c = 0; c < startsC; ++c) positions_.push_back((a * 10 + b) * 10 + c);
+    cornerA_ = static_cast<int>(kSide * kSide) * k;
+    cornerB_ = static_cast<int>(kSide) * l;
+    cornerC_ = m;
+
+    // Every position of an item has the same weight, so the best has the
+    // greatest omission sum, then the greatest current omission (the
+    // earliest latest hit), then the lowest index.
+    int best = -1;
+    std::int64_t omissionSum = 0;
+    if (omissionCount_ == 1) {
+      // The omission sum is the current omission.
+      latest_.box(widths, latestBox_);
+      best = earliestLatest(positions_);
+      omissionSum = currentOmission(latestBox_[static_cast<size_t>(best)]);
     } else {
-      latest_.box(widths, box_);
-    }
-    const std::int64_t weight = static_cast<std::int64_t>(k) * l * m;
-    Choice best;
-    std::array<const std::uint64_t*, 10> windowsC{};
-    for (int c = 0; c < startsC; ++c) windowsC[static_cast<size_t>(c)] = index_.window(2, c, m);
-    for (int a = 0; a < startsA; ++a) {
-      const std::uint64_t* windowA = index_.window(0, a, k);
-      for (int b = 0; b < startsB; ++b) {
-        const std::uint64_t* windowB = index_.window(1, b, l);
-        for (int c = 0; c < startsC; ++c) {
-          const std::uint64_t* windowC = windowsC[static_cast<size_t>(c)];
-          const std::int32_t figure = box_[static_cast<size_t>((a * 10 + b) * 10 + c)];
-          if (!needCounts) {
-            const std::int64_t current = figure < 0 ? draws : draws - 1 - figure;
-            offer(best, (a * 10 + b) * 10 + c, current * weight, current, current);
-            continue;
+      counts_.box(widths, box_);
+      std::int32_t fewest = box_[static_cast<size_t>(positions_.front())];
+      for (const int position : positions_)
+        fewest = std::min(fewest, box_[static_cast<size_t>(position)]);
+      if (omissionCount_ < 1 || fewest < omissionCount_) {
+        // The omission sum is draws - hits for a position with fewer than T
+        // hits (and for every position when T < 1); it is never smaller
+        // than draws - T + 1, while a position with T hits or more has at
+        // most draws - T. So the fewest hits win.
+        candidates_.clear();
+        for (const int position : positions_)
+          if (box_[static_cast<size_t>(position)] == fewest) candidates_.push_back(position);
+        latest_.box(widths, latestBox_);
+        best = earliestLatest(candidates_);
+        omissionSum = draws - fewest;
+      } else {
+        // Every position has T hits or more: the omission sum is
+        // draws - (T-th latest hit) - T, greatest for the deepest T-th latest
+        // hit. The superblock that holds it is found by suffix counts; only
+        // the positions in the lowest such superblock are looked at draw by
+        // draw.
+        const int block = lowestHoldingBlock(widths);
+        std::int32_t deepest = std::numeric_limits<std::int32_t>::max();
+        candidates_.clear();
+        for (const int position : holders_) {
+          const std::int32_t needed = nthLatestHitIn(block, position, widths);
+          if (needed < deepest) {
+            deepest = needed;
+            candidates_.clear();
           }
-          const std::int32_t count = figure;
-          // Hits to find from the latest draw: the T-th when there are that
-          // many, else only the latest for the current omission.
-          std::int32_t need = 1;
-          if (needCounts) {
-            need = omissionCount_ >= 1 && count >= omissionCount_ ? omissionCount_
-                                                                  : (count > 0 ? 1 : 0);
-          }
-          std::int32_t latest = -1;
-          std::int32_t needed = -1;
-          std::int32_t seen = 0;
-          int top = words_ - 1;  // the scan for the need-th hit starts here
-          // A deep need-th hit (a large T on a narrow window) is found by the
-          // superblock counts first, so that only its superblock is scanned.
-          if (need > 1 && static_cast<std::int64_t>(need) * words_ > 2 * kSpan * count) {
-            for (int w = words_ - 1; w >= 0; --w) {
-              const std::uint64_t bits = windowA[w] & windowB[w] & windowC[w];
-              if (bits != 0) {
-                latest = w * 64 + 63 - std::countl_zero(bits);
-                break;
-              }
-            }
-            const int block = deepestBlockHolding(need, {a, b, c}, widths);
-            seen = boxCount(block + 1, {a, b, c}, widths);
-            top = std::min(words_ - 1, (block + 1) * kSpan - 1);
-          }
-          for (int w = top; w >= 0 && need > 0; --w) {
-            std::uint64_t bits = windowA[w] & windowB[w] & windowC[w];
-            if (bits == 0) continue;
-            const int found = std::popcount(bits);
-            if (latest < 0) latest = w * 64 + 63 - std::countl_zero(bits);
-            if (seen + found >= need) {
-              for (int skip = need - seen - 1; skip > 0; --skip)
-                bits &= ~(std::uint64_t{1} << (63 - std::countl_zero(bits)));
-              needed = w * 64 + 63 - std::countl_zero(bits);
-              seen = need;
-              break;
-            }
-            seen += found;
-          }
-          std::int64_t omissionSum = 0;
-          if (needCounts) {
-            omissionSum = need == omissionCount_ && omissionCount_ >= 1
-                              ? draws - needed - omissionCount_
-                              : draws - count;
-          } else {
-            // T = 1: the omission sum is the current omission.
-            omissionSum = latest < 0 ? draws : draws - 1 - latest;
-          }
-          const std::int64_t current = latest < 0 ? draws : draws - 1 - latest;
-          offer(best, (a * 10 + b) * 10 + c, omissionSum * weight, omissionSum, current);
+          if (needed == deepest) candidates_.push_back(position);
         }
+        latest_.box(widths, latestBox_);
+        best = earliestLatest(candidates_);
+        omissionSum = static_cast<std::int64_t>(draws) - deepest - omissionCount_;
       }
     }
     Result result;
-    const int a = best.pattern / 100;
-    const int b = best.pattern / 10 % 10;
-    const int c = best.pattern % 10;
+    const int a = best / 100;
+    const int b = best / 10 % 10;
+    const int c = best % 10;
     result.starts = {a + 1, b + 1, c + 1};
-    result.omissionSum = best.omissionSum;
+    result.omissionSum = omissionSum;
     const std::uint64_t* windowA = index_.window(0, a, k);
     const std::uint64_t* windowB = index_.window(1, b, l);
     const std::uint64_t* windowC = index_.window(2, c, m);
@@ -270,6 +250,72 @@ class PositionWindows {
     for (int w = 0; w < words_; ++w)
       result.hits[static_cast<size_t>(w)] = windowA[w] & windowB[w] & windowC[w];
     return result;
+  }
+
+ private:
+  std::int64_t currentOmission(std::int32_t latest) const {
+    const int draws = index_.drawCount();
+    return latest < 0 ? draws : draws - 1 - latest;
+  }
+
+  // Of positions in ascending order, the first with the earliest latest hit
+  // (none at all counts as earliest); latestBox_ must be filled.
+  int earliestLatest(const std::vector<int>& positions) const {
+    int best = positions.front();
+    for (const int position : positions)
+      if (latestBox_[static_cast<size_t>(position)] < latestBox_[static_cast<size_t>(best)])
+        best = position;
+    return best;
+  }
+
+  // Where a window position's counts start in a superblock's cube.
+  static int cubeBase(int position) {
+    return (position / 100 * static_cast<int>(kSide) + position / 10 % 10) *
+               static_cast<int>(kSide) +
+           position % 10;
+  }
+
+  // The lowest superblock that holds the T-th latest hit of any position
+  // (every position has T hits); holders_ gets the positions whose T-th
+  // latest hit lies in it, in ascending order. A position is first tested
+  // against the best block so far, which settles most of them with one or
+  // two suffix counts.
+  int lowestHoldingBlock(const std::array<int, 3>& widths) {
+    if (!cubesBuilt_) buildSuffixCubes();
+    int lowest = blocks_;
+    holders_.clear();
+    for (const int position : positions_) {
+      const int base = cubeBase(position);
+      if (lowest < blocks_ && boxCount(lowest + 1, base) >= omissionCount_) continue;
+      if (lowest < blocks_ && boxCount(lowest, base) >= omissionCount_) {
+        holders_.push_back(position);
+        continue;
+      }
+      lowest = deepestBlockHolding(omissionCount_, base, lowest);
+      holders_.assign(1, position);
+    }
+    return lowest;
+  }
+
+  // The T-th latest hit of a position whose T-th latest hit lies in the
+  // given superblock.
+  std::int32_t nthLatestHitIn(int block, int position, const std::array<int, 3>& widths) {
+    const std::uint64_t* windowA = index_.window(0, position / 100, widths[0]);
+    const std::uint64_t* windowB = index_.window(1, position / 10 % 10, widths[1]);
+    const std::uint64_t* windowC = index_.window(2, position % 10, widths[2]);
+    std::int32_t seen = boxCount(block + 1, cubeBase(position));
+    const int top = std::min(words_ - 1, (block + 1) * kSpan - 1);
+    for (int w = top; w >= 0; --w) {
+      std::uint64_t bits = windowA[w] & windowB[w] & windowC[w];
+      const int found = std::popcount(bits);
+      if (seen + found >= omissionCount_) {
+        for (int skip = omissionCount_ - seen - 1; skip > 0; --skip)
+          bits &= ~(std::uint64_t{1} << (63 - std::countl_zero(bits)));
+        return w * 64 + 63 - std::countl_zero(bits);
+      }
+      seen += found;
+    }
+    return -1;  // not reached: the superblock holds the T-th latest hit
   }
 
  private:
@@ -305,33 +351,25 @@ class PositionWindows {
     cubesBuilt_ = true;
   }
 
-  // Hits of the window position starting at digits starts (0..9) in the
-  // draws of superblock s and later.
-  std::int32_t boxCount(int s, const std::array<int, 3>& starts, const std::array<int, 3>& widths) {
-    if (!cubesBuilt_) buildSuffixCubes();
+  // Hits of a window position (its cube base) of the current widths in the
+  // draws of superblock s and later: eight corners of the box.
+  std::int32_t boxCount(int s, int base) const {
     if (s >= blocks_) return 0;
-    const std::int32_t* p = cubes_.data() + static_cast<size_t>(s) * kCube;
-    const auto i0 = static_cast<size_t>(starts[0]);
-    const auto j0 = static_cast<size_t>(starts[1]);
-    const auto k0 = static_cast<size_t>(starts[2]);
-    const size_t i1 = i0 + static_cast<size_t>(widths[0]);
-    const size_t j1 = j0 + static_cast<size_t>(widths[1]);
-    const size_t k1 = k0 + static_cast<size_t>(widths[2]);
-    auto at = [p](size_t i, size_t j, size_t k) { return p[(i * kSide + j) * kSide + k]; };
-    return at(i1, j1, k1) - at(i0, j1, k1) - at(i1, j0, k1) - at(i1, j1, k0) + at(i0, j0, k1) +
-           at(i0, j1, k0) + at(i1, j0, k0) - at(i0, j0, k0);
+    const std::int32_t* p = cubes_.data() + static_cast<size_t>(s) * kCube + base;
+    const int a = cornerA_;
+    const int b = cornerB_;
+    const int c = cornerC_;
+    return p[a + b + c] - p[b + c] - p[a + c] - p[a + b] + p[c] + p[b] + p[a] - p[0];
   }
 
-  // The last superblock whose suffix still holds need hits (the first
-  // always does when the pattern has that many).
-  int deepestBlockHolding(std::int32_t need, const std::array<int, 3>& starts,
-                          const std::array<int, 3>& widths) {
-    if (!cubesBuilt_) buildSuffixCubes();
-    int low = 0;         // holds
-    int high = blocks_;  // holds nothing
+  // The last superblock below limit whose suffix still holds need hits
+  // (the first always does when the position has that many).
+  int deepestBlockHolding(std::int32_t need, int base, int limit) const {
+    int low = 0;       // holds
+    int high = limit;  // holds too few
     while (high - low > 1) {
       const int middle = (low + high) / 2;
-      if (boxCount(middle, starts, widths) >= need) {
+      if (boxCount(middle, base) >= need) {
         low = middle;
       } else {
         high = middle;
@@ -342,6 +380,10 @@ class PositionWindows {
 
   std::vector<std::int32_t> cubes_;
   int blocks_ = 0;
+  // Corner offsets in the cube of the current item's widths.
+  int cornerA_ = 0;
+  int cornerB_ = 0;
+  int cornerC_ = 0;
   bool cubesBuilt_ = false;
 
   // A figure of every window position from a figure per straight number,
@@ -417,6 +459,10 @@ class PositionWindows {
   BoxTables<false> counts_;
   BoxTables<true> latest_;
   Table box_{};
+  Table latestBox_{};
+  std::vector<int> positions_;
+  std::vector<int> candidates_;
+  std::vector<int> holders_;
 };
 
 std::string orderKey(size_t value) {
