@@ -135,13 +135,6 @@ PlanNumbersGrid PlanNumbersGrid::reordered(const std::vector<size_t>& order) con
   return grid;
 }
 
-std::optional<size_t> PlanNumbersGrid::find(std::string_view number) const {
-  for (size_t row = 0; row < count_; ++row) {
-    if (this->number(row) == number) return row;
-  }
-  return std::nullopt;
-}
-
 bool operator==(const PlanNumbersGrid& a, const PlanNumbersGrid& b) {
   if (a.size() != b.size() || a.texts_ != b.texts_) return false;
   for (size_t row = 0; row < a.size(); ++row) {

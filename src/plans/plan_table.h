@@ -148,9 +148,6 @@ class PlanNumbersGrid {
   // The grid with its rows in the given order (a permutation of the rows).
   PlanNumbersGrid reordered(const std::vector<size_t>& order) const;
 
-  // The row of a number; nothing when no row holds it.
-  std::optional<size_t> find(std::string_view number) const;
-
   friend bool operator==(const PlanNumbersGrid& a, const PlanNumbersGrid& b);
 
  private:

@@ -63,7 +63,6 @@ TEST(PlanNumbersGrid, KeepsRowsOfAnyLengthAndMultiple) {
   EXPECT_EQ(grid[1], (PlanNumberRow{"123", "1"}));
   EXPECT_EQ(grid[2], (PlanNumberRow{"国?1", "1"}));
   EXPECT_EQ(grid[3], (PlanNumberRow{"456", "2"}));
-  EXPECT_EQ(grid.find("456"), 3u);
   EXPECT_EQ(grid.reordered({3, 2, 1, 0}),
             (PlanNumbersGrid{{"456", "2"}, {"国?1", "1"}, {"123", "1"}, {"123", "3"}}));
   grid.setAllMultiples("5");
