@@ -401,12 +401,12 @@ class PositionWindows {
     // The figure of every window position (a * 100 + b * 10 + c).
     void box(const std::array<int, 3>& widths, Table& out) {
       const Table& base = alongB(widths[1], widths[2]);
-      for (int j = 0; j < widths[0]; ++j)
+      out = base;
+      for (int j = 1; j < widths[0]; ++j)
         for (int a = 0; a < 10; ++a) {
-          const size_t from = static_cast<size_t>((a + j) % 10) * 100;
-          const size_t to = static_cast<size_t>(a) * 100;
-          for (size_t bc = 0; bc < 100; ++bc)
-            out[to + bc] = j == 0 ? base[from + bc] : join(out[to + bc], base[from + bc]);
+          const std::int32_t* from = base.data() + static_cast<size_t>((a + j) % 10) * 100;
+          std::int32_t* to = out.data() + static_cast<size_t>(a) * 100;
+          for (size_t bc = 0; bc < 100; ++bc) to[bc] = join(to[bc], from[bc]);
         }
     }
 
