@@ -49,6 +49,127 @@ bool isSumRemainder(const CombinationItem& item) {
   return item.kind == ItemKind::SumRemainder || item.kind == ItemKind::ResidueSum;
 }
 
+// The place of the n-th highest set bit (n from 1 to the bits set), found
+// by halves.
+int nthHighestBit(std::uint64_t bits, int n) {
+  int base = 0;
+  for (int width = 32; width >= 1; width /= 2) {
+    const std::uint64_t upper = bits >> width;
+    const int above = std::popcount(upper);
+    if (n <= above) {
+      bits = upper;
+      base += width;
+    } else {
+      n -= above;
+      bits &= (std::uint64_t{1} << width) - 1;
+    }
+  }
+  return base;
+}
+
+// The latest hit of a pattern: the latest draw of any of its values.
+std::int32_t latestHitOf(const detail::ValueSeries& series, const Pattern& pattern) {
+  std::int32_t latest = -1;
+  detail::forEachMemberValue(pattern, [&](int value) {
+    if (value < 0 || value >= series.valueCount) return;
+    const auto v = static_cast<size_t>(value);
+    if (series.counts[v] > 0)
+      latest =
+          std::max(latest, series.postings[static_cast<size_t>(series.postingStart[v + 1] - 1)]);
+  });
+  return latest;
+}
+
+// For T < 1 or a large T the hit counts come first. A pattern with fewer
+// than T hits (every pattern when T < 1) then has its omission sum at once;
+// one with T hits or more has at most draws - T, so its T-th latest hit is
+// only looked for when that bound could still beat the best known. The
+// latest hit, which only breaks ties, is taken for the tied patterns alone.
+Choice chooseByCounts(DrawIndex& index, const CombinationItem& item, const PatternList& patterns,
+                      const detail::ItemMatrix& matrix, const std::vector<bool>& tried,
+                      int omissionCount) {
+  const auto& series = index.seriesFor(item);
+  const std::int64_t draws = index.drawCount();
+  const size_t patternCount = patterns->size();
+  const std::int64_t examined = item.comparesWithPrevious() ? draws - 1 : draws;
+  const bool bySum = comparesOmissionSum(item);
+  const auto counts = detail::hitCounts(series, matrix);
+  auto keyOf = [&](size_t j, std::int64_t omissionSum) {
+    return bySum ? omissionSum : omissionSum * (*patterns)[j].weight;
+  };
+  constexpr std::int64_t kUnknown = std::numeric_limits<std::int64_t>::min();
+  std::vector<std::int64_t> omissionSums(patternCount, kUnknown);
+  std::int64_t bestKey = kUnknown;
+  bool anyExact = false;
+  std::vector<size_t> deepCandidates;
+  for (size_t j = 0; j < patternCount; ++j) {
+    if (!tried[j]) continue;
+    if (omissionCount < 1 || counts[j] < omissionCount) {
+      omissionSums[j] = examined - counts[j];
+      const std::int64_t key = keyOf(j, omissionSums[j]);
+      if (!anyExact || key > bestKey) bestKey = key;
+      anyExact = true;
+    } else {
+      deepCandidates.push_back(j);
+    }
+  }
+  // The T-th latest hit of the patterns whose bound reaches the best key.
+  std::vector<std::int32_t> need(patternCount, 0);
+  std::vector<size_t> deep;
+  std::vector<std::vector<int>> deepMembers;
+  bool scanNeeded = false;
+  const std::int64_t highest = draws - omissionCount;
+  for (const size_t j : deepCandidates) {
+    const std::int64_t bound = std::max(keyOf(j, 0), keyOf(j, highest));
+    if (anyExact && bound < bestKey) continue;
+    const Pattern& pattern = (*patterns)[j];
+    const size_t members = pattern.change ? 1 : pattern.straights.count();
+    // A pattern with few members finds its T-th latest hit cheaper by the
+    // suffix counts per 64 draws than by a scan that meets T of its hits.
+    if (8 * members + 64 < 4 * static_cast<size_t>(omissionCount)) {
+      std::vector<int> values;
+      values.reserve(members);
+      detail::forEachMemberValue(pattern, [&](int value) {
+        if (value >= 0 && value < series.valueCount) values.push_back(value);
+      });
+      deep.push_back(j);
+      deepMembers.push_back(std::move(values));
+    } else {
+      need[j] = omissionCount;
+      scanNeeded = true;
+    }
+  }
+  std::vector<std::int32_t> latest;
+  std::vector<std::int32_t> needed;
+  std::vector<std::int32_t> seen;
+  if (scanNeeded) detail::scanFromLatest(series, matrix, need, latest, needed, seen);
+  for (size_t j = 0; j < patternCount; ++j)
+    if (need[j] == omissionCount && needed[j] >= 0) omissionSums[j] = highest - needed[j];
+  for (size_t d = 0; d < deep.size(); ++d) {
+    const size_t j = deep[d];
+    const std::int32_t at =
+        index.nthLatestHit(series, deepMembers[d], matrix, static_cast<int>(j), omissionCount);
+    omissionSums[j] = highest - at;
+  }
+  bool anyKnown = false;
+  std::int64_t greatest = 0;
+  for (size_t j = 0; j < patternCount; ++j) {
+    if (omissionSums[j] == kUnknown) continue;
+    const std::int64_t key = keyOf(j, omissionSums[j]);
+    if (!anyKnown || key > greatest) greatest = key;
+    anyKnown = true;
+  }
+  Choice best;
+  for (size_t j = 0; j < patternCount; ++j) {
+    if (omissionSums[j] == kUnknown || keyOf(j, omissionSums[j]) != greatest) continue;
+    const std::int32_t at = latestHitOf(series, (*patterns)[j]);
+    const std::int64_t current = at >= 0 ? draws - 1 - at : draws;
+    if (best.pattern < 0 || current > best.currentOmission)
+      best = {static_cast<int>(j), greatest, omissionSums[j], current};
+  }
+  return best;
+}
+
 Choice chooseFromPatterns(DrawIndex& index, const CombinationItem& item,
                           const PatternList& patterns, int omissionCount) {
   const auto& series = index.seriesFor(item);
@@ -65,6 +186,7 @@ Choice chooseFromPatterns(DrawIndex& index, const CombinationItem& item,
   // counts are taken first and a pattern with fewer than T hits is only
   // scanned for its latest hit.
   const bool countsFirst = omissionCount < 1 || omissionCount > kScanToCountLimit;
+  if (countsFirst) return chooseByCounts(index, item, patterns, *matrix, tried, omissionCount);
   const auto counts =
       countsFirst ? detail::hitCounts(series, *matrix) : std::vector<std::int32_t>();
   // A pattern without members (a regrouping of a missing random grouping)
@@ -196,9 +318,8 @@ class PositionWindows {
     std::int64_t omissionSum = 0;
     if (omissionCount_ == 1) {
       // The omission sum is the current omission.
-      latest_.box(widths, latestBox_);
-      best = earliestLatest(positions_);
-      omissionSum = currentOmission(latestBox_[static_cast<size_t>(best)]);
+      best = earliestLatest(positions_, widths);
+      omissionSum = currentOmission(latestHitAt(best, widths));
     } else {
       counts_.box(widths, box_);
       std::int32_t fewest = box_[static_cast<size_t>(positions_.front())];
@@ -212,8 +333,7 @@ class PositionWindows {
         candidates_.clear();
         for (const int position : positions_)
           if (box_[static_cast<size_t>(position)] == fewest) candidates_.push_back(position);
-        latest_.box(widths, latestBox_);
-        best = earliestLatest(candidates_);
+        best = earliestLatest(candidates_, widths);
         omissionSum = draws - fewest;
       } else {
         // Every position has T hits or more: the omission sum is
@@ -232,8 +352,7 @@ class PositionWindows {
           }
           if (needed == deepest) candidates_.push_back(position);
         }
-        latest_.box(widths, latestBox_);
-        best = earliestLatest(candidates_);
+        best = earliestLatest(candidates_, widths);
         omissionSum = static_cast<std::int64_t>(draws) - deepest - omissionCount_;
       }
     }
@@ -259,8 +378,10 @@ class PositionWindows {
   }
 
   // Of positions in ascending order, the first with the earliest latest hit
-  // (none at all counts as earliest); latestBox_ must be filled.
-  int earliestLatest(const std::vector<int>& positions) const {
+  // (none at all counts as earliest).
+  int earliestLatest(const std::vector<int>& positions, const std::array<int, 3>& widths) {
+    if (positions.size() == 1) return positions.front();
+    latest_.box(widths, latestBox_);
     int best = positions.front();
     for (const int position : positions)
       if (latestBox_[static_cast<size_t>(position)] < latestBox_[static_cast<size_t>(best)])
@@ -268,11 +389,27 @@ class PositionWindows {
     return best;
   }
 
+  // The latest hit of one window position.
+  std::int32_t latestHitAt(int position, const std::array<int, 3>& widths) {
+    const std::uint64_t* windowA = index_.window(0, position / 100, widths[0]);
+    const std::uint64_t* windowB = index_.window(1, position / 10 % 10, widths[1]);
+    const std::uint64_t* windowC = index_.window(2, position % 10, widths[2]);
+    for (int w = words_ - 1; w >= 0; --w)
+      if (const std::uint64_t bits = windowA[w] & windowB[w] & windowC[w]; bits != 0)
+        return w * 64 + 63 - std::countl_zero(bits);
+    return -1;
+  }
+
   // Where a window position's counts start in a superblock's cube.
   static int cubeBase(int position) {
-    return (position / 100 * static_cast<int>(kSide) + position / 10 % 10) *
-               static_cast<int>(kSide) +
-           position % 10;
+    static const std::array<int, 1000> bases = [] {
+      std::array<int, 1000> all{};
+      for (int n = 0; n < 1000; ++n)
+        all[static_cast<size_t>(n)] =
+            (n / 100 * static_cast<int>(kSide) + n / 10 % 10) * static_cast<int>(kSide) + n % 10;
+      return all;
+    }();
+    return bases[static_cast<size_t>(position)];
   }
 
   // The lowest superblock that holds the T-th latest hit of any position
@@ -300,19 +437,19 @@ class PositionWindows {
   // The T-th latest hit of a position whose T-th latest hit lies in the
   // given superblock.
   std::int32_t nthLatestHitIn(int block, int position, const std::array<int, 3>& widths) {
-    const std::uint64_t* windowA = index_.window(0, position / 100, widths[0]);
-    const std::uint64_t* windowB = index_.window(1, position / 10 % 10, widths[1]);
-    const std::uint64_t* windowC = index_.window(2, position % 10, widths[2]);
+    const int a = position / 100;
+    const int b = position / 10 % 10;
+    const int c = position % 10;
+    const std::uint64_t* windowA = index_.window(0, a, widths[0]);
+    const std::uint64_t* windowB = index_.window(1, b, widths[1]);
+    const std::uint64_t* windowC = index_.window(2, c, widths[2]);
     std::int32_t seen = boxCount(block + 1, cubeBase(position));
     const int top = std::min(words_ - 1, (block + 1) * kSpan - 1);
     for (int w = top; w >= 0; --w) {
-      std::uint64_t bits = windowA[w] & windowB[w] & windowC[w];
+      const std::uint64_t bits = windowA[w] & windowB[w] & windowC[w];
       const int found = std::popcount(bits);
-      if (seen + found >= omissionCount_) {
-        for (int skip = omissionCount_ - seen - 1; skip > 0; --skip)
-          bits &= ~(std::uint64_t{1} << (63 - std::countl_zero(bits)));
-        return w * 64 + 63 - std::countl_zero(bits);
-      }
+      if (seen + found >= omissionCount_)
+        return w * 64 + nthHighestBit(bits, omissionCount_ - seen);
       seen += found;
     }
     return -1;  // not reached: the superblock holds the T-th latest hit
@@ -401,12 +538,12 @@ class PositionWindows {
     // The figure of every window position (a * 100 + b * 10 + c).
     void box(const std::array<int, 3>& widths, Table& out) {
       const Table& base = alongB(widths[1], widths[2]);
-      for (int j = 0; j < widths[0]; ++j)
+      out = base;
+      for (int j = 1; j < widths[0]; ++j)
         for (int a = 0; a < 10; ++a) {
-          const size_t from = static_cast<size_t>((a + j) % 10) * 100;
-          const size_t to = static_cast<size_t>(a) * 100;
-          for (size_t bc = 0; bc < 100; ++bc)
-            out[to + bc] = j == 0 ? base[from + bc] : join(out[to + bc], base[from + bc]);
+          const std::int32_t* from = base.data() + static_cast<size_t>((a + j) % 10) * 100;
+          std::int32_t* to = out.data() + static_cast<size_t>(a) * 100;
+          for (size_t bc = 0; bc < 100; ++bc) to[bc] = join(to[bc], from[bc]);
         }
     }
 
