@@ -159,6 +159,7 @@ std::shared_ptr<const ItemMatrix> itemMatrixFor(const PatternList& patterns) {
   };
   static std::mutex mutex;
   static std::map<const void*, Entry> cache;
+  static size_t insertsSinceSweep = 0;
   {
     std::lock_guard lock(mutex);
     const auto found = cache.find(patterns.get());
@@ -167,8 +168,14 @@ std::shared_ptr<const ItemMatrix> itemMatrixFor(const PatternList& patterns) {
   }
   auto matrix = build();
   std::lock_guard lock(mutex);
-  // Lists built for one view die with it; their matrices go with them.
-  std::erase_if(cache, [](const auto& entry) { return entry.second.patterns.expired(); });
+  // Lists built for one view die with it; their matrices go with them. A
+  // run adds some 900 lists at once, and a sweep at every one of them walked
+  // the whole cache each time; every sixteenth insert keeps at most sixteen
+  // dead matrices for a while.
+  if (++insertsSinceSweep >= 16) {
+    std::erase_if(cache, [](const auto& entry) { return entry.second.patterns.expired(); });
+    insertsSinceSweep = 0;
+  }
   cache[patterns.get()] = Entry{patterns, matrix};
   return matrix;
 }
