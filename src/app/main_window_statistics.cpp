@@ -121,7 +121,10 @@ void MainWindow::showSelectedItem() {
   const int progressMaximum = progress_->maximum();
   const int progressValue = progress_->value();
   progress_->setValue(0);
-  const std::vector<StatsRowCells> currentRows = statsGrid_.cellTexts();
+  // The view keeps only the order keys (column 8) of the grid's rows; the
+  // rest of them, legends above all, need not be copied.
+  std::vector<StatsRowCells> currentRows(statsGrid_.rowCount());
+  for (size_t i = 0; i < currentRows.size(); ++i) currentRows[i][8] = statsGrid_.row(i).cells[8];
   PaintPacer paint = duringView();
   ItemViewResult result = showItem(folder_, historyModel_->history(), omissionCount, name,
                                    currentRows, [this, &paint](size_t written, size_t total) {
