@@ -341,7 +341,7 @@ class PositionWindows {
         // hit. The superblock that holds it is found by suffix counts; only
         // the positions in the lowest such superblock are looked at draw by
         // draw.
-        const int block = lowestHoldingBlock(widths);
+        const int block = lowestHoldingBlock();
         std::int32_t deepest = std::numeric_limits<std::int32_t>::max();
         candidates_.clear();
         for (const int position : holders_) {
@@ -417,7 +417,7 @@ class PositionWindows {
   // latest hit lies in it, in ascending order. A position is first tested
   // against the best block so far, which settles most of them with one or
   // two suffix counts.
-  int lowestHoldingBlock(const std::array<int, 3>& widths) {
+  int lowestHoldingBlock() {
     if (!cubesBuilt_) buildSuffixCubes();
     int lowest = blocks_;
     holders_.clear();
