@@ -5,9 +5,9 @@
 #include <QString>
 #include <span>
 #include <string>
-#include <string_view>
 
 #include "slips/stats_grid.h"
+#include "view/qt_text.h"
 
 namespace tolvane {
 
@@ -15,10 +15,6 @@ namespace tolvane {
 // the core rows, colours from the core cell styles, centred headings) and the
 // lists of names with check boxes (the check marks live in the core entries).
 // The core changes behind the models' backs, so each has refresh().
-
-inline QString qtText(std::string_view utf8) {
-  return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-}
 
 // Qt::BackgroundRole and Qt::ForegroundRole of a cell from its core style (no
 // brush where the style leaves the colour to the grid); nothing for any other
