@@ -7,8 +7,10 @@
 #include "app/qt_translations.h"
 #include "history/user_program_folder.h"
 #include "program_version.h"
+#include "stats/run_memory.h"
 
 int main(int argc, char** argv) {
+  tolvane::prepareMemoryForStatisticsRuns();
   QApplication application(argc, argv);
   QApplication::setApplicationName(QStringLiteral("3DTolvane"));
   // Ties the window to its menu entry and icon on desktops that ask.

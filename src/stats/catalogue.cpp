@@ -122,7 +122,7 @@ const DigitSetTables& digitSetTables() {
   return *tables;
 }
 
-std::string_view classZeroDigits(DigitClass digitClass) {
+constexpr std::string_view classZeroDigits(DigitClass digitClass) {
   switch (digitClass) {
     case DigitClass::OddEven:
       return "02468";
@@ -158,10 +158,20 @@ std::string_view className(DigitClass digitClass) {
   return {};
 }
 
-int classOf(DigitClass digitClass, int digit) {
-  return classZeroDigits(digitClass).find(static_cast<char>('0' + digit)) == std::string_view::npos
-             ? 1
-             : 0;
+// Class 0 digits as bits: the change series of a run ask for the classes of
+// some ten thousand draws.
+constexpr unsigned classZeroMask(DigitClass digitClass) {
+  unsigned mask = 0;
+  for (const char digit : classZeroDigits(digitClass)) mask |= 1u << (digit - '0');
+  return mask;
+}
+
+constexpr std::array<unsigned, 3> kClassZeroMasks = {classZeroMask(DigitClass::OddEven),
+                                                     classZeroMask(DigitClass::BigSmall),
+                                                     classZeroMask(DigitClass::PrimeComposite)};
+
+constexpr int classOf(DigitClass digitClass, int digit) {
+  return (kClassZeroMasks[static_cast<size_t>(digitClass)] >> digit & 1u) != 0 ? 0 : 1;
 }
 
 std::vector<std::string> digitSets(int size) {
@@ -1008,8 +1018,8 @@ int straightNumberValue(std::string_view straight) {
 }
 
 int changeCode(ItemKind kind, DigitClass digitClass, int previousNumber, int number) {
-  const auto& previous = numberInfos()[static_cast<size_t>(previousNumber)].d;
-  const auto& current = numberInfos()[static_cast<size_t>(number)].d;
+  const int previous[3] = {previousNumber / 100, previousNumber / 10 % 10, previousNumber % 10};
+  const int current[3] = {number / 100, number / 10 % 10, number % 10};
   int code = 0;
   for (size_t p = 0; p < 3; ++p) {
     if (kind == ItemKind::JumpChange) {

@@ -33,6 +33,40 @@ constexpr std::array<ShortPiece, kShortPieces> makeShortPieces() {
 }
 constexpr std::array<ShortPiece, kShortPieces> kShortPieceTable = makeShortPieces();
 
+// What eight draws (one byte of a hit bitset with at least one hit) add to
+// a legend: the misses before their first hit, the pieces after it ready to
+// copy ("2★" for bits 0 and 3), and the misses after their last hit. Dense
+// legends, which make up most of a run's output, then take one lookup and
+// one fixed-size copy per eight draws instead of one store per hit.
+struct BytePieces {
+  char interior[32] = {};
+  std::uint8_t size = 0;
+  std::uint8_t before = 0;
+  std::uint8_t after = 0;
+};
+
+constexpr std::array<BytePieces, 256> makeBytePieces() {
+  std::array<BytePieces, 256> all{};
+  for (unsigned value = 1; value < 256; ++value) {
+    BytePieces& entry = all[value];
+    int previous = -1;
+    for (int bit = 0; bit < 8; ++bit) {
+      if ((value >> bit & 1u) == 0) continue;
+      if (previous < 0) {
+        entry.before = static_cast<std::uint8_t>(bit);
+      } else {
+        const int gap = bit - previous - 1;
+        if (gap > 0) entry.interior[entry.size++] = static_cast<char>('0' + gap);
+        for (const char c : kStar) entry.interior[entry.size++] = c;
+      }
+      previous = bit;
+    }
+    entry.after = static_cast<std::uint8_t>(7 - previous);
+  }
+  return all;
+}
+constexpr std::array<BytePieces, 256> kBytePieceTable = makeBytePieces();
+
 // A run writes some millions of legend pieces, most of them empty or of one
 // or two digits. They go into a scratch buffer kept by the thread (sized for
 // the worst case, never cleared), a short piece and its star as one
@@ -45,8 +79,9 @@ class LegendWriter {
     const std::int64_t misses = std::max<std::int64_t>(drawCount - hits, 0);
     const auto widest =
         static_cast<std::int64_t>(decimalText(std::max<std::int64_t>(drawCount, 1)).size());
-    // Spare bytes for the eight-byte stores at the end.
-    const auto size = static_cast<size_t>(3 * hits + std::min(misses, (hits + 1) * widest) + 8);
+    // Spare bytes for the fixed-size stores at the end.
+    const auto size =
+        static_cast<size_t>(3 * hits + std::min(misses, (hits + 1) * widest) + kSpare);
     thread_local std::unique_ptr<char[]> scratch;
     thread_local size_t scratchSize = 0;
     if (scratchSize < size) {
@@ -70,6 +105,12 @@ class LegendWriter {
     }
   }
 
+  // The pieces of a byte after its first hit.
+  void interior(const BytePieces& pieces) {
+    std::memcpy(at_, pieces.interior, sizeof pieces.interior);
+    at_ += pieces.size;
+  }
+
   void lastPiece(std::int64_t length) {
     if (length > 0) at_ = std::to_chars(at_, end_, length).ptr;
   }
@@ -77,6 +118,7 @@ class LegendWriter {
   std::string finish() { return std::string(begin_, at_); }
 
  private:
+  static constexpr size_t kSpare = sizeof(BytePieces::interior);
   char* begin_ = nullptr;
   char* end_ = nullptr;
   char* at_ = nullptr;
@@ -115,15 +157,27 @@ std::string omissionLegendOfBits(std::span<const std::uint64_t> hitBits, int dra
   std::int64_t hits = 0;
   for (const std::uint64_t word : hitBits) hits += std::popcount(word);
   LegendWriter writer(hits, drawCount);
-  std::int64_t previous = -1;
-  for (size_t w = 0; w < hitBits.size(); ++w) {
-    for (std::uint64_t bits = hitBits[w]; bits != 0; bits &= bits - 1) {
-      const auto position = static_cast<std::int64_t>(w * 64) + std::countr_zero(bits);
-      writer.pieceAndStar(position - previous - 1);
-      previous = position;
+  std::int64_t misses = 0;  // since the latest hit written
+  for (const std::uint64_t word : hitBits) {
+    if (word == 0) {
+      misses += 64;
+      continue;
+    }
+    for (int shift = 0; shift < 64; shift += 8) {
+      const auto value = static_cast<unsigned>(word >> shift) & 0xFFu;
+      if (value == 0) {
+        misses += 8;
+        continue;
+      }
+      const BytePieces& pieces = kBytePieceTable[value];
+      writer.pieceAndStar(misses + pieces.before);
+      writer.interior(pieces);
+      misses = pieces.after;
     }
   }
-  writer.lastPiece(drawCount - previous - 1);
+  // The bits past the last draw are never hits.
+  misses += static_cast<std::int64_t>(drawCount) - static_cast<std::int64_t>(hitBits.size()) * 64;
+  writer.lastPiece(misses);
   return writer.finish();
 }
 

@@ -61,35 +61,27 @@ const ValueSeries& DrawIndex::seriesFor(const CombinationItem& item) {
   return series;
 }
 
-const std::uint64_t* DrawIndex::window(int position, int start, int width) {
+void DrawIndex::buildWindows() {
   const auto words = static_cast<size_t>(words_);
-  auto at = [&](int p, int s, int w) {
-    return ((static_cast<size_t>(p) * 10 + static_cast<size_t>(s)) * 10 +
-            static_cast<size_t>(w - 1)) *
-           words;
-  };
-  if (!windowsBuilt_) {
-    windows_.assign(3 * 10 * 10 * words, 0);
-    // Width 1 holds the draws with that digit; each wider window adds the
-    // next digit round the circle.
-    for (size_t r = 0; r < numbers_.size(); ++r) {
-      if (numbers_[r] < 0) continue;
-      const int digits[3] = {numbers_[r] / 100, numbers_[r] / 10 % 10, numbers_[r] % 10};
-      for (int p = 0; p < 3; ++p)
-        windows_[at(p, digits[p], 1) + r / 64] |= std::uint64_t{1} << (r % 64);
-    }
+  windows_.assign(3 * 10 * 10 * words, 0);
+  // Width 1 holds the draws with that digit; each wider window adds the
+  // next digit round the circle.
+  for (size_t r = 0; r < numbers_.size(); ++r) {
+    if (numbers_[r] < 0) continue;
+    const int digits[3] = {numbers_[r] / 100, numbers_[r] / 10 % 10, numbers_[r] % 10};
     for (int p = 0; p < 3; ++p)
-      for (int w = 2; w <= 10; ++w)
-        for (int s = 0; s < 10; ++s) {
-          const size_t to = at(p, s, w);
-          const size_t from = at(p, s, w - 1);
-          const size_t added = at(p, (s + w - 1) % 10, 1);
-          for (size_t i = 0; i < words; ++i)
-            windows_[to + i] = windows_[from + i] | windows_[added + i];
-        }
-    windowsBuilt_ = true;
+      windows_[windowAt(p, digits[p], 1) + r / 64] |= std::uint64_t{1} << (r % 64);
   }
-  return windows_.data() + at(position, start, width);
+  for (int p = 0; p < 3; ++p)
+    for (int w = 2; w <= 10; ++w)
+      for (int s = 0; s < 10; ++s) {
+        const size_t to = windowAt(p, s, w);
+        const size_t from = windowAt(p, s, w - 1);
+        const size_t added = windowAt(p, (s + w - 1) % 10, 1);
+        for (size_t i = 0; i < words; ++i)
+          windows_[to + i] = windows_[from + i] | windows_[added + i];
+      }
+  windowsBuilt_ = true;
 }
 
 std::int32_t DrawIndex::nthLatestHit(const ValueSeries& series, const std::vector<int>& members,

@@ -41,7 +41,10 @@ class DrawIndex {
   // Bitset over the draws (bit r of word r / 64 for draw r, oldest 0) of
   // draws whose digit at position (0..2) lies in the window of width digits
   // starting at digit start (0..9), wrapping after 9.
-  const std::uint64_t* window(int position, int start, int width);
+  const std::uint64_t* window(int position, int start, int width) {
+    if (!windowsBuilt_) buildWindows();
+    return windows_.data() + windowAt(position, start, width);
+  }
 
   // The position of the n-th latest hit of pattern j of the matrix, whose
   // member values are given, found by suffix counts per 64 draws; the
@@ -66,6 +69,13 @@ class DrawIndex {
   // Per series: [block][value], the draws of that value from block * 64 on.
   std::map<const ValueSeries*, std::vector<std::int32_t>> blockSuffixes_;
   bool windowsBuilt_ = false;
+
+  size_t windowAt(int position, int start, int width) const {
+    return ((static_cast<size_t>(position) * 10 + static_cast<size_t>(start)) * 10 +
+            static_cast<size_t>(width - 1)) *
+           static_cast<size_t>(words_);
+  }
+  void buildWindows();
 };
 
 // For every value of an item's series, the patterns that hold it.

@@ -4,6 +4,7 @@
 #include <bit>
 #include <chrono>
 #include <cstring>
+#include <limits>
 #include <unordered_set>
 
 #include "files/elapsed_text.h"
@@ -48,6 +49,127 @@ bool isSumRemainder(const CombinationItem& item) {
   return item.kind == ItemKind::SumRemainder || item.kind == ItemKind::ResidueSum;
 }
 
+// The place of the n-th highest set bit (n from 1 to the bits set), found
+// by halves.
+int nthHighestBit(std::uint64_t bits, int n) {
+  int base = 0;
+  for (int width = 32; width >= 1; width /= 2) {
+    const std::uint64_t upper = bits >> width;
+    const int above = std::popcount(upper);
+    if (n <= above) {
+      bits = upper;
+      base += width;
+    } else {
+      n -= above;
+      bits &= (std::uint64_t{1} << width) - 1;
+    }
+  }
+  return base;
+}
+
+// The latest hit of a pattern: the latest draw of any of its values.
+std::int32_t latestHitOf(const detail::ValueSeries& series, const Pattern& pattern) {
+  std::int32_t latest = -1;
+  detail::forEachMemberValue(pattern, [&](int value) {
+    if (value < 0 || value >= series.valueCount) return;
+    const auto v = static_cast<size_t>(value);
+    if (series.counts[v] > 0)
+      latest =
+          std::max(latest, series.postings[static_cast<size_t>(series.postingStart[v + 1] - 1)]);
+  });
+  return latest;
+}
+
+// For T < 1 or a large T the hit counts come first. A pattern with fewer
+// than T hits (every pattern when T < 1) then has its omission sum at once;
+// one with T hits or more has at most draws - T, so its T-th latest hit is
+// only looked for when that bound could still beat the best known. The
+// latest hit, which only breaks ties, is taken for the tied patterns alone.
+Choice chooseByCounts(DrawIndex& index, const CombinationItem& item, const PatternList& patterns,
+                      const detail::ItemMatrix& matrix, const std::vector<bool>& tried,
+                      int omissionCount) {
+  const auto& series = index.seriesFor(item);
+  const std::int64_t draws = index.drawCount();
+  const size_t patternCount = patterns->size();
+  const std::int64_t examined = item.comparesWithPrevious() ? draws - 1 : draws;
+  const bool bySum = comparesOmissionSum(item);
+  const auto counts = detail::hitCounts(series, matrix);
+  auto keyOf = [&](size_t j, std::int64_t omissionSum) {
+    return bySum ? omissionSum : omissionSum * (*patterns)[j].weight;
+  };
+  constexpr std::int64_t kUnknown = std::numeric_limits<std::int64_t>::min();
+  std::vector<std::int64_t> omissionSums(patternCount, kUnknown);
+  std::int64_t bestKey = kUnknown;
+  bool anyExact = false;
+  std::vector<size_t> deepCandidates;
+  for (size_t j = 0; j < patternCount; ++j) {
+    if (!tried[j]) continue;
+    if (omissionCount < 1 || counts[j] < omissionCount) {
+      omissionSums[j] = examined - counts[j];
+      const std::int64_t key = keyOf(j, omissionSums[j]);
+      if (!anyExact || key > bestKey) bestKey = key;
+      anyExact = true;
+    } else {
+      deepCandidates.push_back(j);
+    }
+  }
+  // The T-th latest hit of the patterns whose bound reaches the best key.
+  std::vector<std::int32_t> need(patternCount, 0);
+  std::vector<size_t> deep;
+  std::vector<std::vector<int>> deepMembers;
+  bool scanNeeded = false;
+  const std::int64_t highest = draws - omissionCount;
+  for (const size_t j : deepCandidates) {
+    const std::int64_t bound = std::max(keyOf(j, 0), keyOf(j, highest));
+    if (anyExact && bound < bestKey) continue;
+    const Pattern& pattern = (*patterns)[j];
+    const size_t members = pattern.change ? 1 : pattern.straights.count();
+    // A pattern with few members finds its T-th latest hit cheaper by the
+    // suffix counts per 64 draws than by a scan that meets T of its hits.
+    if (8 * members + 64 < 4 * static_cast<size_t>(omissionCount)) {
+      std::vector<int> values;
+      values.reserve(members);
+      detail::forEachMemberValue(pattern, [&](int value) {
+        if (value >= 0 && value < series.valueCount) values.push_back(value);
+      });
+      deep.push_back(j);
+      deepMembers.push_back(std::move(values));
+    } else {
+      need[j] = omissionCount;
+      scanNeeded = true;
+    }
+  }
+  std::vector<std::int32_t> latest;
+  std::vector<std::int32_t> needed;
+  std::vector<std::int32_t> seen;
+  if (scanNeeded) detail::scanFromLatest(series, matrix, need, latest, needed, seen);
+  for (size_t j = 0; j < patternCount; ++j)
+    if (need[j] == omissionCount && needed[j] >= 0) omissionSums[j] = highest - needed[j];
+  for (size_t d = 0; d < deep.size(); ++d) {
+    const size_t j = deep[d];
+    const std::int32_t at =
+        index.nthLatestHit(series, deepMembers[d], matrix, static_cast<int>(j), omissionCount);
+    omissionSums[j] = highest - at;
+  }
+  bool anyKnown = false;
+  std::int64_t greatest = 0;
+  for (size_t j = 0; j < patternCount; ++j) {
+    if (omissionSums[j] == kUnknown) continue;
+    const std::int64_t key = keyOf(j, omissionSums[j]);
+    if (!anyKnown || key > greatest) greatest = key;
+    anyKnown = true;
+  }
+  Choice best;
+  for (size_t j = 0; j < patternCount; ++j) {
+    if (omissionSums[j] == kUnknown || keyOf(j, omissionSums[j]) != greatest) continue;
+    const std::int32_t at = latestHitOf(series, (*patterns)[j]);
+    const std::int64_t current = at >= 0 ? draws - 1 - at : draws;
+    if (best.pattern < 0 || current > best.currentOmission)
+      best = {static_cast<int>(j), greatest, omissionSums[j], current};
+  }
+  return best;
+}
+
 Choice chooseFromPatterns(DrawIndex& index, const CombinationItem& item,
                           const PatternList& patterns, int omissionCount) {
   const auto& series = index.seriesFor(item);
@@ -64,6 +186,7 @@ Choice chooseFromPatterns(DrawIndex& index, const CombinationItem& item,
   // counts are taken first and a pattern with fewer than T hits is only
   // scanned for its latest hit.
   const bool countsFirst = omissionCount < 1 || omissionCount > kScanToCountLimit;
+  if (countsFirst) return chooseByCounts(index, item, patterns, *matrix, tried, omissionCount);
   const auto counts =
       countsFirst ? detail::hitCounts(series, *matrix) : std::vector<std::int32_t>();
   // A pattern without members (a regrouping of a missing random grouping)
@@ -176,93 +299,69 @@ class PositionWindows {
     const int k = widths[0];
     const int l = widths[1];
     const int m = widths[2];
+    // A full-width window has one start only.
     const int startsA = k == 10 ? 1 : 10;
     const int startsB = l == 10 ? 1 : 10;
     const int startsC = m == 10 ? 1 : 10;
-    // For T = 1 the omission sum is the current omission, which the latest
-    // hit per window position gives without a look at the draws' bitsets.
-    const bool needCounts = omissionCount_ != 1;
-    if (needCounts) {
-      counts_.box(widths, box_);
+    positions_.clear();
+    for (int a = 0; a < startsA; ++a)
+      for (int b = 0; b < startsB; ++b)
+        for (int c = 0; c < startsC; ++c) positions_.push_back((a * 10 + b) * 10 + c);
+    cornerA_ = static_cast<int>(kSide * kSide) * k;
+    cornerB_ = static_cast<int>(kSide) * l;
+    cornerC_ = m;
+
+    // Every position of an item has the same weight, so the best has the
+    // greatest omission sum, then the greatest current omission (the
+    // earliest latest hit), then the lowest index.
+    int best = -1;
+    std::int64_t omissionSum = 0;
+    if (omissionCount_ == 1) {
+      // The omission sum is the current omission.
+      best = earliestLatest(positions_, widths);
+      omissionSum = currentOmission(latestHitAt(best, widths));
     } else {
-      latest_.box(widths, box_);
-    }
-    const std::int64_t weight = static_cast<std::int64_t>(k) * l * m;
-    Choice best;
-    std::array<const std::uint64_t*, 10> windowsC{};
-    for (int c = 0; c < startsC; ++c) windowsC[static_cast<size_t>(c)] = index_.window(2, c, m);
-    for (int a = 0; a < startsA; ++a) {
-      const std::uint64_t* windowA = index_.window(0, a, k);
-      for (int b = 0; b < startsB; ++b) {
-        const std::uint64_t* windowB = index_.window(1, b, l);
-        for (int c = 0; c < startsC; ++c) {
-          const std::uint64_t* windowC = windowsC[static_cast<size_t>(c)];
-          const std::int32_t figure = box_[static_cast<size_t>((a * 10 + b) * 10 + c)];
-          if (!needCounts) {
-            const std::int64_t current = figure < 0 ? draws : draws - 1 - figure;
-            offer(best, (a * 10 + b) * 10 + c, current * weight, current, current);
-            continue;
+      counts_.box(widths, box_);
+      std::int32_t fewest = box_[static_cast<size_t>(positions_.front())];
+      for (const int position : positions_)
+        fewest = std::min(fewest, box_[static_cast<size_t>(position)]);
+      if (omissionCount_ < 1 || fewest < omissionCount_) {
+        // The omission sum is draws - hits for a position with fewer than T
+        // hits (and for every position when T < 1); it is never smaller
+        // than draws - T + 1, while a position with T hits or more has at
+        // most draws - T. So the fewest hits win.
+        candidates_.clear();
+        for (const int position : positions_)
+          if (box_[static_cast<size_t>(position)] == fewest) candidates_.push_back(position);
+        best = earliestLatest(candidates_, widths);
+        omissionSum = draws - fewest;
+      } else {
+        // Every position has T hits or more: the omission sum is
+        // draws - (T-th latest hit) - T, greatest for the deepest T-th latest
+        // hit. The superblock that holds it is found by suffix counts; only
+        // the positions in the lowest such superblock are looked at draw by
+        // draw.
+        const int block = lowestHoldingBlock(widths);
+        std::int32_t deepest = std::numeric_limits<std::int32_t>::max();
+        candidates_.clear();
+        for (const int position : holders_) {
+          const std::int32_t needed = nthLatestHitIn(block, position, widths);
+          if (needed < deepest) {
+            deepest = needed;
+            candidates_.clear();
           }
-          const std::int32_t count = figure;
-          // Hits to find from the latest draw: the T-th when there are that
-          // many, else only the latest for the current omission.
-          std::int32_t need = 1;
-          if (needCounts) {
-            need = omissionCount_ >= 1 && count >= omissionCount_ ? omissionCount_
-                                                                  : (count > 0 ? 1 : 0);
-          }
-          std::int32_t latest = -1;
-          std::int32_t needed = -1;
-          std::int32_t seen = 0;
-          int top = words_ - 1;  // the scan for the need-th hit starts here
-          // A deep need-th hit (a large T on a narrow window) is found by the
-          // superblock counts first, so that only its superblock is scanned.
-          if (need > 1 && static_cast<std::int64_t>(need) * words_ > 2 * kSpan * count) {
-            for (int w = words_ - 1; w >= 0; --w) {
-              const std::uint64_t bits = windowA[w] & windowB[w] & windowC[w];
-              if (bits != 0) {
-                latest = w * 64 + 63 - std::countl_zero(bits);
-                break;
-              }
-            }
-            const int block = deepestBlockHolding(need, {a, b, c}, widths);
-            seen = boxCount(block + 1, {a, b, c}, widths);
-            top = std::min(words_ - 1, (block + 1) * kSpan - 1);
-          }
-          for (int w = top; w >= 0 && need > 0; --w) {
-            std::uint64_t bits = windowA[w] & windowB[w] & windowC[w];
-            if (bits == 0) continue;
-            const int found = std::popcount(bits);
-            if (latest < 0) latest = w * 64 + 63 - std::countl_zero(bits);
-            if (seen + found >= need) {
-              for (int skip = need - seen - 1; skip > 0; --skip)
-                bits &= ~(std::uint64_t{1} << (63 - std::countl_zero(bits)));
-              needed = w * 64 + 63 - std::countl_zero(bits);
-              seen = need;
-              break;
-            }
-            seen += found;
-          }
-          std::int64_t omissionSum = 0;
-          if (needCounts) {
-            omissionSum = need == omissionCount_ && omissionCount_ >= 1
-                              ? draws - needed - omissionCount_
-                              : draws - count;
-          } else {
-            // T = 1: the omission sum is the current omission.
-            omissionSum = latest < 0 ? draws : draws - 1 - latest;
-          }
-          const std::int64_t current = latest < 0 ? draws : draws - 1 - latest;
-          offer(best, (a * 10 + b) * 10 + c, omissionSum * weight, omissionSum, current);
+          if (needed == deepest) candidates_.push_back(position);
         }
+        best = earliestLatest(candidates_, widths);
+        omissionSum = static_cast<std::int64_t>(draws) - deepest - omissionCount_;
       }
     }
     Result result;
-    const int a = best.pattern / 100;
-    const int b = best.pattern / 10 % 10;
-    const int c = best.pattern % 10;
+    const int a = best / 100;
+    const int b = best / 10 % 10;
+    const int c = best % 10;
     result.starts = {a + 1, b + 1, c + 1};
-    result.omissionSum = best.omissionSum;
+    result.omissionSum = omissionSum;
     const std::uint64_t* windowA = index_.window(0, a, k);
     const std::uint64_t* windowB = index_.window(1, b, l);
     const std::uint64_t* windowC = index_.window(2, c, m);
@@ -273,8 +372,92 @@ class PositionWindows {
   }
 
  private:
+  std::int64_t currentOmission(std::int32_t latest) const {
+    const int draws = index_.drawCount();
+    return latest < 0 ? draws : draws - 1 - latest;
+  }
+
+  // Of positions in ascending order, the first with the earliest latest hit
+  // (none at all counts as earliest).
+  int earliestLatest(const std::vector<int>& positions, const std::array<int, 3>& widths) {
+    if (positions.size() == 1) return positions.front();
+    latest_.box(widths, latestBox_);
+    int best = positions.front();
+    for (const int position : positions)
+      if (latestBox_[static_cast<size_t>(position)] < latestBox_[static_cast<size_t>(best)])
+        best = position;
+    return best;
+  }
+
+  // The latest hit of one window position.
+  std::int32_t latestHitAt(int position, const std::array<int, 3>& widths) {
+    const std::uint64_t* windowA = index_.window(0, position / 100, widths[0]);
+    const std::uint64_t* windowB = index_.window(1, position / 10 % 10, widths[1]);
+    const std::uint64_t* windowC = index_.window(2, position % 10, widths[2]);
+    for (int w = words_ - 1; w >= 0; --w)
+      if (const std::uint64_t bits = windowA[w] & windowB[w] & windowC[w]; bits != 0)
+        return w * 64 + 63 - std::countl_zero(bits);
+    return -1;
+  }
+
+  // Where a window position's counts start in a superblock's cube.
+  static int cubeBase(int position) {
+    static const std::array<int, 1000> bases = [] {
+      std::array<int, 1000> all{};
+      for (int n = 0; n < 1000; ++n)
+        all[static_cast<size_t>(n)] =
+            (n / 100 * static_cast<int>(kSide) + n / 10 % 10) * static_cast<int>(kSide) + n % 10;
+      return all;
+    }();
+    return bases[static_cast<size_t>(position)];
+  }
+
+  // The lowest superblock that holds the T-th latest hit of any position
+  // (every position has T hits); holders_ gets the positions whose T-th
+  // latest hit lies in it, in ascending order. A position is first tested
+  // against the best block so far, which settles most of them with one or
+  // two suffix counts.
+  int lowestHoldingBlock(const std::array<int, 3>& widths) {
+    if (!cubesBuilt_) buildSuffixCubes();
+    int lowest = blocks_;
+    holders_.clear();
+    for (const int position : positions_) {
+      const int base = cubeBase(position);
+      if (lowest < blocks_ && boxCount(lowest + 1, base) >= omissionCount_) continue;
+      if (lowest < blocks_ && boxCount(lowest, base) >= omissionCount_) {
+        holders_.push_back(position);
+        continue;
+      }
+      lowest = deepestBlockHolding(omissionCount_, base, lowest);
+      holders_.assign(1, position);
+    }
+    return lowest;
+  }
+
+  // The T-th latest hit of a position whose T-th latest hit lies in the
+  // given superblock.
+  std::int32_t nthLatestHitIn(int block, int position, const std::array<int, 3>& widths) {
+    const int a = position / 100;
+    const int b = position / 10 % 10;
+    const int c = position % 10;
+    const std::uint64_t* windowA = index_.window(0, a, widths[0]);
+    const std::uint64_t* windowB = index_.window(1, b, widths[1]);
+    const std::uint64_t* windowC = index_.window(2, c, widths[2]);
+    std::int32_t seen = boxCount(block + 1, cubeBase(position));
+    const int top = std::min(words_ - 1, (block + 1) * kSpan - 1);
+    for (int w = top; w >= 0; --w) {
+      const std::uint64_t bits = windowA[w] & windowB[w] & windowC[w];
+      const int found = std::popcount(bits);
+      if (seen + found >= omissionCount_)
+        return w * 64 + nthHighestBit(bits, omissionCount_ - seen);
+      seen += found;
+    }
+    return -1;  // not reached: the superblock holds the T-th latest hit
+  }
+
+ private:
   // Words of draws per superblock of the suffix counts.
-  static constexpr int kSpan = 8;
+  static constexpr int kSpan = 4;
   static constexpr size_t kSide = 21;  // the digit circle twice, and a zero edge
   static constexpr size_t kCube = kSide * kSide * kSide;
 
@@ -305,33 +488,25 @@ class PositionWindows {
     cubesBuilt_ = true;
   }
 
-  // Hits of the window position starting at digits starts (0..9) in the
-  // draws of superblock s and later.
-  std::int32_t boxCount(int s, const std::array<int, 3>& starts, const std::array<int, 3>& widths) {
-    if (!cubesBuilt_) buildSuffixCubes();
+  // Hits of a window position (its cube base) of the current widths in the
+  // draws of superblock s and later: eight corners of the box.
+  std::int32_t boxCount(int s, int base) const {
     if (s >= blocks_) return 0;
-    const std::int32_t* p = cubes_.data() + static_cast<size_t>(s) * kCube;
-    const auto i0 = static_cast<size_t>(starts[0]);
-    const auto j0 = static_cast<size_t>(starts[1]);
-    const auto k0 = static_cast<size_t>(starts[2]);
-    const size_t i1 = i0 + static_cast<size_t>(widths[0]);
-    const size_t j1 = j0 + static_cast<size_t>(widths[1]);
-    const size_t k1 = k0 + static_cast<size_t>(widths[2]);
-    auto at = [p](size_t i, size_t j, size_t k) { return p[(i * kSide + j) * kSide + k]; };
-    return at(i1, j1, k1) - at(i0, j1, k1) - at(i1, j0, k1) - at(i1, j1, k0) + at(i0, j0, k1) +
-           at(i0, j1, k0) + at(i1, j0, k0) - at(i0, j0, k0);
+    const std::int32_t* p = cubes_.data() + static_cast<size_t>(s) * kCube + base;
+    const int a = cornerA_;
+    const int b = cornerB_;
+    const int c = cornerC_;
+    return p[a + b + c] - p[b + c] - p[a + c] - p[a + b] + p[c] + p[b] + p[a] - p[0];
   }
 
-  // The last superblock whose suffix still holds need hits (the first
-  // always does when the pattern has that many).
-  int deepestBlockHolding(std::int32_t need, const std::array<int, 3>& starts,
-                          const std::array<int, 3>& widths) {
-    if (!cubesBuilt_) buildSuffixCubes();
-    int low = 0;         // holds
-    int high = blocks_;  // holds nothing
+  // The last superblock below limit whose suffix still holds need hits
+  // (the first always does when the position has that many).
+  int deepestBlockHolding(std::int32_t need, int base, int limit) const {
+    int low = 0;       // holds
+    int high = limit;  // holds too few
     while (high - low > 1) {
       const int middle = (low + high) / 2;
-      if (boxCount(middle, starts, widths) >= need) {
+      if (boxCount(middle, base) >= need) {
         low = middle;
       } else {
         high = middle;
@@ -342,6 +517,10 @@ class PositionWindows {
 
   std::vector<std::int32_t> cubes_;
   int blocks_ = 0;
+  // Corner offsets in the cube of the current item's widths.
+  int cornerA_ = 0;
+  int cornerB_ = 0;
+  int cornerC_ = 0;
   bool cubesBuilt_ = false;
 
   // A figure of every window position from a figure per straight number,
@@ -359,12 +538,12 @@ class PositionWindows {
     // The figure of every window position (a * 100 + b * 10 + c).
     void box(const std::array<int, 3>& widths, Table& out) {
       const Table& base = alongB(widths[1], widths[2]);
-      for (int j = 0; j < widths[0]; ++j)
+      out = base;
+      for (int j = 1; j < widths[0]; ++j)
         for (int a = 0; a < 10; ++a) {
-          const size_t from = static_cast<size_t>((a + j) % 10) * 100;
-          const size_t to = static_cast<size_t>(a) * 100;
-          for (size_t bc = 0; bc < 100; ++bc)
-            out[to + bc] = j == 0 ? base[from + bc] : join(out[to + bc], base[from + bc]);
+          const std::int32_t* from = base.data() + static_cast<size_t>((a + j) % 10) * 100;
+          std::int32_t* to = out.data() + static_cast<size_t>(a) * 100;
+          for (size_t bc = 0; bc < 100; ++bc) to[bc] = join(to[bc], from[bc]);
         }
     }
 
@@ -417,6 +596,10 @@ class PositionWindows {
   BoxTables<false> counts_;
   BoxTables<true> latest_;
   Table box_{};
+  Table latestBox_{};
+  std::vector<int> positions_;
+  std::vector<int> candidates_;
+  std::vector<int> holders_;
 };
 
 std::string orderKey(size_t value) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "files/gbk_text.h"
 #include "files/ini_store.h"
 #include "stats/item_view.h"
@@ -38,6 +40,27 @@ TEST(OmissionLegend, CutsTheHitStringAtEveryHit) {
       {{}, 10, "10"},        {{9}, 10, "9★"}, {{}, 0, ""},
   };
   for (const auto& c : cases) EXPECT_EQ(omissionLegend(c.hits, c.draws), c.legend);
+}
+
+// The bitset form is written eight draws at a time; it must agree with the
+// hit-by-hit form for every density, every length (not only whole words) and
+// gaps of one, two and more digits.
+TEST(OmissionLegend, BitsetFormAgreesWithPositions) {
+  std::mt19937_64 generator(11);
+  for (const int draws : {0, 1, 7, 8, 63, 64, 65, 130, 1000, 4099}) {
+    for (const double density : {0.0, 0.003, 0.05, 0.3, 0.5, 0.9, 1.0}) {
+      std::bernoulli_distribution hit(density);
+      std::vector<std::int32_t> positions;
+      std::vector<std::uint64_t> bits(static_cast<size_t>((draws + 63) / 64), 0);
+      for (int r = 0; r < draws; ++r) {
+        if (!hit(generator)) continue;
+        positions.push_back(r);
+        bits[static_cast<size_t>(r / 64)] |= std::uint64_t{1} << (r % 64);
+      }
+      EXPECT_EQ(omissionLegendOfBits(bits, draws), omissionLegend(positions, draws))
+          << draws << " draws, density " << density;
+    }
+  }
 }
 
 TEST(StatisticsRun, FirstRowOfATenDrawHistoryWithoutTriples) {

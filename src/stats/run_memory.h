@@ -1,0 +1,15 @@
+#pragma once
+
+namespace tolvane {
+
+// A statistics run touches some fifty megabytes (pattern tables, matrices,
+// legends, the all-patterns file) within a fraction of a second, and on many
+// machines the page faults for that memory cost more than the run itself.
+// Called once at the start of a program, before its first run: big blocks
+// come from the heap and stay there for the next run instead of being
+// mapped and unmapped each time, and the heap is grown in one large step
+// that the system may back with huge pages. Does nothing under a
+// sanitizer, whose allocator has rules of its own.
+void prepareMemoryForStatisticsRuns();
+
+}  // namespace tolvane
