@@ -2,6 +2,8 @@
 
 #include <QMouseEvent>
 
+#include "app/main_window.h"
+
 namespace tolvane {
 
 FloatingPanel::FloatingPanel(QWidget* parent, CloseOn closeOn)
@@ -42,6 +44,19 @@ void FloatingPanel::closeByMouse() {
   QWidget* target = moved_ != nullptr ? moved_ : this;
   target->hide();
   emit closedByMouse();
+}
+
+FloatingPanel* createColouredPanel(MainWindow& window, const QString& objectName,
+                                   const QString& background, int left, int top, int width,
+                                   int height) {
+  auto* panel = new FloatingPanel(window.clientArea());
+  panel->setObjectName(objectName);
+  panel->setStyleSheet(
+      QStringLiteral("QFrame#%1 { background-color: %2; }").arg(objectName, background));
+  panel->setFrameShape(QFrame::NoFrame);
+  window.placeTwips(panel, left, top, width, height);
+  panel->hide();
+  return panel;
 }
 
 }  // namespace tolvane

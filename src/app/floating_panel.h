@@ -47,4 +47,13 @@ class FloatingPanel : public QFrame {
   bool grabbed_ = false;
 };
 
+class MainWindow;
+
+// A hidden panel of the window's client area at its designed place (in
+// twips), with no frame and its own background in the colour given (by a
+// style sheet that names only the panel, so its children keep their look).
+FloatingPanel* createColouredPanel(MainWindow& window, const QString& objectName,
+                                   const QString& background, int left, int top, int width,
+                                   int height);
+
 }  // namespace tolvane

@@ -128,6 +128,9 @@ class MainWindow : public QMainWindow {
   // Gives a control its designed tool tip; the tips switch "关闭功能提示"
   // empties every tip given this way.
   void setDesignedTip(QWidget* widget, const QString& tip);
+  // Places a control of the client area at its designed place in twips
+  // (tops count from the top of the tool bar).
+  void placeTwips(QWidget* widget, int left, int top, int width, int height);
 
   // Controls a feature works on.
   FrozenColumnTableView* historyView() const { return history_; }  // CPhistory
@@ -184,7 +187,6 @@ class MainWindow : public QMainWindow {
   // Creates the window's features (each in its own files) and lets them set
   // their command handlers; one line a feature.
   void installFeatures();
-  void buildParameterPanel();
   void buildFloatingPanels();
   void buildStatusBar();
   void buildMenus();
@@ -213,7 +215,6 @@ class MainWindow : public QMainWindow {
   void onTrayActivated(QSystemTrayIcon::ActivationReason reason);
   void popUpContextMenu(const QPoint& globalPos);
 
-  void placeTwips(QWidget* widget, int left, int top, int width, int height);
   QPoint panelPositionTwips(const QWidget* panel) const;
   void movePanelTwips(QWidget* panel, int left, int top);
   void refreshCommandStates();

@@ -143,7 +143,7 @@ void MainWindow::layoutWindow() {
   if (layout.statsWidth) stats_->resize(px(*layout.statsWidth), stats_->height());
   stats_->setHorizontalScrollBarPolicy(layout.statsBothScrollBars ? Qt::ScrollBarAlwaysOn
                                                                   : Qt::ScrollBarAlwaysOff);
-  stats_->setColumnWidth(7, px(layout.legendColumnWidth));
+  stats_->setColumnWidth(static_cast<int>(kStatsLegendColumn), px(layout.legendColumnWidth));
   slipList_->move(px(layout.slipListLeft), slipList_->y());
   slipViewer_->move(px(layout.viewerLeft), slipViewer_->y());
   if (layout.viewerHeight) slipViewer_->resize(slipViewer_->width(), px(*layout.viewerHeight));

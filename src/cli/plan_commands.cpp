@@ -59,12 +59,13 @@ struct PlanArguments {
   }
 };
 
-// Parses against the options and switches a subcommand allows; a problem
-// text on failure.
-std::optional<std::string> parseArguments(const std::vector<std::string>& arguments,
-                                          const std::vector<std::string>& valueOptions,
-                                          const std::vector<std::string>& flagOptions,
-                                          PlanArguments& parsed) {
+// Parses a subcommand's arguments against the options and switches it
+// allows. Nothing when they do not parse: the usage error has been told.
+std::optional<PlanArguments> parsePlanArguments(CommandContext& context,
+                                                const std::vector<std::string>& valueOptions,
+                                                const std::vector<std::string>& flagOptions) {
+  PlanArguments parsed;
+  const std::vector<std::string>& arguments = context.arguments;
   for (size_t i = 1; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
     if (argument.rfind("--", 0) != 0) {
@@ -76,20 +77,29 @@ std::optional<std::string> parseArguments(const std::vector<std::string>& argume
       continue;
     }
     if (std::find(valueOptions.begin(), valueOptions.end(), argument) == valueOptions.end()) {
-      return "unknown option " + argument;
+      usageError(context, "plan", "unknown option " + argument);
+      return std::nullopt;
     }
-    if (i + 1 >= arguments.size()) return "option " + argument + " needs a value";
+    if (i + 1 >= arguments.size()) {
+      usageError(context, "plan", "option " + argument + " needs a value");
+      return std::nullopt;
+    }
     parsed.options[argument] = arguments[++i];
   }
-  return std::nullopt;
+  return parsed;
 }
 
-// Today and the latest draw, which decide the past rows of a plan.
+// Today (--today, else the computer's date) and the latest draw, which decide
+// the past rows of a plan. Nothing for a --today that is no date: the usage
+// error has been told.
 std::optional<PlanClock> planClock(CommandContext& context, const PlanArguments& arguments) {
   PlanClock clock{localToday(), {}};
   if (const auto today = arguments.options.find("--today"); today != arguments.options.end()) {
     const auto date = parseTodayOption(today->second);
-    if (!date) return std::nullopt;
+    if (!date) {
+      usageError(context, "plan", "--today needs a date as YYYY-MM-DD");
+      return std::nullopt;
+    }
     clock.today = *date;
   }
   const DrawHistory history = loadHistoryFile(context.folder.historyFile());
@@ -125,21 +135,20 @@ void selectPlan(PlanPanel& panel, const std::string& name) {
 }
 
 int runMake(CommandContext& context) {
-  PlanArguments arguments;
-  const std::vector<std::string> valueOptions = {
-      "--bets",        "--price",       "--prize",      "--issues",    "--first-multiple", "--step",
-      "--first-issue", "--return-rate", "--net-profit", "--per-issue", "--today"};
-  if (const auto problem = parseArguments(context.arguments, valueOptions,
-                                          {"--no-return-rate", "--append"}, arguments)) {
-    return usageError(context, "plan", *problem);
-  }
+  const auto parsed = parsePlanArguments(
+      context,
+      {"--bets", "--price", "--prize", "--issues", "--first-multiple", "--step", "--first-issue",
+       "--return-rate", "--net-profit", "--per-issue", "--today"},
+      {"--no-return-rate", "--append"});
+  if (!parsed) return kExitUsage;
+  const PlanArguments& arguments = *parsed;
   if (arguments.positional.size() != 1)
     return usageError(context, "plan", "plan make takes one SLIP");
   if (arguments.options.count("--return-rate") && arguments.has("--no-return-rate")) {
     return usageError(context, "plan", "--return-rate and --no-return-rate exclude each other");
   }
   const auto clock = planClock(context, arguments);
-  if (!clock) return usageError(context, "plan", "--today needs a date as YYYY-MM-DD");
+  if (!clock) return kExitUsage;
 
   const std::string& slipName = arguments.positional.front();
   if (!isSafeSlipName(slipName)) {
@@ -199,14 +208,13 @@ int runList(CommandContext& context) {
 }
 
 int runShow(CommandContext& context) {
-  PlanArguments arguments;
-  if (const auto problem = parseArguments(context.arguments, {"--today"}, {}, arguments)) {
-    return usageError(context, "plan", *problem);
-  }
+  const auto parsed = parsePlanArguments(context, {"--today"}, {});
+  if (!parsed) return kExitUsage;
+  const PlanArguments& arguments = *parsed;
   if (arguments.positional.size() != 1)
     return usageError(context, "plan", "plan show takes one NAME");
   const auto clock = planClock(context, arguments);
-  if (!clock) return usageError(context, "plan", "--today needs a date as YYYY-MM-DD");
+  if (!clock) return kExitUsage;
   PlanPanel panel;
   const std::string& name = arguments.positional.front();
   if (const auto problem = listPlans(context, panel, {name})) return refuse(context, *problem);
@@ -241,12 +249,11 @@ int writeAndPrintOrder(CommandContext& context, const PlanOrder& order) {
 }
 
 int runOrder(CommandContext& context) {
-  PlanArguments arguments;
-  if (const auto problem = parseArguments(context.arguments, {"--today"}, {"--all"}, arguments)) {
-    return usageError(context, "plan", *problem);
-  }
+  const auto parsed = parsePlanArguments(context, {"--today"}, {"--all"});
+  if (!parsed) return kExitUsage;
+  const PlanArguments& arguments = *parsed;
   const auto clock = planClock(context, arguments);
-  if (!clock) return usageError(context, "plan", "--today needs a date as YYYY-MM-DD");
+  if (!clock) return kExitUsage;
   if (!createDataFolders(context)) return kExitFailure;
   PlanPanel panel;
   if (arguments.has("--all")) {
@@ -304,11 +311,9 @@ std::optional<size_t> rowArgument(const std::string& text) {
 // The double-click edits of the plan table: the issues or the dates from a
 // row on, renumbered as in the window and stored.
 int runEdit(CommandContext& context) {
-  PlanArguments arguments;
-  if (const auto problem =
-          parseArguments(context.arguments, {"--issue", "--date", "--today"}, {}, arguments)) {
-    return usageError(context, "plan", *problem);
-  }
+  const auto parsed = parsePlanArguments(context, {"--issue", "--date", "--today"}, {});
+  if (!parsed) return kExitUsage;
+  const PlanArguments& arguments = *parsed;
   if (arguments.positional.size() != 2) {
     return usageError(context, "plan", "plan edit takes one NAME and one ROW");
   }
@@ -321,7 +326,7 @@ int runEdit(CommandContext& context) {
     return usageError(context, "plan", "ROW is a data row of the plan, counting from 1");
   }
   const auto clock = planClock(context, arguments);
-  if (!clock) return usageError(context, "plan", "--today needs a date as YYYY-MM-DD");
+  if (!clock) return kExitUsage;
 
   PlanPanel panel;
   const std::string& name = arguments.positional.front();
@@ -332,7 +337,7 @@ int runEdit(CommandContext& context) {
     return refuse(context, "the plan " + name + " has " + std::to_string(panel.table.rowCount()) +
                                " rows, not " + std::to_string(*row));
   }
-  const std::string& answer = arguments.options[issue ? "--issue" : "--date"];
+  const std::string& answer = arguments.options.at(issue ? "--issue" : "--date");
   // The window ends these edits silently; here the reason is said.
   if (issue && characterCount(answer) != 7) {
     return refuse(context, "an issue number has exactly seven characters, as 2026301");

@@ -6,13 +6,6 @@
 
 namespace tolvane {
 
-namespace {
-constexpr size_t kMarkColumn = 0;
-constexpr size_t kItemColumn = 1;
-constexpr size_t kLabelColumn = 2;
-constexpr size_t kLegendColumn = 7;
-}  // namespace
-
 std::vector<size_t> StatsGridInteraction::sortByHeading(size_t column) {
   const SortOrder order = nextAscending_ ? SortOrder::Ascending : SortOrder::Descending;
   nextAscending_ = !nextAscending_;
@@ -35,20 +28,20 @@ std::optional<StatsGridInteraction::MarkedRange> StatsGridInteraction::pressRow(
   const size_t first = anchor_.value_or(0);
   if (first > row || !exists(row)) return std::nullopt;
   for (size_t index = first; index <= row; ++index) {
-    grid_.row(index).cells[kMarkColumn] = std::string(kSelectedMark);
+    grid_.row(index).cells[kStatsMarkColumn] = std::string(kSelectedMark);
   }
   return MarkedRange{first, row};
 }
 
 void StatsGridInteraction::toggleMark(size_t row) {
   if (!exists(row)) return;
-  std::string& mark = grid_.row(row).cells[kMarkColumn];
+  std::string& mark = grid_.row(row).cells[kStatsMarkColumn];
   mark = mark.empty() ? std::string(kSelectedMark) : std::string();
 }
 
 void StatsGridInteraction::restoreChartColours(size_t row) {
   StatsGridRow& cells = grid_.row(row);
-  for (const size_t column : {kLegendColumn, kItemColumn, kLabelColumn}) {
+  for (const size_t column : {kStatsLegendColumn, kStatsItemColumn, kStatsLabelColumn}) {
     cells.styles[column].background = StatsGrid::standardStyle(column).background;
   }
 }
@@ -62,9 +55,9 @@ std::optional<size_t> StatsGridInteraction::openChart(size_t row) {
   if (!exists(row)) return restored;
   chartRow_ = row;
   StatsGridRow& cells = grid_.row(row);
-  cells.styles[kLegendColumn].background = kChartHighlight;
-  cells.styles[kItemColumn].background = kChartHighlight;
-  cells.styles[kLabelColumn].background = kChartLabelHighlight;
+  cells.styles[kStatsLegendColumn].background = kChartHighlight;
+  cells.styles[kStatsItemColumn].background = kChartHighlight;
+  cells.styles[kStatsLabelColumn].background = kChartLabelHighlight;
   return restored;
 }
 

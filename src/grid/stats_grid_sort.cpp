@@ -111,9 +111,7 @@ int compareCells(std::string_view left, std::string_view right) {
 }
 
 size_t sortKeyColumn(size_t clickedColumn) {
-  constexpr size_t kItemNameColumn = 1;
-  constexpr size_t kOrderKeyColumn = 8;
-  return clickedColumn == kItemNameColumn ? kOrderKeyColumn : clickedColumn;
+  return clickedColumn == kStatsItemColumn ? kStatsOrderKeyColumn : clickedColumn;
 }
 
 std::vector<size_t> sortStatsRows(StatsGrid& grid, size_t keyColumn, SortOrder order) {

@@ -9,6 +9,14 @@
 
 namespace tolvane {
 
+// The statistics grid's columns that its reactions, the chart and the
+// sorting name.
+inline constexpr size_t kStatsMarkColumn = 0;      // "选": the selection mark
+inline constexpr size_t kStatsItemColumn = 1;      // "组合形态"
+inline constexpr size_t kStatsLabelColumn = 2;     // "组合项目"
+inline constexpr size_t kStatsLegendColumn = 7;    // "出  现  图  例"
+inline constexpr size_t kStatsOrderKeyColumn = 8;  // hidden: the run's order
+
 // A colour as 0xRRGGBB.
 using Rgb = std::uint32_t;
 
@@ -37,6 +45,8 @@ class StatsGrid {
 
   // Replaces all rows and gives them the standard look.
   void setRows(const std::vector<StatsRowCells>& rows);
+  // The same, taking the texts over (a run's legends are megabytes).
+  void setRows(std::vector<StatsRowCells>&& rows);
 
   size_t rowCount() const { return rows_.size(); }
   bool empty() const { return rows_.empty(); }

@@ -136,13 +136,22 @@ std::shared_ptr<const ItemMatrix> itemMatrixFor(const PatternList& patterns) {
         change ? (patterns->front().change->kind == ItemKind::JumpChange ? 125 : 8) : 1000;
     matrix->patternCount = static_cast<int>(patterns->size());
     matrix->words = (matrix->patternCount + 63) / 64;
-    matrix->rows.assign(
-        static_cast<size_t>(matrix->valueCount) * static_cast<size_t>(matrix->words), 0);
-    for (size_t j = 0; j < patterns->size(); ++j) {
-      forEachMemberValue((*patterns)[j], [&](int value) {
-        matrix->rows[static_cast<size_t>(value) * static_cast<size_t>(matrix->words) + j / 64] |=
-            std::uint64_t{1} << (j % 64);
-      });
+    const auto values = static_cast<size_t>(matrix->valueCount);
+    const auto words = static_cast<size_t>(matrix->words);
+    matrix->rows.resize(values * words);
+    // One word column (64 patterns) at a time in a small buffer, then spread
+    // over the rows: setting each member's bit in place would touch a
+    // different cache line of a matrix of up to half a megabyte every time.
+    std::vector<std::uint64_t> column(values);
+    for (size_t w = 0; w < words; ++w) {
+      std::fill(column.begin(), column.end(), 0);
+      const size_t last = std::min(patterns->size(), (w + 1) * 64);
+      for (size_t j = w * 64; j < last; ++j) {
+        forEachMemberValue((*patterns)[j], [&](int value) {
+          column[static_cast<size_t>(value)] |= std::uint64_t{1} << (j % 64);
+        });
+      }
+      for (size_t v = 0; v < values; ++v) matrix->rows[v * words + w] = column[v];
     }
     matrix->withMembers.assign(static_cast<size_t>(matrix->words), 0);
     for (int v = 0; v < matrix->valueCount; ++v)
@@ -159,6 +168,7 @@ std::shared_ptr<const ItemMatrix> itemMatrixFor(const PatternList& patterns) {
   };
   static std::mutex mutex;
   static std::map<const void*, Entry> cache;
+  static size_t insertsSinceSweep = 0;
   {
     std::lock_guard lock(mutex);
     const auto found = cache.find(patterns.get());
@@ -167,8 +177,14 @@ std::shared_ptr<const ItemMatrix> itemMatrixFor(const PatternList& patterns) {
   }
   auto matrix = build();
   std::lock_guard lock(mutex);
-  // Lists built for one view die with it; their matrices go with them.
-  std::erase_if(cache, [](const auto& entry) { return entry.second.patterns.expired(); });
+  // Lists built for one view die with it; their matrices go with them. A
+  // run adds some 900 lists at once, and a sweep at every one of them walked
+  // the whole cache each time; every sixteenth insert keeps at most sixteen
+  // dead matrices for a while.
+  if (++insertsSinceSweep >= 16) {
+    std::erase_if(cache, [](const auto& entry) { return entry.second.patterns.expired(); });
+    insertsSinceSweep = 0;
+  }
   cache[patterns.get()] = Entry{patterns, matrix};
   return matrix;
 }

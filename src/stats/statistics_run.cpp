@@ -341,7 +341,7 @@ class PositionWindows {
         // hit. The superblock that holds it is found by suffix counts; only
         // the positions in the lowest such superblock are looked at draw by
         // draw.
-        const int block = lowestHoldingBlock(widths);
+        const int block = lowestHoldingBlock();
         std::int32_t deepest = std::numeric_limits<std::int32_t>::max();
         candidates_.clear();
         for (const int position : holders_) {
@@ -417,7 +417,7 @@ class PositionWindows {
   // latest hit lies in it, in ascending order. A position is first tested
   // against the best block so far, which settles most of them with one or
   // two suffix counts.
-  int lowestHoldingBlock(const std::array<int, 3>& widths) {
+  int lowestHoldingBlock() {
     if (!cubesBuilt_) buildSuffixCubes();
     int lowest = blocks_;
     holders_.clear();
@@ -457,7 +457,7 @@ class PositionWindows {
 
  private:
   // Words of draws per superblock of the suffix counts.
-  static constexpr int kSpan = 8;
+  static constexpr int kSpan = 4;
   static constexpr size_t kSide = 21;  // the digit circle twice, and a zero edge
   static constexpr size_t kCube = kSide * kSide * kSide;
 
@@ -680,28 +680,37 @@ std::string allPatternsFileText(const std::vector<StatsRowCells>& rows) {
 }
 
 // A legend is digits and stars only, and most of the file's bytes: it is
-// translated by a plain loop that knows the star's two GBK bytes. Anything
-// else in it goes through the general encoder.
+// translated eight bytes at a time, the digits before the next star copied
+// with one store and the star written as its two GBK bytes. Anything else in
+// it goes through the general encoder.
 void appendLegendAsGbk(std::string& out, const std::string& legend) {
   static constexpr std::string_view kStar = "★";
   static const std::string starGbk = utf8ToGbk(kStar);
-  if (starGbk.size() != 2) {
+  if (starGbk.size() != 2 || std::endian::native != std::endian::little) {
     appendUtf8AsGbk(out, legend);
     return;
   }
-  const auto stars =
-      static_cast<size_t>(std::count(legend.begin(), legend.end(), static_cast<char>(kStar[0])));
+  constexpr size_t kWord = sizeof(std::uint64_t);
   const size_t start = out.size();
-  out.resize(start + legend.size() - stars);
+  // Room for a whole word stored past the last byte.
+  out.resize(start + legend.size() + kWord);
   char* to = out.data() + start;
   const char* from = legend.data();
   const char* const end = from + legend.size();
   while (from != end) {
-    const char c = *from;
-    if (static_cast<unsigned char>(c) < 0x80) {
-      *to++ = c;
-      ++from;
-    } else if (end - from >= 3 && c == kStar[0] && from[1] == kStar[1] && from[2] == kStar[2]) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, from, std::min<size_t>(kWord, static_cast<size_t>(end - from)));
+    const std::uint64_t high = word & 0x8080808080808080u;
+    // Digits up to the first byte with its high bit set (little endian: the
+    // lowest set bit is the first such byte), or the whole word.
+    const auto ascii =
+        std::min<size_t>(high == 0 ? kWord : static_cast<size_t>(std::countr_zero(high)) / 8,
+                         static_cast<size_t>(end - from));
+    std::memcpy(to, &word, kWord);
+    to += ascii;
+    from += ascii;
+    if (from == end || ascii == kWord) continue;
+    if (end - from >= 3 && from[0] == kStar[0] && from[1] == kStar[1] && from[2] == kStar[2]) {
       to[0] = starGbk[0];
       to[1] = starGbk[1];
       to += 2;
@@ -712,6 +721,7 @@ void appendLegendAsGbk(std::string& out, const std::string& legend) {
       return;
     }
   }
+  out.resize(static_cast<size_t>(to - out.data()));
 }
 
 std::string allPatternsFileBytes(const std::vector<StatsRowCells>& rows) {

@@ -6,7 +6,7 @@
 namespace tolvane {
 
 SlipListModel::SlipListModel(SlipList& list, QObject* parent)
-    : QAbstractListModel(parent), list_(list) {}
+    : CheckableListModel(parent), list_(list) {}
 
 void SlipListModel::attach(QAbstractItemView* view) {
   view_ = view;
@@ -22,8 +22,7 @@ void SlipListModel::attach(QAbstractItemView* view) {
 void SlipListModel::refresh() {
   // A reset forgets the view's current index; the core keeps its own.
   const std::optional<size_t> current = list_.current();
-  beginResetModel();
-  endResetModel();
+  CheckableListModel::refresh();
   list_.setCurrent(current);
   showCoreCurrent();
 }
@@ -40,41 +39,6 @@ void SlipListModel::showCoreCurrent() {
     view_->selectionModel()->clear();
   }
   following_ = false;
-}
-
-int SlipListModel::rowCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : static_cast<int>(list_.size());
-}
-
-QVariant SlipListModel::data(const QModelIndex& index, int role) const {
-  if (!index.isValid() || static_cast<size_t>(index.row()) >= list_.size()) return {};
-  const SlipEntry& entry = list_.entry(static_cast<size_t>(index.row()));
-  switch (role) {
-    case Qt::DisplayRole:
-    case Qt::AccessibleTextRole:
-      return QString::fromStdString(entry.name);
-    case Qt::CheckStateRole:
-      return entry.checked ? Qt::Checked : Qt::Unchecked;
-    default:
-      return {};
-  }
-}
-
-bool SlipListModel::setData(const QModelIndex& index, const QVariant& value, int role) {
-  if (role != Qt::CheckStateRole || !index.isValid() ||
-      static_cast<size_t>(index.row()) >= list_.size()) {
-    return false;
-  }
-  const bool checked = value.value<Qt::CheckState>() == Qt::Checked;
-  list_.setChecked(static_cast<size_t>(index.row()), checked);
-  emit dataChanged(index, index, {Qt::CheckStateRole});
-  return true;
-}
-
-Qt::ItemFlags SlipListModel::flags(const QModelIndex& index) const {
-  if (!index.isValid()) return Qt::NoItemFlags;
-  return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable |
-         Qt::ItemNeverHasChildren;
 }
 
 }  // namespace tolvane

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <QAbstractListModel>
 #include <QPointer>
 
 #include "slips/slip_list.h"
+#include "view/core_models.h"
 
 class QAbstractItemView;
 
@@ -13,7 +13,7 @@ namespace tolvane {
 // its check box. Checks and the current entry live in the core object; a
 // click on a check box writes the core, and the attached view's current
 // entry and the core's follow each other.
-class SlipListModel : public QAbstractListModel {
+class SlipListModel : public CheckableListModel {
   Q_OBJECT
 
  public:
@@ -26,12 +26,13 @@ class SlipListModel : public QAbstractListModel {
 
   // Call after the core list was changed outside the model (entries added or
   // removed, checks or the current entry set by an operation).
-  void refresh();
+  void refresh() override;
 
-  int rowCount(const QModelIndex& parent = QModelIndex()) const override;
-  QVariant data(const QModelIndex& index, int role) const override;
-  bool setData(const QModelIndex& index, const QVariant& value, int role) override;
-  Qt::ItemFlags flags(const QModelIndex& index) const override;
+ protected:
+  size_t entryCount() const override { return list_.size(); }
+  const std::string& entryName(size_t row) const override { return list_.entry(row).name; }
+  bool entryChecked(size_t row) const override { return list_.entry(row).checked; }
+  void setEntryChecked(size_t row, bool checked) override { list_.setChecked(row, checked); }
 
  private:
   void showCoreCurrent();

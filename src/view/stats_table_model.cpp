@@ -1,7 +1,5 @@
 #include "view/stats_table_model.h"
 
-#include <QBrush>
-#include <QColor>
 #include <QFont>
 #include <array>
 
@@ -17,12 +15,7 @@ constexpr std::array<int, kStatsColumnCount> kWidths = {300, 1800, 2900, 930, 93
 }  // namespace
 
 StatsTableModel::StatsTableModel(StatsGrid& grid, QObject* parent)
-    : QAbstractTableModel(parent), grid_(grid) {}
-
-void StatsTableModel::refresh() {
-  beginResetModel();
-  endResetModel();
-}
+    : CoreTableModel(parent), grid_(grid) {}
 
 void StatsTableModel::rowsReordered(const std::vector<size_t>& from) {
   emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
@@ -46,16 +39,8 @@ void StatsTableModel::cellsChanged(int firstRow, int lastRow, int firstColumn, i
   emit dataChanged(index(firstRow, firstColumn), index(lastRow, lastColumn));
 }
 
-int StatsTableModel::rowCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : static_cast<int>(grid_.rowCount());
-}
-
-int StatsTableModel::columnCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : static_cast<int>(kStatsColumnCount);
-}
-
 QVariant StatsTableModel::data(const QModelIndex& index, int role) const {
-  if (!index.isValid() || static_cast<size_t>(index.row()) >= grid_.rowCount()) return {};
+  if (!inCore(index)) return {};
   const StatsGridRow& row = grid_.row(static_cast<size_t>(index.row()));
   const size_t column = static_cast<size_t>(index.column());
   const CellStyle& style = row.styles[column];
@@ -67,11 +52,8 @@ QVariant StatsTableModel::data(const QModelIndex& index, int role) const {
       if (column <= 2) return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
       return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
     case Qt::BackgroundRole:
-      if (!style.background) return {};
-      return QBrush(QColor::fromRgb(*style.background));
     case Qt::ForegroundRole:
-      if (!style.foreground) return {};
-      return QBrush(QColor::fromRgb(*style.foreground));
+      return cellStyleData(style, role);
     case Qt::FontRole:
       if (!style.bold) return {};
       return boldChineseFont(10);
@@ -81,11 +63,8 @@ QVariant StatsTableModel::data(const QModelIndex& index, int role) const {
 }
 
 QVariant StatsTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
-  if (orientation != Qt::Horizontal)
-    return QAbstractTableModel::headerData(section, orientation, role);
-  if (role == Qt::DisplayRole) return headerText(section);
-  if (role == Qt::TextAlignmentRole) return Qt::AlignCenter;
-  return {};
+  if (orientation != Qt::Horizontal) return CoreTableModel::headerData(section, orientation, role);
+  return centredHeaderData(headerText(section), role);
 }
 
 QString StatsTableModel::headerText(int column) {
@@ -96,9 +75,6 @@ QString StatsTableModel::headerText(int column) {
   return QString::fromUtf8(kHeaders[static_cast<size_t>(column)]);
 }
 
-int StatsTableModel::columnWidthTwips(int column) {
-  if (column < 0 || static_cast<size_t>(column) >= kWidths.size()) return 0;
-  return kWidths[static_cast<size_t>(column)];
-}
+int StatsTableModel::columnWidthTwips(int column) { return columnWidthFrom(kWidths, column); }
 
 }  // namespace tolvane

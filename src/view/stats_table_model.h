@@ -1,15 +1,15 @@
 #pragma once
 
-#include <QAbstractTableModel>
 #include <vector>
 
 #include "slips/stats_grid.h"
+#include "view/core_models.h"
 
 namespace tolvane {
 
 // The statistics grid's model over the core rows: texts, colours and bold
 // flags come from the rows; headers and alignments are the grid's design.
-class StatsTableModel : public QAbstractTableModel {
+class StatsTableModel : public CoreTableModel {
   Q_OBJECT
 
  public:
@@ -17,8 +17,6 @@ class StatsTableModel : public QAbstractTableModel {
 
   StatsGrid& grid() { return grid_; }
 
-  // Call after the rows were replaced or edited outside the model.
-  void refresh();
   // The rows were reordered in place: row i is the one that was at from[i].
   // The views keep their current cell and selection on the same rows.
   void rowsReordered(const std::vector<size_t>& from);
@@ -26,13 +24,15 @@ class StatsTableModel : public QAbstractTableModel {
   void cellsChanged(int firstRow, int lastRow, int firstColumn = 0,
                     int lastColumn = static_cast<int>(kStatsColumnCount) - 1);
 
-  int rowCount(const QModelIndex& parent = QModelIndex()) const override;
-  int columnCount(const QModelIndex& parent = QModelIndex()) const override;
   QVariant data(const QModelIndex& index, int role) const override;
   QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
   static QString headerText(int column);
   static int columnWidthTwips(int column);  // column 7 is sized by the layout
+
+ protected:
+  size_t coreRowCount() const override { return grid_.rowCount(); }
+  size_t coreColumnCount() const override { return kStatsColumnCount; }
 
  private:
   StatsGrid& grid_;

@@ -25,6 +25,7 @@
 #include "support/temp_folder.h"
 #include "test_doubles.h"
 #include "view/stats_grid_view.h"
+#include "window_fixture.h"
 
 using namespace tolvane;
 using tolvane::testing::RecordingPlayer;
@@ -99,9 +100,7 @@ struct Window {
 
   template <typename T = QWidget>
   T* child(const char* name) {
-    T* found = window.findChild<T*>(QString::fromLatin1(name));
-    if (found == nullptr) qFatal("no control %s", name);
-    return found;
+    return tolvane::testing::findControl<T>(window, name);
   }
 
   std::string cell(size_t row, size_t column) { return window.statsGrid().row(row).cells[column]; }

@@ -28,6 +28,7 @@
 #include "support/temp_folder.h"
 #include "test_doubles.h"
 #include "view/frozen_column_table_view.h"
+#include "window_fixture.h"
 
 using namespace tolvane;
 using tolvane::testing::RecordingPlayer;
@@ -43,18 +44,10 @@ StatsRowCells row(const std::string& item, const std::string& label, int due) {
   return {"", item, label, std::to_string(due), "1", "3", "4", "5★6★4", "00001"};
 }
 
-// A program folder as an earlier orderly run leaves it.
-struct PreparedFolder {
-  explicit PreparedFolder(size_t draws = 120) : folder(temp.path()) {
-    folder.createDataFolders();
-    std::filesystem::create_directories(folder.cpdataFolder());
-    for (const char* ball : {"ball.jpg", "ball1.jpg", "ball2.jpg"}) {
-      std::filesystem::copy_file(ProgramFolder(TOLVANE_PROGRAM_DIR).ballPicture(ball),
-                                 folder.ballPicture(ball));
-    }
-    history = tolvane::testing::generateHistory(11, draws);
-    writeTextFileAtomically(folder.historyFile(), tolvane::testing::historyFileText(history));
-    writeIniValue(kUserSection, kUserKey, "李四", folder.userFile());
+// A program folder as an earlier orderly run leaves it, with statistics rows,
+// slips and the full statistics file.
+struct PreparedFolder : tolvane::testing::WindowFolder {
+  explicit PreparedFolder(size_t draws = 120) : WindowFolder(draws) {
     snapshot.panel2 = "★统计截止期号：2000120";
     snapshot.panel3 = "▲当前显示项目：★全部形态 共3条";
     snapshot.slipNames = {"2000121期●豹子000", "2000121期●奇偶分布奇奇奇"};
@@ -73,9 +66,6 @@ struct PreparedFolder {
     writeSnapshotFile(folder.snapshotFile(), snapshot);
   }
 
-  tolvane::testing::TempFolder temp;
-  ProgramFolder folder;
-  DrawHistory history;
   Snapshot snapshot;
 };
 
@@ -94,9 +84,7 @@ struct RunningWindow {
 
   template <typename T>
   T* child(const char* name) {
-    T* found = window.findChild<T*>(QString::fromLatin1(name));
-    if (found == nullptr) qFatal("no control %s", name);
-    return found;
+    return tolvane::testing::findControl<T>(window, name);
   }
 };
 

@@ -24,6 +24,7 @@
 #include "support/draw_generator.h"
 #include "support/temp_folder.h"
 #include "test_doubles.h"
+#include "window_fixture.h"
 
 using namespace tolvane;
 using tolvane::testing::RecordingDesktop;
@@ -74,9 +75,7 @@ struct PlanWindow {
 
   template <typename T>
   T* child(const char* name) {
-    T* found = window.findChild<T*>(QString::fromLatin1(name));
-    if (found == nullptr) qFatal("no control %s", name);
-    return found;
+    return tolvane::testing::findControl<T>(window, name);
   }
   QWidget* frame() { return child<QWidget>("Framejh"); }
   QListView* list() { return child<QListView>("Listjh"); }

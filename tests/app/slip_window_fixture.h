@@ -9,17 +9,14 @@
 #include <memory>
 
 #include "app/main_window.h"
-#include "files/ini_store.h"
 #include "files/text_file.h"
 #include "files/utf8_text.h"
-#include "history/history_file.h"
 #include "plans/calendar_date.h"
 #include "slips/slip_file_writer.h"
 #include "slips/slip_name.h"
 #include "slips/snapshot_file.h"
-#include "support/draw_generator.h"
-#include "support/temp_folder.h"
 #include "test_doubles.h"
+#include "window_fixture.h"
 
 namespace tolvane::testing {
 
@@ -28,19 +25,12 @@ inline StatsRowCells statsRow(const std::string& item, const std::string& label,
   return {mark, item, label, "1.0", count, "3", "4", "5★6★4", "00001"};
 }
 
-struct SlipWindow {
+// The program folder of WindowFolder with these statistics rows and slip
+// names in its snapshot.
+struct SlipWindow : WindowFolder {
   explicit SlipWindow(const std::vector<StatsRowCells>& rows,
                       const std::vector<std::string>& slipNames = {}, size_t draws = 60)
-      : folder(temp.path()) {
-    folder.createDataFolders();
-    std::filesystem::create_directories(folder.cpdataFolder());
-    for (const char* ball : {"ball.jpg", "ball1.jpg", "ball2.jpg"}) {
-      std::filesystem::copy_file(ProgramFolder(TOLVANE_PROGRAM_DIR).ballPicture(ball),
-                                 folder.ballPicture(ball));
-    }
-    history = generateHistory(11, draws);
-    writeTextFileAtomically(folder.historyFile(), historyFileText(history));
-    writeIniValue(kUserSection, kUserKey, "李四", folder.userFile());
+      : WindowFolder(draws) {
     Snapshot snapshot;
     snapshot.panel2 = "★统计截止期号：" + history.latest().issue;
     snapshot.panel3 = "▲当前显示项目：★全部形态 共" + std::to_string(rows.size()) + "条";
@@ -73,9 +63,7 @@ struct SlipWindow {
 
   template <typename T>
   T* child(const char* name) const {
-    T* found = window->findChild<T*>(QString::fromLatin1(name));
-    if (found == nullptr) qFatal("no control %s", name);
-    return found;
+    return findControl<T>(*window, name);
   }
   QListView* slipList() const { return child<QListView>("Listtzd"); }
   QTableView* grid() const { return child<QTableView>("CPtjsj"); }
@@ -103,9 +91,6 @@ struct SlipWindow {
     QTest::mouseClick(view->viewport(), button, Qt::NoModifier, rect.center());
   }
 
-  TempFolder temp;
-  ProgramFolder folder;
-  DrawHistory history;
   ScriptedDialogs dialogs;
   RecordingPlayer player;
   RecordingDesktop desktop;

@@ -41,6 +41,15 @@ struct WindowFolder {
   DrawHistory history;
 };
 
+// A control of the window by its object name; the test program stops when
+// there is none.
+template <typename T>
+T* findControl(const QWidget& window, const char* name) {
+  T* found = window.findChild<T*>(QString::fromLatin1(name));
+  if (found == nullptr) qFatal("no control %s", name);
+  return found;
+}
+
 struct StartedWindow {
   explicit StartedWindow(const ProgramFolder& folder) : window(folder, dialogs, player) {
     window.setDesktop(desktop);
@@ -54,9 +63,7 @@ struct StartedWindow {
 
   template <typename T>
   T* child(const char* name) {
-    T* found = window.findChild<T*>(QString::fromLatin1(name));
-    if (found == nullptr) qFatal("no control %s", name);
-    return found;
+    return findControl<T>(window, name);
   }
   bool played(const std::string& cue) const {
     return std::find(player.cues.begin(), player.cues.end(), cue) != player.cues.end();

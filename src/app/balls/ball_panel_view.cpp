@@ -122,4 +122,11 @@ void BallPanelView::refresh() {
   orderButton_->setAccessibleName(caption);
 }
 
+FloatingPanel* createBallPanelFrame(MainWindow& window) {
+  FloatingPanel* frame = createColouredPanel(window, QStringLiteral("Frame3"),
+                                             QStringLiteral("black"), 2820, 960, 4890, 2505);
+  window.setDesignedTip(frame, qs("定位选择号球，可拖动，右击关闭"));
+  return frame;
+}
+
 }  // namespace tolvane

@@ -11,6 +11,7 @@ class QPushButton;
 namespace tolvane {
 
 class BallButton;
+class FloatingPanel;
 class MainWindow;
 
 // The position ball panel Frame3 over the core BallPanel: three rows of ten
@@ -36,5 +37,9 @@ class BallPanelView : public QObject {
   QLabel* count_ = nullptr;             // Label4
   QPushButton* orderButton_ = nullptr;  // Command4(2)
 };
+
+// The panel Frame3 itself, hidden, at its designed place in the window's
+// client area; BallPanelView fills it.
+FloatingPanel* createBallPanelFrame(MainWindow& window);
 
 }  // namespace tolvane

@@ -16,9 +16,6 @@ namespace tolvane {
 
 namespace {
 
-constexpr int kItemColumn = 1;
-constexpr int kLabelColumn = 2;
-constexpr int kLegendColumn = 7;
 constexpr double kFigureFontPoints = 9;
 
 QString qs(const char* utf8) { return QString::fromUtf8(utf8); }
@@ -58,8 +55,7 @@ TrendChartPanel::TrendChartPanel(MainWindow& window) : QObject(&window), window_
   area->setAccessibleName(qs("遗漏走势图绘图区"));
   const TwipScale scale = window.twipScale();
   const auto place = [&](QWidget* widget, int left, int top, int width, int height) {
-    widget->setGeometry(scale.toPixels(left), scale.toPixels(top), scale.toPixels(width),
-                        scale.toPixels(height));
+    widget->setGeometry(scale.toPixels(left, top, width, height));
   };
 
   canvas_ = new TrendChartCanvas(chart_, scale.dpi(), area);
@@ -123,7 +119,7 @@ void TrendChartPanel::drawChartRow() {
   const auto row = window_.gridInteraction().chartRow();
   if (!row || *row >= grid.rowCount()) return;
   const StatsRowCells& cells = grid.row(*row).cells;
-  chart_.draw(cells[kItemColumn], cells[kLabelColumn], cells[kLegendColumn]);
+  chart_.draw(cells[kStatsItemColumn], cells[kStatsLabelColumn], cells[kStatsLegendColumn]);
 
   const TrendChartGeometry& geometry = chart_.geometry();
   title_->setText(QString::fromStdString(geometry.title));
@@ -174,6 +170,20 @@ bool TrendChartPanel::eventFilter(QObject* watched, QEvent* event) {
     }
   }
   return QObject::eventFilter(watched, event);
+}
+
+ChartFrames createChartFrames(MainWindow& window) {
+  const TwipScale scale = window.twipScale();
+  ChartFrames frames;
+  frames.panel = createColouredPanel(window, QStringLiteral("frameZST"), QStringLiteral("#808080"),
+                                     5010, 2910, 14475, 6225);
+  frames.area = new FloatingPanel(frames.panel);
+  frames.area->setObjectName(QStringLiteral("Frame4"));
+  frames.area->setStyleSheet(QStringLiteral("QFrame#Frame4 { background-color: black; }"));
+  frames.area->setMovedWidget(frames.panel);
+  frames.area->setGeometry(scale.toPixels(120, 120, 14235, 5985));
+  window.setDesignedTip(frames.area, qs("可拖动，右击关闭"));
+  return frames;
 }
 
 }  // namespace tolvane

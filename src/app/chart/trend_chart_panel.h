@@ -11,6 +11,7 @@ class QPushButton;
 
 namespace tolvane {
 
+class FloatingPanel;
 class MainWindow;
 class TrendChartCanvas;
 
@@ -48,5 +49,14 @@ class TrendChartPanel : public QObject {
   QPushButton* left_ = nullptr;      // "<-"
   QPushButton* right_ = nullptr;     // "->"
 };
+
+// The chart's outer panel frameZST, hidden, at its designed place in the
+// window's client area, and its drawing area Frame4 (which drags frameZST);
+// TrendChartPanel fills them.
+struct ChartFrames {
+  FloatingPanel* panel = nullptr;  // frameZST
+  FloatingPanel* area = nullptr;   // Frame4
+};
+ChartFrames createChartFrames(MainWindow& window);
 
 }  // namespace tolvane

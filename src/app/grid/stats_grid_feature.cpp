@@ -11,10 +11,7 @@
 namespace tolvane {
 
 namespace {
-constexpr int kMarkColumn = 0;
-constexpr int kItemColumn = 1;
-constexpr int kLabelColumn = 2;
-constexpr int kLegendColumn = 7;
+constexpr int kMarkColumn = static_cast<int>(kStatsMarkColumn);
 constexpr Qt::KeyboardModifiers kRangeKeys =
     Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier;
 }  // namespace
@@ -50,17 +47,17 @@ void StatsGridFeature::pressRow(int row, Qt::KeyboardModifiers modifiers) {
 
 void StatsGridFeature::releaseOnCell(int row, int column) {
   switch (column) {
-    case kMarkColumn:
+    case kStatsMarkColumn:
       window_.gridInteraction().toggleMark(static_cast<size_t>(row));
       window_.statsModel()->cellsChanged(row, row, kMarkColumn, kMarkColumn);
       break;
-    case kItemColumn:
+    case kStatsItemColumn:
       selectItemOf(row);
       break;
-    case kLabelColumn:
+    case kStatsLabelColumn:
       loadBallsFrom(row);
       break;
-    case kLegendColumn:
+    case kStatsLegendColumn:
       openChart(row);
       break;
     default:
@@ -72,7 +69,7 @@ void StatsGridFeature::selectItemOf(int row) {
   const StatsGrid& grid = window_.statsGrid();
   if (static_cast<size_t>(row) >= grid.rowCount()) return;
   const QString name =
-      QString::fromStdString(grid.row(static_cast<size_t>(row)).cells[kItemColumn]);
+      QString::fromStdString(grid.row(static_cast<size_t>(row)).cells[kStatsItemColumn]);
   QListWidget* list = window_.itemList();
   // Selecting an entry here builds no view: the view follows clicks on the
   // list itself.
@@ -94,7 +91,8 @@ void StatsGridFeature::loadBallsFrom(int row) {
   const StatsGrid& grid = window_.statsGrid();
   if (static_cast<size_t>(row) >= grid.rowCount()) return;
   const StatsRowCells& cells = grid.row(static_cast<size_t>(row)).cells;
-  if (!window_.ballPanel().loadPatternLabel(cells[kItemColumn], cells[kLabelColumn])) return;
+  if (!window_.ballPanel().loadPatternLabel(cells[kStatsItemColumn], cells[kStatsLabelColumn]))
+    return;
   balls_.refresh();
   window_.playCue("ok");
 }

@@ -44,12 +44,6 @@ QLabel* caption(const char* text, QWidget* parent) {
   return label;
 }
 
-void placeInPanel(const TwipScale& scale, QWidget* widget, int left, int top, int width,
-                  int height) {
-  widget->setGeometry(scale.toPixels(left), scale.toPixels(top), scale.toPixels(width),
-                      scale.toPixels(height));
-}
-
 void setUpGrid(QTableView* grid, const TwipScale& scale, int rowHeightTwips) {
   grid->verticalHeader()->hide();
   // Fixed heights let a plan of thousands of issues be shown at once.
@@ -96,7 +90,7 @@ PlanPanelControls buildPlanPanelControls(MainWindow& window, PlanListModel& list
   controls.list->setContextMenuPolicy(Qt::NoContextMenu);
   window.setDesignedTip(
       controls.list, QString::fromUtf8("你的投资计划列表，点击查看详细内容，右击删除未勾选的计划"));
-  placeInPanel(scale, controls.list, kMargin, kMargin, kLeftWidth, kListHeight);
+  controls.list->setGeometry(scale.toPixels(kMargin, kMargin, kLeftWidth, kListHeight));
 
   controls.numbers = new QTableView(frame);
   controls.numbers->setObjectName(QStringLiteral("tzhm"));
@@ -107,8 +101,8 @@ PlanPanelControls buildPlanPanelControls(MainWindow& window, PlanListModel& list
     controls.numbers->setColumnWidth(column,
                                      scale.toPixels(PlanNumbersModel::columnWidthTwips(column)));
   }
-  placeInPanel(scale, controls.numbers, kMargin, kMargin + kListHeight + kMargin, kLeftWidth,
-               7545 - 3 * kMargin - kListHeight);
+  controls.numbers->setGeometry(scale.toPixels(kMargin, kMargin + kListHeight + kMargin, kLeftWidth,
+                                               7545 - 3 * kMargin - kListHeight));
 
   // The multiple of a number is typed into a box laid over its cell.
   controls.multipleBox = new QLineEdit(controls.numbers->viewport());
@@ -137,7 +131,7 @@ PlanPanelControls buildPlanPanelControls(MainWindow& window, PlanListModel& list
   }
   window.setDesignedTip(controls.table,
                         QString::fromUtf8("双击日期、期号列调整日期、期号，右击关闭"));
-  placeInPanel(scale, controls.table, kRightLeft, kMargin, kRightWidth, kTableHeight);
+  controls.table->setGeometry(scale.toPixels(kRightLeft, kMargin, kRightWidth, kTableHeight));
 
   controls.parameters = new PlanParameterFrame(QString::fromUtf8("计划参数"), frame);
   controls.parameters->setObjectName(QStringLiteral("Frame2"));
@@ -147,8 +141,8 @@ PlanPanelControls buildPlanPanelControls(MainWindow& window, PlanListModel& list
       "QGroupBox#Frame2::title { subcontrol-origin: margin; left: 8px; padding: 0 4px; }"
       "QGroupBox#Frame2 QLabel, QGroupBox#Frame2 QCheckBox { color: white; }"));
   window.setDesignedTip(controls.parameters, QString::fromUtf8("右击空白区域关闭"));
-  placeInPanel(scale, controls.parameters, kRightLeft, kParametersTop, kRightWidth,
-               7545 - kParametersTop - kMargin);
+  controls.parameters->setGeometry(
+      scale.toPixels(kRightLeft, kParametersTop, kRightWidth, 7545 - kParametersTop - kMargin));
 
   auto* grid = new QGridLayout(controls.parameters);
   grid->setContentsMargins(scale.toPixels(120), scale.toPixels(150), scale.toPixels(120),
@@ -218,6 +212,13 @@ PlanPanelControls buildPlanPanelControls(MainWindow& window, PlanListModel& list
   buttons->addWidget(controls.allOrder);
   grid->addLayout(buttons, 3, 0, 1, 8);
   return controls;
+}
+
+FloatingPanel* createPlanPanelFrame(MainWindow& window) {
+  FloatingPanel* frame = createColouredPanel(window, QStringLiteral("Framejh"),
+                                             QStringLiteral("#C00000"), 5160, 2670, 15045, 7545);
+  window.setDesignedTip(frame, qs("点击空白区域可拖动窗口，右击关闭"));
+  return frame;
 }
 
 }  // namespace tolvane

@@ -11,6 +11,7 @@ class QTableView;
 
 namespace tolvane {
 
+class FloatingPanel;
 class MainWindow;
 class PlanListModel;
 class PlanNumbersModel;
@@ -54,5 +55,9 @@ struct PlanPanelControls {
 PlanPanelControls buildPlanPanelControls(MainWindow& window, PlanListModel& listModel,
                                          PlanTableModel& tableModel,
                                          PlanNumbersModel& numbersModel);
+
+// The plan panel Framejh itself, hidden, at its designed place in the
+// window's client area; buildPlanPanelControls fills it.
+FloatingPanel* createPlanPanelFrame(MainWindow& window);
 
 }  // namespace tolvane

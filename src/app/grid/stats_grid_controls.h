@@ -1,0 +1,14 @@
+#pragma once
+
+namespace tolvane {
+
+class MainWindow;
+class StatsGridView;
+class StatsTableModel;
+
+// The statistics grid CPtjsj over its model, in the window's client area at
+// its designed place: fixed rows, designed column widths, the legend column
+// cut at the left, no menu of its own.
+StatsGridView* createStatsGrid(MainWindow& window, StatsTableModel* model);
+
+}  // namespace tolvane

@@ -1,0 +1,54 @@
+#include "app/history/history_grid_controls.h"
+
+#include <QHeaderView>
+
+#include "app/fonts.h"
+#include "app/main_window.h"
+#include "view/ball_cell_delegate.h"
+#include "view/frozen_column_table_view.h"
+#include "view/history_table_model.h"
+#include "view/qt_text.h"
+
+namespace tolvane {
+
+namespace {
+
+constexpr int kHistoryRowHeight = 255;
+
+}  // namespace
+
+FrozenColumnTableView* createHistoryGrid(MainWindow& window, HistoryTableModel* model) {
+  const TwipScale scale = window.twipScale();
+  // The issue column stays in place while the digits scroll sideways.
+  auto* grid = new FrozenColumnTableView(1, window.clientArea());
+  grid->setObjectName(QStringLiteral("CPhistory"));
+  grid->setModel(model);
+  grid->setItemDelegate(new BallCellDelegate(grid));
+  grid->verticalHeader()->hide();
+  grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  grid->verticalHeader()->setDefaultSectionSize(scale.toPixels(kHistoryRowHeight));
+  grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  grid->horizontalHeader()->setMinimumSectionSize(1);
+  grid->horizontalHeader()->setHighlightSections(false);
+  grid->setSelectionMode(QAbstractItemView::SingleSelection);
+  grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  // The grid's own smaller font lets a seven-digit issue fit its 900 twips.
+  QFont gridFont = windowFont();
+  gridFont.setPointSizeF(9);
+  grid->setFont(gridFont);
+  grid->setStyleSheet(
+      QStringLiteral("QTableView#CPhistory, QTableView#CPhistory QTableView"
+                     " { background-color: #FFFFC0; gridline-color: #C0C0C0; }"
+                     "QTableView#CPhistory::item, QTableView#CPhistory QTableView::item"
+                     " { padding: 0px; }"));
+  for (int column = 0; column < static_cast<int>(kHistoryColumnCount); ++column) {
+    grid->setColumnWidth(
+        column, scale.toPixels(HistoryGridCells::columnWidthTwips(static_cast<size_t>(column))));
+  }
+  window.setDesignedTip(grid, qtText("鼠标停在最近期号，可查看奖号分布图，停在最远期号关闭显示；"
+                                     "右击奖号区域手工输入最新数据；右击其他区域查看更多形态"));
+  window.placeTwips(grid, 45, 900, window.historyWidthTwips(), 12585);
+  return grid;
+}
+
+}  // namespace tolvane

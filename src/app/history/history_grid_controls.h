@@ -1,0 +1,13 @@
+#pragma once
+
+namespace tolvane {
+
+class FrozenColumnTableView;
+class HistoryTableModel;
+class MainWindow;
+
+// The history grid CPhistory over its model, in the window's client area at
+// its designed place: fixed rows and columns, the issue column frozen.
+FrozenColumnTableView* createHistoryGrid(MainWindow& window, HistoryTableModel* model);
+
+}  // namespace tolvane

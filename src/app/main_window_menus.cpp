@@ -1,0 +1,175 @@
+// The window's chrome: the status bar, the menus, the context menu rightcd and
+// the tool bar, every entry point bound to its command.
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QToolBar>
+
+#include "app/main_window.h"
+#include "app/pictures.h"
+#include "view/qt_text.h"
+
+namespace tolvane {
+
+void MainWindow::buildStatusBar() {
+  QStatusBar* bar = statusBar();
+  bar->setObjectName(QStringLiteral("StatusBar1"));
+  bar->setSizeGripEnabled(false);
+  bar->setFixedHeight(scale_.toPixels(kStatusBarHeight));
+  static constexpr std::array<int, 3> kPanelWidths = {4300, 3700, 5600};
+  for (size_t i = 0; i < panels_.size(); ++i) {
+    auto* panel = new QLabel(bar);
+    panel->setObjectName(QStringLiteral("Panel%1").arg(i + 1));
+    panel->setFrameShape(QFrame::Panel);
+    panel->setFrameShadow(QFrame::Sunken);
+    if (i < kPanelWidths.size()) {
+      panel->setFixedWidth(scale_.toPixels(kPanelWidths[i]));
+      bar->addWidget(panel);
+    } else {
+      // The last panel takes the rest of the width.
+      bar->addWidget(panel, 1);
+    }
+    panels_[i] = panel;
+  }
+  panels_[1]->setText(qtText("统计截止期号："));
+  panels_[1]->setToolTip(qtText("统计截止期号："));
+  panels_[3]->setText(qtText("彩市有风险，请谨慎加入！！！"));
+  panels_[3]->setToolTip(qtText("彩市有风险，请谨慎加入！！！"));
+}
+
+QAction* MainWindow::addCommandAction(QMenu* menu, const QString& caption, Command command) {
+  QAction* action = menu->addAction(caption);
+  action->setObjectName(qtText(commandId(command)) + QStringLiteral("_") +
+                        QString::number(actions_[command].size()));
+  connect(action, &QAction::triggered, this, [this, command] { runCommand(command); });
+  actions_[command].push_back(action);
+  return action;
+}
+
+void MainWindow::buildMenus() {
+  QMenuBar* bar = menuBar();
+  QMenu* drawData = bar->addMenu(qtText("开奖数据"));
+  addCommandAction(drawData, qtText("更新数据"), Command::UpdateResults);
+  addCommandAction(drawData, qtText("导入开奖数据…"), Command::ImportDraws);
+  drawData->addSeparator();
+  addCommandAction(drawData, qtText("退出"), Command::Exit);
+
+  QMenu* stats = bar->addMenu(qtText("执行统计"));
+  addCommandAction(stats, qtText("参数设置"), Command::ParameterPanel);
+  addCommandAction(stats, qtText("执行统计"), Command::StatisticsRun);
+  stats->addSeparator();
+  addCommandAction(stats, qtText("验证组合"), Command::VerifyCombinations);
+
+  QMenu* patterns = bar->addMenu(qtText("组合操作"));
+  addCommandAction(patterns, qtText("全选"), Command::SelectAllPatterns);
+  addCommandAction(patterns, qtText("反选"), Command::InvertPatternSelection);
+  addCommandAction(patterns, qtText("快选"), Command::QuickSelect);
+  patterns->addSeparator();
+  addCommandAction(patterns, qtText("清除未选"), Command::ClearUnselectedPatterns);
+  patterns->addSeparator();
+  addCommandAction(patterns, qtText("另存选定组合为投注单"), Command::SaveSelectionAsSlips);
+
+  QMenu* slips = bar->addMenu(qtText("投单操作"));
+  addCommandAction(slips, qtText("全选"), Command::CheckAllSlips);
+  addCommandAction(slips, qtText("反选"), Command::InvertSlipChecks);
+  slips->addSeparator();
+  addCommandAction(slips, qtText("清除未选"), Command::RemoveUncheckedSlips);
+  slips->addSeparator();
+  addCommandAction(slips, qtText("投单优选"), Command::OptimiseSlips);
+  addCommandAction(slips, qtText("直选->组选"), Command::StraightToGroup);
+  addCommandAction(slips, qtText("组选->直选"), Command::GroupToStraight);
+  slips->addSeparator();
+  addCommandAction(slips, qtText("投单兑奖"), Command::PrizeCheck);
+
+  QMenu* plans = bar->addMenu(qtText("投资理财"));
+  addCommandAction(plans, qtText("投资计划"), Command::InvestmentPlans);
+
+  QMenu* about = bar->addMenu(qtText("关于软件"));
+  addCommandAction(about, qtText("访问网站"), Command::VisitWebSite);
+  about->addSeparator();
+  addCommandAction(about, qtText("在线升级"), Command::OnlineUpgrade);
+}
+
+void MainWindow::buildContextMenu() {
+  rightcd_ = new QMenu(this);
+  rightcd_->setObjectName(QStringLiteral("rightcd"));
+  addCommandAction(rightcd_, qtText("更新数据"), Command::UpdateResults);
+  rightcd_->addSeparator();
+  addCommandAction(rightcd_, qtText("参数设置"), Command::ParameterPanel);
+  addCommandAction(rightcd_, qtText("执行统计"), Command::StatisticsRun);
+  addCommandAction(rightcd_, qtText("验证组合"), Command::VerifyCombinations);
+  rightcd_->addSeparator();
+
+  QMenu* zhxz = rightcd_->addMenu(qtText("组合选择"));
+  zhxz->setObjectName(QStringLiteral("zhxz"));
+  addCommandAction(zhxz, qtText("全选组合"), Command::SelectAllPatterns);
+  addCommandAction(zhxz, qtText("反选组合"), Command::InvertPatternSelection);
+  addCommandAction(zhxz, qtText("快选组合"), Command::QuickSelect);
+  zhxz->addSeparator();
+  addCommandAction(zhxz, qtText("清除未选"), Command::ClearUnselectedPatterns);
+  addCommandAction(rightcd_, qtText("生成投单"), Command::SaveSelectionAsSlips);
+  rightcd_->addSeparator();
+
+  QMenu* tdxz = rightcd_->addMenu(qtText("投单选择"));
+  tdxz->setObjectName(QStringLiteral("tdxz"));
+  addCommandAction(tdxz, qtText("全选投单"), Command::CheckAllSlips);
+  addCommandAction(tdxz, qtText("反选投单"), Command::InvertSlipChecks);
+  tdxz->addSeparator();
+  addCommandAction(tdxz, qtText("清除未选"), Command::RemoveUncheckedSlips);
+
+  QMenu* tdczxm = rightcd_->addMenu(qtText("投单操作"));
+  tdczxm->setObjectName(QStringLiteral("tdczxm"));
+  addCommandAction(tdczxm, qtText("优选"), Command::OptimiseSlips);
+  addCommandAction(tdczxm, qtText("直选->组选"), Command::StraightToGroup);
+  addCommandAction(tdczxm, qtText("组选->直选"), Command::GroupToStraight);
+  tdczxm->addSeparator();
+  addCommandAction(tdczxm, qtText("投单兑奖"), Command::PrizeCheck);
+  tdczxm->addSeparator();
+  addCommandAction(tdczxm, qtText("投资计划"), Command::InvestmentPlans);
+  rightcd_->addSeparator();
+
+  addCommandAction(rightcd_, qtText("访问网站"), Command::VisitWebSite);
+  addCommandAction(rightcd_, qtText("在线升级"), Command::OnlineUpgrade);
+  rightcd_->addSeparator();
+  addCommandAction(rightcd_, qtText("退出软件"), Command::Exit);
+}
+
+void MainWindow::buildToolBar() {
+  toolBar_ = new QToolBar(this);
+  toolBar_->setObjectName(QStringLiteral("Toolbar1"));
+  toolBar_->setMovable(false);
+  toolBar_->setFloatable(false);
+  toolBar_->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+  toolBar_->setIconSize(QSize(28, 28));
+  toolBar_->setFixedHeight(scale_.toPixels(kToolBarHeight));
+  toolBar_->setContextMenuPolicy(Qt::PreventContextMenu);
+  addToolBar(Qt::TopToolBarArea, toolBar_);
+  int number = 0;
+  for (const ToolBarPlace& place : toolBarPlaces()) {
+    ++number;
+    if (place.separator) {
+      toolBar_->addSeparator()->setObjectName(QStringLiteral("Toolbar1_%1").arg(number));
+      continue;
+    }
+    QAction* action =
+        toolBar_->addAction(toolIcon(qtText(place.symbol), place.colour), qtText(place.caption));
+    action->setObjectName(QStringLiteral("Toolbar1_%1").arg(number));
+    action->setToolTip(qtText(place.tip));
+    const Command command = place.command;
+    connect(action, &QAction::triggered, this, [this, command] { runCommand(command); });
+    actions_[command].push_back(action);
+  }
+}
+
+void MainWindow::setCommandEnabled(Command command, bool enabled) {
+  for (QAction* action : actions_[command]) action->setEnabled(enabled);
+}
+
+bool MainWindow::commandEnabled(Command command) const {
+  const auto found = actions_.find(command);
+  return found != actions_.end() && !found->second.empty() && found->second.front()->isEnabled();
+}
+
+}  // namespace tolvane

@@ -1,0 +1,68 @@
+#include "app/parameter_panel.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "app/floating_panel.h"
+#include "app/fonts.h"
+#include "app/main_window.h"
+#include "view/qt_text.h"
+
+namespace tolvane {
+
+ParameterPanelControls createParameterPanel(MainWindow& window) {
+  const TwipScale scale = window.twipScale();
+  ParameterPanelControls controls;
+  auto* frame = new FloatingPanel(window.clientArea());
+  controls.frame = frame;
+  frame->setObjectName(QStringLiteral("Frame1"));
+  frame->setFrameShape(QFrame::Box);
+  frame->setAutoFillBackground(true);
+  window.setDesignedTip(frame, qtText("点击拖动，右击关闭"));
+  window.placeTwips(frame, 8010, 990, 4725, 2475);
+
+  auto* caption = new QLabel(qtText("参数设置"), frame);
+  caption->setStyleSheet(QStringLiteral("color: #0000FF;"));
+  caption->setAttribute(Qt::WA_TransparentForMouseEvents);
+  caption->setGeometry(scale.toPixels(120, 30, 1800, 300));
+
+  const auto checkBox = [&](const char* text, const char* name, int top, int width) {
+    auto* box = new QCheckBox(qtText(text), frame);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setGeometry(scale.toPixels(240, top, width, 330));
+    return box;
+  };
+  controls.ballPanel = checkBox("显示定位选择号球盘", "Check1", 420, 2600);
+  controls.noTips = checkBox("关闭功能提示", "Check3", 810, 2000);
+  controls.noSounds = checkBox("关闭声音提示", "Check4", 1200, 2000);
+
+  controls.regroup = new QPushButton(qtText("随机分组"), frame);
+  controls.regroup->setObjectName(QStringLiteral("Command3_0"));
+  controls.regroup->setGeometry(scale.toPixels(3000, 780, 1450, 420));
+
+  // The box sits in the gap the label leaves between its two halves.
+  const QString before = qtText("欲出指数统计近");
+  const QString gap = qtText("      ");
+  auto* label = new QLabel(before + gap + qtText("次遗漏"), frame);
+  label->setObjectName(QStringLiteral("Label3"));
+  label->setAttribute(Qt::WA_TransparentForMouseEvents);
+  const int labelTop = scale.toPixels(1740);
+  label->move(scale.toPixels(240), labelTop);
+  label->adjustSize();
+  auto* box = new QLineEdit(QStringLiteral("1"), frame);
+  controls.omissionDraws = box;
+  box->setObjectName(QStringLiteral("Text3"));
+  box->setFrame(false);
+  box->setAlignment(Qt::AlignCenter);
+  box->setFont(boldChineseFont(12));
+  box->setStyleSheet(QStringLiteral("QLineEdit { background-color: #FFFFC0; color: red; }"));
+  const QFontMetrics metrics(label->font());
+  box->setGeometry(label->x() + metrics.horizontalAdvance(before), labelTop - 3,
+                   metrics.horizontalAdvance(gap), label->height() + 6);
+  frame->hide();
+  return controls;
+}
+
+}  // namespace tolvane
