@@ -198,6 +198,12 @@ void AtomicFileWrite::fail(int error) {
   if (result_) result_ = WriteResult::failure(writeFailureText(target_, error));
 }
 
+const WriteResult& AtomicFileWrite::append(std::string_view bytes) {
+  if (!result_ || descriptor_ < 0) return result_;
+  if (!writeAll(descriptor_, bytes)) fail(errno);
+  return result_;
+}
+
 const WriteResult& AtomicFileWrite::write(std::string_view bytes, bool flushToDisk) {
   if (!result_ || descriptor_ < 0) return result_;
   if (!writeAll(descriptor_, bytes) || (flushToDisk && ::fsync(descriptor_) != 0)) {

@@ -61,6 +61,9 @@ class AtomicFileWrite {
   // The folder the file really lives in (a link's target's folder).
   std::filesystem::path folder() const;
 
+  // More bytes into the temporary, which stays open: a large file can be
+  // written in parts without being held whole in memory.
+  const WriteResult& append(std::string_view bytes);
   // The bytes into the temporary, which is then closed; with flushToDisk
   // they are forced to the disk first (a batch flushes the file system once
   // for all its files instead).

@@ -724,6 +724,22 @@ void appendLegendAsGbk(std::string& out, const std::string& legend) {
   out.resize(static_cast<size_t>(to - out.data()));
 }
 
+namespace {
+
+void appendRowAsGbk(std::string& bytes, const StatsRowCells& row) {
+  for (size_t c = 0; c < row.size(); ++c) {
+    if (c > 0) bytes += '|';
+    if (c == 7) {
+      appendLegendAsGbk(bytes, row[c]);
+    } else {
+      appendUtf8AsGbk(bytes, row[c]);
+    }
+  }
+  bytes += kCrLf;
+}
+
+}  // namespace
+
 std::string allPatternsFileBytes(const std::vector<StatsRowCells>& rows) {
   // The UTF-8 size is a bound for these texts in GBK (a star or a Chinese
   // character takes three bytes in UTF-8 and two in GBK); pages reserved but
@@ -733,18 +749,31 @@ std::string allPatternsFileBytes(const std::vector<StatsRowCells>& rows) {
     for (const auto& cell : row) size += cell.size() + 1;
   std::string bytes;
   bytes.reserve(size + rows.size());
-  for (const auto& row : rows) {
-    for (size_t c = 0; c < row.size(); ++c) {
-      if (c > 0) bytes += '|';
-      if (c == 7) {
-        appendLegendAsGbk(bytes, row[c]);
-      } else {
-        appendUtf8AsGbk(bytes, row[c]);
-      }
-    }
-    bytes += kCrLf;
-  }
+  for (const auto& row : rows) appendRowAsGbk(bytes, row);
   return bytes;
+}
+
+WriteResult writeAllPatternsFile(const std::filesystem::path& file,
+                                 const std::vector<StatsRowCells>& rows) {
+  // Encoded and written a megabyte at a time: the whole file is some ten
+  // megabytes that a run would otherwise hold in memory once more.
+  constexpr size_t kPart = size_t{1} << 20;
+  AtomicFileWrite write(file);
+  std::string part;
+  part.reserve(kPart + (kPart >> 2));
+  for (const auto& row : rows) {
+    appendRowAsGbk(part, row);
+    if (part.size() >= kPart) {
+      if (!write.append(part)) return write.result();
+      part.clear();
+    }
+  }
+  // Every run makes this file again from the history, so the write does not
+  // wait for the disk (a tenth of a second and more on some): the rename
+  // still shows readers the old file or the whole new one, and after a power
+  // cut at the worst an old or empty file that the next run replaces.
+  write.write(part, false);
+  return write.commit();
 }
 
 std::string shownItemStatus(std::string_view what, size_t rows) {
@@ -774,8 +803,7 @@ StatisticsRunResult runStatistics(const ProgramFolder& folder, const DrawHistory
     result.allPatternsWritten =
         WriteResult::failure("cannot create the folder " + folder.slipFolder().string());
   } else {
-    result.allPatternsWritten =
-        writeFileBytesAtomically(folder.allPatternsFile(), allPatternsFileBytes(result.rows));
+    result.allPatternsWritten = writeAllPatternsFile(folder.allPatternsFile(), result.rows);
   }
   result.issueStatus = "★统计截止期号：" + history.latest().issue;
   result.itemStatus = shownItemStatus(kAllPatternsEntry, result.rows.size());
