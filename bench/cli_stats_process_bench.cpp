@@ -5,6 +5,9 @@
 #include <sys/wait.h>
 
 #include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -13,6 +16,21 @@
 extern char** environ;
 
 namespace {
+
+// The run's own time as the command reports it ("■统计用时：0 小时 0 分 0 秒 87
+// 毫秒"): the history read, the pattern tables built, the run and the
+// all-patterns file written, without the process start and the printing.
+double reportedRunMs(const std::string& errPath) {
+  std::ifstream in(errPath, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  static const std::regex time("(\\d+) 小时 (\\d+) 分 (\\d+) 秒 (\\d+) 毫秒");
+  std::smatch match;
+  const std::string all = text.str();
+  if (!std::regex_search(all, match, time)) return -1;
+  return ((std::stod(match[1]) * 60 + std::stod(match[2])) * 60 + std::stod(match[3])) * 1e3 +
+         std::stod(match[4]);
+}
 
 // `3dtolvane-cli stats` as a user starts it: a fresh process on the shipped
 // history, standard output to a file. Time is the wall time of the whole
@@ -31,6 +49,7 @@ void BM_CliStatsProcess(benchmark::State& state) {
   for (auto& argument : arguments) argv.push_back(argument.data());
   argv.push_back(nullptr);
   double cpuMs = 0;
+  double runMs = 0;
   long maxRssKb = 0;
   for (auto _ : state) {
     posix_spawn_file_actions_t actions;
@@ -54,10 +73,12 @@ void BM_CliStatsProcess(benchmark::State& state) {
     cpuMs += (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
              (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
     maxRssKb = std::max(maxRssKb, usage.ru_maxrss);
+    runMs += reportedRunMs(err);
   }
   if (state.iterations() > 0) {
     state.counters["child_cpu_ms"] = cpuMs / static_cast<double>(state.iterations());
     state.counters["child_max_rss_mb"] = static_cast<double>(maxRssKb) / 1024.0;
+    state.counters["first_run_ms"] = runMs / static_cast<double>(state.iterations());
   }
 }
 BENCHMARK(BM_CliStatsProcess)

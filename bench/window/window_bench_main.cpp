@@ -4,8 +4,12 @@
 
 #include <QApplication>
 
+#include "stats/run_memory.h"
+
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
+  // As the program itself does before its first run.
+  tolvane::prepareMemoryForStatisticsRuns();
   QApplication application(argc, argv);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();

@@ -80,7 +80,7 @@ void MainWindow::runStatistics() {
   PaintPacer paint = duringRun();
   paint.now();
 
-  const StatisticsRunResult result =
+  StatisticsRunResult result =
       tolvane::runStatistics(folder_, history, omissionCount, [this, &paint](int step) {
         progress_->setValue(step);
         paint();
@@ -94,7 +94,7 @@ void MainWindow::runStatistics() {
     dialogs_.information(result.refusal);
     return;
   }
-  statsGrid_.setRows(result.rows);
+  statsGrid_.setRows(std::move(result.rows));
   statsModel_->refresh();
   setItemList(result.itemList);
   setPanelText(2, result.issueStatus);
@@ -123,12 +123,12 @@ void MainWindow::showSelectedItem() {
   progress_->setValue(0);
   const std::vector<StatsRowCells> currentRows = statsGrid_.cellTexts();
   PaintPacer paint = duringView();
-  const ItemViewResult result = showItem(folder_, historyModel_->history(), omissionCount, name,
-                                         currentRows, [this, &paint](size_t written, size_t total) {
-                                           progress_->setRange(0, static_cast<int>(total));
-                                           progress_->setValue(static_cast<int>(written));
-                                           paint();
-                                         });
+  ItemViewResult result = showItem(folder_, historyModel_->history(), omissionCount, name,
+                                   currentRows, [this, &paint](size_t written, size_t total) {
+                                     progress_->setRange(0, static_cast<int>(total));
+                                     progress_->setValue(static_cast<int>(written));
+                                     paint();
+                                   });
   running_ = false;
 
   if (result.outcome != ItemViewOutcome::Shown) {
@@ -146,7 +146,7 @@ void MainWindow::showSelectedItem() {
       break;
   }
   progress_->setValue(progress_->maximum());
-  statsGrid_.setRows(result.rows);
+  statsGrid_.setRows(std::move(result.rows));
   statsModel_->refresh();
   setPanelText(3, result.itemStatus);
   playCue("ok");

@@ -34,6 +34,18 @@ void StatsGrid::setRows(const std::vector<StatsRowCells>& rows) {
   }
 }
 
+void StatsGrid::setRows(std::vector<StatsRowCells>&& rows) {
+  rows_.clear();
+  rows_.reserve(rows.size());
+  for (auto& cells : rows) {
+    StatsGridRow& row = rows_.emplace_back();
+    row.cells = std::move(cells);
+    for (size_t column = 0; column < kStatsColumnCount; ++column)
+      row.styles[column] = standardStyle(column);
+  }
+  rows.clear();
+}
+
 std::vector<StatsRowCells> StatsGrid::cellTexts() const {
   std::vector<StatsRowCells> texts;
   texts.reserve(rows_.size());

@@ -37,6 +37,8 @@ class StatsGrid {
 
   // Replaces all rows and gives them the standard look.
   void setRows(const std::vector<StatsRowCells>& rows);
+  // The same, taking the texts over (a run's legends are megabytes).
+  void setRows(std::vector<StatsRowCells>&& rows);
 
   size_t rowCount() const { return rows_.size(); }
   bool empty() const { return rows_.empty(); }

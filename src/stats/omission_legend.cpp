@@ -38,12 +38,13 @@ constexpr std::array<ShortPiece, kShortPieces> kShortPieceTable = makeShortPiece
 // copy ("2★" for bits 0 and 3), and the misses after their last hit. Dense
 // legends, which make up most of a run's output, then take one lookup and
 // one fixed-size copy per eight draws instead of one store per hit.
-struct BytePieces {
+struct alignas(16) BytePieces {
   char interior[32] = {};
   std::uint8_t size = 0;
   std::uint8_t before = 0;
   std::uint8_t after = 0;
 };
+static_assert(sizeof(BytePieces) == 48, "an entry is found by a shift and an add");
 
 constexpr std::array<BytePieces, 256> makeBytePieces() {
   std::array<BytePieces, 256> all{};
