@@ -114,11 +114,17 @@ set(CPACK_DEBIAN_PACKAGE_SECTION "misc")
 set(CPACK_DEBIAN_PACKAGE_PRIORITY "optional")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # The libraries the programs link come from dpkg-shlibdeps; what is loaded
-# at run time by name has to be named: Qt's Chinese texts, a CJK font and the
+# at run time by name has to be named: the download, archive and crypto
+# libraries the programs open when first needed (their packages found by
+# cmake/runtime_libraries.cmake), Qt's Chinese texts, a CJK font and the
 # certificates for https downloads. (Qt's X11 platform and JPEG plugins come
 # with libqt6gui6.)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS
-  "qt6-translations-l10n, fonts-wqy-zenhei | fonts-noto-cjk, ca-certificates")
+list(JOIN TOLVANE_RUNTIME_LIBRARY_DEPENDS ", " TOLVANE_RUNTIME_LIBRARY_DEPENDS_TEXT)
+if(TOLVANE_RUNTIME_LIBRARY_DEPENDS_TEXT)
+  string(APPEND TOLVANE_RUNTIME_LIBRARY_DEPENDS_TEXT ", ")
+endif()
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "${TOLVANE_RUNTIME_LIBRARY_DEPENDS_TEXT}\
+qt6-translations-l10n, fonts-wqy-zenhei | fonts-noto-cjk, ca-certificates")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, xdg-utils")
 include(CPack)

@@ -11,7 +11,7 @@ packages=(
   libcurl4-openssl-dev libarchive-dev libssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-wqy-zenhei xvfb xauth
-  dpkg-dev file help2man appstream desktop-file-utils
+  dpkg-dev file help2man appstream desktop-file-utils binutils
 )
 
 missing=()

@@ -7,6 +7,7 @@
 #include "files/text_file.h"
 #include "files/utf8_text.h"
 #include "history/history_file.h"
+#include "net/dovels_dl.h"
 #include "net/site_settings.h"
 
 namespace tolvane {
@@ -117,6 +118,9 @@ ResultsUpdateResult runResultsUpdate(const ProgramFolder& folder,
   if (site.address.empty()) return refuse(site.refusal);
   const auto lock = FolderLock::tryLock(folder);
   if (!lock) return refuse(kBusyText);
+  // Without the download library every page would look missing, and the
+  // update would wrongly report that there are no new draws.
+  if (auto unavailable = downloaderUnavailable()) return refuse(std::move(*unavailable));
 
   // The history file is the truth: it may have grown since the caller loaded
   // it, and appending by position must continue from its real end.

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
+#include <string>
 
 namespace tolvane {
 
@@ -14,11 +16,16 @@ inline constexpr int kNotOneFile = 2;    // no regular file, or more than one
 inline constexpr int kTooLarge = 3;      // the file would exceed the limit
 inline constexpr int kCorrupt = 4;       // the member's data cannot be read
 inline constexpr int kWriteFailed = 5;   // the output file cannot be written
+inline constexpr int kUnavailable = 6;   // the archive library cannot be loaded
 }  // namespace decomp_result
 
 // Largest file DecompFile unpacks; it guards against archives that expand
 // without bound.
 inline constexpr uint64_t kMaxUnpackedBytes = 256ull * 1024 * 1024;
+
+// Why nothing can be unpacked on this system (the Chinese text for the user:
+// the archive library is missing), or nothing when archives can be unpacked.
+std::optional<std::string> decompressionUnavailable();
 
 // Unpacks the single file of an archive (zip, 7z, tar with any compression,
 // rar, ..., told apart by their content) to the output path, and does

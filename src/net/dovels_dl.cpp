@@ -1,5 +1,8 @@
 #include "net/dovels_dl.h"
 
+// libcurl's functions are called through pointers (net/lazy_library.h), which
+// its checking macros for curl_easy_setopt and curl_easy_getinfo cannot wrap.
+#define CURL_DISABLE_TYPECHECK
 #include <curl/curl.h>
 
 #include <algorithm>
@@ -7,16 +10,42 @@
 #include <mutex>
 
 #include "files/text_file.h"
+#include "net/lazy_library.h"
 #include "program_version.h"
+#include "runtime_libraries.h"
 
 namespace tolvane {
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-void initialiseCurlOnce() {
+struct CurlApi {
+  TOLVANE_LIBRARY_FUNCTION(curl_global_init);
+  TOLVANE_LIBRARY_FUNCTION(curl_easy_init);
+  TOLVANE_LIBRARY_FUNCTION(curl_easy_setopt);
+  TOLVANE_LIBRARY_FUNCTION(curl_easy_perform);
+  TOLVANE_LIBRARY_FUNCTION(curl_easy_getinfo);
+  TOLVANE_LIBRARY_FUNCTION(curl_easy_cleanup);
+  TOLVANE_LIBRARY_FUNCTION(curl_slist_append);
+  TOLVANE_LIBRARY_FUNCTION(curl_slist_free_all);
+};
+
+const LoadedLibrary<CurlApi>& libcurl() {
+  return loadLibraryOnce<CurlApi>(kCurlLibrary, "下载", [](LibrarySymbols& symbols, CurlApi& api) {
+    TOLVANE_BIND(symbols, api, curl_global_init);
+    TOLVANE_BIND(symbols, api, curl_easy_init);
+    TOLVANE_BIND(symbols, api, curl_easy_setopt);
+    TOLVANE_BIND(symbols, api, curl_easy_perform);
+    TOLVANE_BIND(symbols, api, curl_easy_getinfo);
+    TOLVANE_BIND(symbols, api, curl_easy_cleanup);
+    TOLVANE_BIND(symbols, api, curl_slist_append);
+    TOLVANE_BIND(symbols, api, curl_slist_free_all);
+  });
+}
+
+void initialiseCurlOnce(const CurlApi& api) {
   static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+  std::call_once(once, [&api] { api.curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
 uint32_t clampTo32(curl_off_t value) {
@@ -95,6 +124,12 @@ uint32_t codeOfCurlResult(CURLcode result, long httpStatus) {
 
 }  // namespace
 
+std::optional<std::string> downloaderUnavailable() {
+  const auto& loaded = libcurl();
+  if (loaded.api) return std::nullopt;
+  return loaded.failure;
+}
+
 std::string dovelErrorText(uint32_t code) {
   switch (code) {
     case 0x800C0002:
@@ -150,9 +185,11 @@ std::string dovelErrorText(uint32_t code) {
 
 // State of one running transfer, shared with libcurl's callbacks.
 struct DovelTransfer {
-  explicit DovelTransfer(DovelsDL& transferOwner) : owner(transferOwner) {}
+  DovelTransfer(DovelsDL& transferOwner, const CurlApi& curlApi)
+      : owner(transferOwner), api(curlApi) {}
 
   DovelsDL& owner;
+  const CurlApi& api;
   CURL* handle = nullptr;
   std::string body;
   bool tooLarge = false;
@@ -176,7 +213,7 @@ struct DovelTransfer {
     if (self.owner.killRequested_.load()) return 1;
     const auto moment = Clock::now();
     curl_off_t preparedAt = 0;
-    curl_easy_getinfo(self.handle, CURLINFO_PRETRANSFER_TIME_T, &preparedAt);
+    self.api.curl_easy_getinfo(self.handle, CURLINFO_PRETRANSFER_TIME_T, &preparedAt);
     if (preparedAt <= 0) {
       // Still connecting (and for https, shaking hands): the connect timeout
       // governs that phase, and the stall clock starts when it is over.
@@ -201,43 +238,51 @@ std::optional<bool> DovelsDL::StartTheStinkinDownLoad(std::string_view File2Down
   if (!running_.compare_exchange_strong(expected, true)) return std::nullopt;
   killRequested_ = false;
   binding_ = true;
-  initialiseCurlOnce();
+  const LoadedLibrary<CurlApi>& loaded = libcurl();
+  if (!loaded.api) {
+    if (DovelDLCrash) DovelDLCrash(dovel_code::kCannotInstantiateObject, loaded.failure, false);
+    binding_ = false;
+    running_ = false;
+    return false;
+  }
+  const CurlApi& api = *loaded.api;
+  initialiseCurlOnce(api);
 
-  DovelTransfer transfer(*this);
-  CURL* curl = curl_easy_init();
+  DovelTransfer transfer(*this, api);
+  CURL* curl = api.curl_easy_init();
   CURLcode result = CURLE_FAILED_INIT;
   long httpStatus = 0;
   if (curl != nullptr) {
     transfer.handle = curl;
     const std::string address(File2DownLoad);
     const std::string agent = std::string("3DTolvane/") + kProgramVersion;
-    curl_slist* headers = curl_slist_append(nullptr, "Cache-Control: no-cache");
-    headers = curl_slist_append(headers, "Pragma: no-cache");
-    curl_easy_setopt(curl, CURLOPT_URL, address.c_str());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_USERAGENT, agent.c_str());
-    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS,
-                     static_cast<long>(std::max<int64_t>(1, limits.connectTimeout.count())));
-    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maxBytes));
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &DovelTransfer::onData);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &DovelTransfer::onProgress);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
+    curl_slist* headers = api.curl_slist_append(nullptr, "Cache-Control: no-cache");
+    headers = api.curl_slist_append(headers, "Pragma: no-cache");
+    api.curl_easy_setopt(curl, CURLOPT_URL, address.c_str());
+    api.curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    api.curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    api.curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    api.curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
+    api.curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    api.curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    api.curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
+    api.curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    api.curl_easy_setopt(curl, CURLOPT_USERAGENT, agent.c_str());
+    api.curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+    api.curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS,
+                         static_cast<long>(std::max<int64_t>(1, limits.connectTimeout.count())));
+    api.curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maxBytes));
+    api.curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &DovelTransfer::onData);
+    api.curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
+    api.curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    api.curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &DovelTransfer::onProgress);
+    api.curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
 
     if (DovelDLStart) DovelDLStart();
-    result = killRequested_.load() ? CURLE_ABORTED_BY_CALLBACK : curl_easy_perform(curl);
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &httpStatus);
-    curl_easy_cleanup(curl);
-    curl_slist_free_all(headers);
+    result = killRequested_.load() ? CURLE_ABORTED_BY_CALLBACK : api.curl_easy_perform(curl);
+    api.curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &httpStatus);
+    api.curl_easy_cleanup(curl);
+    api.curl_slist_free_all(headers);
   }
 
   uint32_t code = 0;

@@ -29,9 +29,16 @@ inline constexpr uint32_t kInvalidRequest = 0x800C000C;
 inline constexpr uint32_t kUnknownProtocol = 0x800C000D;
 inline constexpr uint32_t kSecurityProblem = 0x800C000E;
 inline constexpr uint32_t kCannotLoadData = 0x800C000F;
+// The download library cannot be loaded; DovelDLCrash then carries the
+// Chinese text saying which and why instead of this code's text.
+inline constexpr uint32_t kCannotInstantiateObject = 0x800C0010;
 inline constexpr uint32_t kRedirectFailed = 0x800C0014;
 inline constexpr uint32_t kAborted = 0x80004004;  // E_ABORT: the transfer was killed
 }  // namespace dovel_code
+
+// Why nothing can be downloaded on this system (the Chinese text for the
+// user: the download library is missing), or nothing when downloads can run.
+std::optional<std::string> downloaderUnavailable();
 
 // The text of a result code; "Unknown." for every code without one of its own.
 std::string dovelErrorText(uint32_t code);

@@ -90,6 +90,12 @@ UpgradeResult runOnlineUpgrade(const ProgramFolder& folder, const UpgradeOptions
   if (site.address.empty()) return finish(Outcome::Refused, site.refusal, "error");
   const auto lock = FolderLock::tryLock(folder);
   if (!lock) return finish(Outcome::Refused, kBusyText, "error");
+  // Every library of the upgrade is there before anything is fetched: a
+  // missing one would otherwise pass for a missing version list or a bad
+  // signature.
+  for (auto unavailable :
+       {downloaderUnavailable(), decompressionUnavailable(), signatureCheckUnavailable()})
+    if (unavailable) return finish(Outcome::Refused, std::move(*unavailable), "error");
 
   // The version list. A left-over list from an interrupted run must not
   // stand in for one that failed to arrive.

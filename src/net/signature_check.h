@@ -6,6 +6,11 @@
 
 namespace tolvane {
 
+// Why signatures cannot be checked on this system (the Chinese text for the
+// user: the crypto library is missing), or nothing when they can. Every
+// function below fails when they cannot.
+std::optional<std::string> signatureCheckUnavailable();
+
 // Base64 (standard alphabet, with padding; spaces and line breaks ignored) to
 // bytes; nothing when the text is not base64.
 std::optional<std::string> decodeBase64(std::string_view text);

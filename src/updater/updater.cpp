@@ -53,6 +53,14 @@ UpdaterResult runUpdater(const ProgramFolder& folder, const UpdaterOptions& opti
     return outcome(UpdaterOutcome::NothingToDo, "no new program is waiting");
   }
 
+  // A program that cannot be checked is treated like one that failed.
+  if (auto unavailable = signatureCheckUnavailable()) {
+    removeFile(newProgram);
+    removeFile(signature);
+    startAgain();
+    return outcome(UpdaterOutcome::NotVerified, std::move(*unavailable));
+  }
+
   // The bytes checked are the bytes written: the file is read once.
   const std::optional<std::string> bytes = readFileBytes(newProgram);
   const std::optional<std::string> key =

@@ -42,8 +42,16 @@ for program in 3DTolvane 3dtolvane-cli; do
 done
 [[ ! -e "$opt/data/3d" && ! -e "$opt/data/SheZhi.ini" ]] || fail "the package ships a user's data"
 depends="$(dpkg-deb -f "$deb" Depends)"
-for needed in libqt6widgets6 libqt6multimedia6 libcurl qt6-translations-l10n fonts-wqy-zenhei; do
+# libcurl, libarchive and libcrypto (package libssl*) are opened by the
+# programs when first needed, so dpkg-shlibdeps cannot see them.
+for needed in libqt6widgets6 libqt6multimedia6 libcurl libarchive libssl qt6-translations-l10n \
+  fonts-wqy-zenhei; do
   [[ "$depends" == *"$needed"* ]] || fail "Depends lacks $needed: $depends"
+done
+for program in 3DTolvane 3dtolvane-cli; do
+  if needed="$(objdump -p "$opt/$program" | grep -E 'NEEDED +(libcurl|libarchive|libcrypto)')"; then
+    fail "$program links what it should open when first needed: $needed"
+  fi
 done
 
 # Every file and folder of the installation with size, time and mode.

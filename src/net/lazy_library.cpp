@@ -1,0 +1,39 @@
+#include "net/lazy_library.h"
+
+#include <dlfcn.h>
+
+namespace tolvane {
+
+LibrarySymbols::LibrarySymbols(std::string soname) : soname_(std::move(soname)) {
+  // An empty name would hand back the program itself.
+  if (soname_.empty()) {
+    openError_ = "没有程序库的名称";
+    return;
+  }
+  // Never closed: the library's functions stay in use until the program ends.
+  handle_ = ::dlopen(soname_.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (handle_ == nullptr) {
+    const char* why = ::dlerror();
+    openError_ = why != nullptr ? why : "";
+  }
+}
+
+void* LibrarySymbols::find(const char* name) {
+  if (handle_ == nullptr) return nullptr;
+  ::dlerror();
+  void* address = ::dlsym(handle_, name);
+  if (address == nullptr && missingFunction_.empty()) missingFunction_ = name;
+  return address;
+}
+
+std::optional<std::string> LibrarySymbols::failure(std::string_view purpose) const {
+  if (handle_ == nullptr)
+    return "对不起，无法载入程序库 " + soname_ + "，不能" + std::string(purpose) + "！（" +
+           openError_ + "）";
+  if (!missingFunction_.empty())
+    return "对不起，程序库 " + soname_ + " 缺少函数 " + missingFunction_ + "，不能" +
+           std::string(purpose) + "！";
+  return std::nullopt;
+}
+
+}  // namespace tolvane

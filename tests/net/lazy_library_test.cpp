@@ -1,0 +1,64 @@
+#include "net/lazy_library.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "net/decompression.h"
+#include "net/dovels_dl.h"
+#include "net/signature_check.h"
+
+namespace tolvane {
+namespace {
+
+struct TextApi {
+  TOLVANE_LIBRARY_FUNCTION(strlen);
+  TOLVANE_LIBRARY_FUNCTION(atoi);
+};
+
+struct LoadCase {
+  const char* soname;
+  const char* atoiName;      // the name looked up for TextApi::atoi
+  const char* failureNames;  // what the failure text names; empty when none
+};
+
+class LoadLibraryTest : public ::testing::TestWithParam<LoadCase> {};
+
+TEST_P(LoadLibraryTest, BindsEveryFunctionOrSaysWhatIsMissing) {
+  const LoadCase& c = GetParam();
+  const LoadedLibrary<TextApi> loaded =
+      loadLibrary<TextApi>(c.soname, "计算", [&c](LibrarySymbols& symbols, TextApi& api) {
+        TOLVANE_BIND(symbols, api, strlen);
+        symbols.bind(api.atoi, c.atoiName);
+      });
+  if (std::string_view(c.failureNames).empty()) {
+    ASSERT_TRUE(loaded.api) << loaded.failure;
+    EXPECT_EQ(loaded.api->atoi("365"), 365);
+    EXPECT_EQ(loaded.api->strlen("3D"), 2u);
+    EXPECT_TRUE(loaded.failure.empty());
+  } else {
+    EXPECT_FALSE(loaded.api);
+    EXPECT_NE(loaded.failure.find(c.failureNames), std::string::npos) << loaded.failure;
+    EXPECT_NE(loaded.failure.find("不能计算"), std::string::npos) << loaded.failure;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LoadLibraryTest,
+    ::testing::Values(LoadCase{"libc.so.6", "atoi", ""},
+                      LoadCase{"libtolvane-missing.so.1", "atoi",
+                               "无法载入程序库 libtolvane-missing.so.1"},
+                      LoadCase{"/nowhere/libc.so.6", "atoi", "/nowhere/libc.so.6"},
+                      LoadCase{"", "atoi", "没有程序库的名称"},
+                      LoadCase{"libc.so.6", "tolvane_no_such_function",
+                               "libc.so.6 缺少函数 tolvane_no_such_function"}));
+
+TEST(LazyLibraries, TheNetworkLibrariesOfThisBuildLoad) {
+  EXPECT_EQ(downloaderUnavailable(), std::nullopt);
+  EXPECT_EQ(decompressionUnavailable(), std::nullopt);
+  EXPECT_EQ(signatureCheckUnavailable(), std::nullopt);
+}
+
+}  // namespace
+}  // namespace tolvane
