@@ -154,6 +154,9 @@ std::string omissionLegend(std::span<const std::int32_t> hitPositions, int drawC
   return writer.finish();
 }
 
+// From this many hits in 64 draws on, a word goes a byte at a time.
+constexpr int kDenseWord = 12;
+
 std::string omissionLegendOfBits(std::span<const std::uint64_t> hitBits, int drawCount) {
   std::int64_t hits = 0;
   for (const std::uint64_t word : hitBits) hits += std::popcount(word);
@@ -162,6 +165,18 @@ std::string omissionLegendOfBits(std::span<const std::uint64_t> hitBits, int dra
   for (const std::uint64_t word : hitBits) {
     if (word == 0) {
       misses += 64;
+      continue;
+    }
+    // A word with few hits is quicker hit by hit.
+    if (std::popcount(word) < kDenseWord) {
+      int previous = -1;  // within the word
+      for (std::uint64_t bits = word; bits != 0; bits &= bits - 1) {
+        const int bit = std::countr_zero(bits);
+        writer.pieceAndStar(misses + bit - previous - 1);
+        misses = 0;
+        previous = bit;
+      }
+      misses = 63 - previous;
       continue;
     }
     for (int shift = 0; shift < 64; shift += 8) {
