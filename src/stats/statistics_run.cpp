@@ -182,70 +182,29 @@ Choice chooseFromPatterns(DrawIndex& index, const CombinationItem& item,
     for (size_t j = 0; j < patternCount; ++j) tried[j] = (*patterns)[j].weight != 0;
   // For a small T the scan itself finds out whether a pattern has T hits:
   // it stops at the T-th or reaches the oldest draw, having counted them
-  // all. For a large T most scans would reach the oldest draw, so the hit
-  // counts are taken first and a pattern with fewer than T hits is only
-  // scanned for its latest hit.
-  const bool countsFirst = omissionCount < 1 || omissionCount > kScanToCountLimit;
-  if (countsFirst) return chooseByCounts(index, item, patterns, *matrix, tried, omissionCount);
-  const auto counts =
-      countsFirst ? detail::hitCounts(series, *matrix) : std::vector<std::int32_t>();
+  // all. For a large T (and T < 1) most scans would reach the oldest draw,
+  // so the hit counts come first.
+  if (omissionCount < 1 || omissionCount > kScanToCountLimit)
+    return chooseByCounts(index, item, patterns, *matrix, tried, omissionCount);
   // A pattern without members (a regrouping of a missing random grouping)
   // needs no scan at all: with nothing to find, the scan would run through
   // every draw.
   std::vector<std::int32_t> need(patternCount, 0);
-  for (size_t j = 0; j < patternCount; ++j) {
-    if (!tried[j]) continue;
-    if (!countsFirst && !(matrix->withMembers[j / 64] >> (j % 64) & 1u)) continue;
-    if (omissionCount >= 1 && (!countsFirst || counts[j] >= omissionCount)) {
-      need[j] = omissionCount;
-    } else if (counts[j] > 0) {
-      need[j] = 1;
-    }
-  }
-  // For a large T the scan would meet T hits of every such pattern. A
-  // pattern with few members finds its T-th latest hit cheaper by the
-  // suffix counts per 64 draws: a binary search over the blocks, then one
-  // block draw by draw. The scan then only looks for its latest hit.
-  std::vector<size_t> deep;
-  std::vector<std::vector<int>> deepMembers;
-  if (countsFirst && omissionCount > kScanToCountLimit) {
-    for (size_t j = 0; j < patternCount; ++j) {
-      if (need[j] != omissionCount) continue;
-      const Pattern& pattern = (*patterns)[j];
-      const size_t members = pattern.change ? 1 : pattern.straights.count();
-      if (8 * members + 64 >= 4 * static_cast<size_t>(omissionCount)) continue;
-      std::vector<int> values;
-      values.reserve(members);
-      detail::forEachMemberValue(pattern, [&](int value) {
-        if (value >= 0 && value < series.valueCount) values.push_back(value);
-      });
-      deep.push_back(j);
-      deepMembers.push_back(std::move(values));
-      need[j] = 1;
-    }
-  }
+  for (size_t j = 0; j < patternCount; ++j)
+    if (tried[j] && (matrix->withMembers[j / 64] >> (j % 64) & 1u) != 0) need[j] = omissionCount;
   std::vector<std::int32_t> latest;
   std::vector<std::int32_t> needed;
   std::vector<std::int32_t> seen;
   detail::scanFromLatest(series, *matrix, need, latest, needed, seen);
-  for (size_t d = 0; d < deep.size(); ++d) {
-    const size_t j = deep[d];
-    need[j] = omissionCount;
-    needed[j] =
-        index.nthLatestHit(series, deepMembers[d], *matrix, static_cast<int>(j), omissionCount);
-  }
   // The "●前比" items examine draws 2..N only.
   const std::int64_t examined = item.comparesWithPrevious() ? draws - 1 : draws;
   const bool bySum = comparesOmissionSum(item);
   Choice best;
   for (size_t j = 0; j < patternCount; ++j) {
     if (!tried[j]) continue;
-    std::int64_t omissionSum = 0;
-    if (omissionCount >= 1 && need[j] == omissionCount && needed[j] >= 0) {
-      omissionSum = draws - needed[j] - omissionCount;
-    } else {
-      omissionSum = examined - (countsFirst ? counts[j] : seen[j]);
-    }
+    // A pattern that was not met T times was counted whole by the scan.
+    const std::int64_t omissionSum =
+        needed[j] >= 0 ? draws - needed[j] - omissionCount : examined - seen[j];
     const std::int64_t current = latest[j] >= 0 ? draws - 1 - latest[j] : draws;
     offer(best, static_cast<int>(j), bySum ? omissionSum : omissionSum * (*patterns)[j].weight,
           omissionSum, current);
