@@ -85,7 +85,8 @@ void DrawIndex::buildWindows() {
 }
 
 std::int32_t DrawIndex::nthLatestHit(const ValueSeries& series, const std::vector<int>& members,
-                                     const ItemMatrix& matrix, int j, std::int32_t n) {
+                                     const ItemMatrix& matrix, int j, std::int32_t n,
+                                     std::int32_t hitCount) {
   const auto valueCount = static_cast<size_t>(series.valueCount);
   const auto blocks = static_cast<int>((series.values.size() + 63) / 64);
   auto& suffix = blockSuffixes_[&series];
@@ -107,6 +108,32 @@ std::int32_t DrawIndex::nthLatestHit(const ValueSeries& series, const std::vecto
   };
   int low = 0;        // block 0 on holds n hits
   int high = blocks;  // nothing from here on
+  if (hitCount >= n && hitCount > 0 && blocks > 1) {
+    // Hits spread evenly would put the n-th latest here; the search gallops
+    // from there, which takes fewer sums over the members than halving the
+    // whole range.
+    const auto guess = static_cast<int>(std::clamp<std::int64_t>(
+        static_cast<std::int64_t>(blocks) * (hitCount - n) / hitCount, 0, blocks - 1));
+    if (hitsFrom(guess) >= n) {
+      low = guess;
+      for (int step = 1; low + step < high; step *= 2) {
+        if (hitsFrom(low + step) < n) {
+          high = low + step;
+          break;
+        }
+        low += step;
+      }
+    } else {
+      high = guess;
+      for (int step = 1; high - step > low; step *= 2) {
+        if (hitsFrom(high - step) >= n) {
+          low = high - step;
+          break;
+        }
+        high -= step;
+      }
+    }
+  }
   while (high - low > 1) {
     const int middle = (low + high) / 2;
     if (hitsFrom(middle) >= n) {

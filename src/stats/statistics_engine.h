@@ -49,8 +49,11 @@ class DrawIndex {
   // The position of the n-th latest hit of pattern j of the matrix, whose
   // member values are given, found by suffix counts per 64 draws; the
   // pattern must have at least n hits.
+  // hitCount: the pattern's hits when known (-1 when not), to start the
+  // search where they would put it.
   std::int32_t nthLatestHit(const ValueSeries& series, const std::vector<int>& members,
-                            const ItemMatrix& matrix, int j, std::int32_t n);
+                            const ItemMatrix& matrix, int j, std::int32_t n,
+                            std::int32_t hitCount = -1);
 
   // The straight number of every draw (oldest first), -1 for none.
   const std::vector<int>& numbers() const { return numbers_; }

@@ -147,8 +147,8 @@ Choice chooseByCounts(DrawIndex& index, const CombinationItem& item, const Patte
     if (need[j] == omissionCount && needed[j] >= 0) omissionSums[j] = highest - needed[j];
   for (size_t d = 0; d < deep.size(); ++d) {
     const size_t j = deep[d];
-    const std::int32_t at =
-        index.nthLatestHit(series, deepMembers[d], matrix, static_cast<int>(j), omissionCount);
+    const std::int32_t at = index.nthLatestHit(series, deepMembers[d], matrix, static_cast<int>(j),
+                                               omissionCount, counts[j]);
     omissionSums[j] = highest - at;
   }
   bool anyKnown = false;
