@@ -262,10 +262,7 @@ class PositionWindows {
     const int startsA = k == 10 ? 1 : 10;
     const int startsB = l == 10 ? 1 : 10;
     const int startsC = m == 10 ? 1 : 10;
-    positions_.clear();
-    for (int a = 0; a < startsA; ++a)
-      for (int b = 0; b < startsB; ++b)
-        for (int c = 0; c < startsC; ++c) positions_.push_back((a * 10 + b) * 10 + c);
+    const std::vector<int>& positions = positionsWithStarts(startsA, startsB, startsC);
     cornerA_ = static_cast<int>(kSide * kSide) * k;
     cornerB_ = static_cast<int>(kSide) * l;
     cornerC_ = m;
@@ -277,12 +274,12 @@ class PositionWindows {
     std::int64_t omissionSum = 0;
     if (omissionCount_ == 1) {
       // The omission sum is the current omission.
-      best = earliestLatest(positions_, widths);
+      best = earliestLatest(positions, widths);
       omissionSum = currentOmission(latestHitAt(best, widths));
     } else {
       counts_.box(widths, box_);
-      std::int32_t fewest = box_[static_cast<size_t>(positions_.front())];
-      for (const int position : positions_)
+      std::int32_t fewest = box_[static_cast<size_t>(positions.front())];
+      for (const int position : positions)
         fewest = std::min(fewest, box_[static_cast<size_t>(position)]);
       if (omissionCount_ < 1 || fewest < omissionCount_) {
         // The omission sum is draws - hits for a position with fewer than T
@@ -290,7 +287,7 @@ class PositionWindows {
         // than draws - T + 1, while a position with T hits or more has at
         // most draws - T. So the fewest hits win.
         candidates_.clear();
-        for (const int position : positions_)
+        for (const int position : positions)
           if (box_[static_cast<size_t>(position)] == fewest) candidates_.push_back(position);
         best = earliestLatest(candidates_, widths);
         omissionSum = draws - fewest;
@@ -300,7 +297,7 @@ class PositionWindows {
         // hit. The superblock that holds it is found by suffix counts; only
         // the positions in the lowest such superblock are looked at draw by
         // draw.
-        const int block = lowestHoldingBlock();
+        const int block = lowestHoldingBlock(positions);
         std::int32_t deepest = std::numeric_limits<std::int32_t>::max();
         candidates_.clear();
         for (const int position : holders_) {
@@ -359,6 +356,25 @@ class PositionWindows {
     return -1;
   }
 
+  // The window positions (a * 100 + b * 10 + c) of an item, in ascending
+  // order, for the number of starts of each window (10, or 1 for a window
+  // of all ten digits).
+  static const std::vector<int>& positionsWithStarts(int startsA, int startsB, int startsC) {
+    static const std::array<std::vector<int>, 8> lists = [] {
+      std::array<std::vector<int>, 8> all;
+      for (size_t full = 0; full < all.size(); ++full) {
+        const int lastA = (full & 4u) != 0 ? 1 : 10;
+        const int lastB = (full & 2u) != 0 ? 1 : 10;
+        const int lastC = (full & 1u) != 0 ? 1 : 10;
+        for (int a = 0; a < lastA; ++a)
+          for (int b = 0; b < lastB; ++b)
+            for (int c = 0; c < lastC; ++c) all[full].push_back((a * 10 + b) * 10 + c);
+      }
+      return all;
+    }();
+    return lists[(startsA == 1 ? 4u : 0u) | (startsB == 1 ? 2u : 0u) | (startsC == 1 ? 1u : 0u)];
+  }
+
   // Where a window position's counts start in a superblock's cube.
   static int cubeBase(int position) {
     static const std::array<int, 1000> bases = [] {
@@ -376,11 +392,11 @@ class PositionWindows {
   // latest hit lies in it, in ascending order. A position is first tested
   // against the best block so far, which settles most of them with one or
   // two suffix counts.
-  int lowestHoldingBlock() {
+  int lowestHoldingBlock(const std::vector<int>& positions) {
     if (!cubesBuilt_) buildSuffixCubes();
     int lowest = blocks_;
     holders_.clear();
-    for (const int position : positions_) {
+    for (const int position : positions) {
       const int base = cubeBase(position);
       if (lowest < blocks_ && boxCount(lowest + 1, base) >= omissionCount_) continue;
       if (lowest < blocks_ && boxCount(lowest, base) >= omissionCount_) {
@@ -556,7 +572,6 @@ class PositionWindows {
   BoxTables<true> latest_;
   Table box_{};
   Table latestBox_{};
-  std::vector<int> positions_;
   std::vector<int> candidates_;
   std::vector<int> holders_;
 };
