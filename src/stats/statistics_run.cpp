@@ -432,7 +432,7 @@ class PositionWindows {
 
  private:
   // Words of draws per superblock of the suffix counts.
-  static constexpr int kSpan = 4;
+  static constexpr int kSpan = 2;
   static constexpr size_t kSide = 21;  // the digit circle twice, and a zero edge
   static constexpr size_t kCube = kSide * kSide * kSide;
 
