@@ -433,9 +433,11 @@ class PatternBuilder {
     }
   }
 
-  void addMembers(std::string label, std::int64_t weight, std::int64_t required,
-                  const std::bitset<1000>& members) {
-    start(std::move(label), weight, required).straights = members;
+  Pattern& addMembers(std::string label, std::int64_t weight, std::int64_t required,
+                      const std::bitset<1000>& members) {
+    Pattern& pattern = start(std::move(label), weight, required);
+    pattern.straights = members;
+    return pattern;
   }
 
   void addChange(std::string label, std::int64_t weight, const ChangeRule& rule) {
@@ -815,10 +817,16 @@ std::vector<Pattern> buildPatterns(const CombinationItem& item, const RandomGrou
         // A number belongs when the count of positions whose digit lies in
         // that position's set is within low..high; the counts are taken
         // for all numbers at once from the numbers by digit.
+        DigitCountRule rule;
+        rule.low = item.low;
+        rule.high = item.high;
         std::array<std::bitset<1000>, 3> inSet;
         for (size_t p = 0; p < 3; ++p)
           for (const char c : sets[p])
-            if (c >= '0' && c <= '9') inSet[p] |= numbersByDigit()[p][static_cast<size_t>(c - '0')];
+            if (c >= '0' && c <= '9') {
+              inSet[p] |= numbersByDigit()[p][static_cast<size_t>(c - '0')];
+              rule.digitMasks[p] |= static_cast<std::uint16_t>(1u << (c - '0'));
+            }
         const std::bitset<1000> any = inSet[0] | inSet[1] | inSet[2];
         const std::bitset<1000> two =
             (inSet[0] & inSet[1]) | (inSet[0] & inSet[2]) | (inSet[1] & inSet[2]);
@@ -827,7 +835,8 @@ std::vector<Pattern> buildPatterns(const CombinationItem& item, const RandomGrou
         std::bitset<1000> members;
         for (int count = std::max(item.low, 0); count <= std::min(item.high, 3); ++count)
           members |= exactly[static_cast<size_t>(count)];
-        out.addMembers(sets[0] + "-" + sets[1] + "-" + sets[2], weight, weight, members);
+        out.addMembers(sets[0] + "-" + sets[1] + "-" + sets[2], weight, weight, members)
+            .digitCount = rule;
       }
       break;
     }

@@ -87,6 +87,16 @@ struct ChangeRule {
   std::array<int, 3> codes{};
 };
 
+// Membership by how many positions have their digit in that position's set:
+// a number belongs when the count is within low..high. The statistics run
+// judges such patterns on bitsets of the draws by digit instead of one
+// draw at a time.
+struct DigitCountRule {
+  std::array<std::uint16_t, 3> digitMasks{};  // bit d: digit d is in the set
+  int low = 0;
+  int high = 0;
+};
+
 struct Pattern {
   std::string label;
   std::int64_t weight = 0;
@@ -95,6 +105,8 @@ struct Pattern {
   // for patterns that look at the previous draw.
   std::bitset<1000> straights;
   std::optional<ChangeRule> change;
+  // Set for the patterns whose straights follow such a rule (regroupings).
+  std::optional<DigitCountRule> digitCount;
 };
 
 using PatternList = std::shared_ptr<const std::vector<Pattern>>;

@@ -10,6 +10,7 @@
 #include "files/elapsed_text.h"
 #include "files/gbk_text.h"
 #include "files/text_file.h"
+#include "stats/digit_count_hits.h"
 #include "stats/omission_legend.h"
 #include "stats/position_windows.h"
 #include "stats/regrouping_settings.h"
@@ -196,6 +197,45 @@ Choice chooseFromPatterns(DrawIndex& index, const CombinationItem& item,
   return best;
 }
 
+// Items whose patterns all follow digit-count rules: a pattern's hits are
+// made a word at a time from the draws by digit, from the latest down to
+// its T-th latest hit (or the oldest draw, having counted them all); only
+// the chosen pattern's hits are made whole, for its row. The choice is the
+// one the scans make.
+Choice chooseFromDigitCounts(detail::DigitCountHits& digitCounts, const CombinationItem& item,
+                             const std::vector<Pattern>& patterns, int words, std::int64_t draws,
+                             int omissionCount, std::vector<std::uint64_t>& chosenHits) {
+  const std::int64_t examined = item.comparesWithPrevious() ? draws - 1 : draws;
+  const bool bySum = comparesOmissionSum(item);
+  Choice best;
+  for (size_t j = 0; j < patterns.size(); ++j) {
+    const detail::DigitCountWords hits = digitCounts.words(*patterns[j].digitCount);
+    std::int64_t count = 0;  // from the latest draw down
+    std::int64_t latest = -1;
+    std::int64_t needed = -1;  // the T-th latest hit
+    for (auto w = static_cast<size_t>(words); w-- > 0;) {
+      const std::uint64_t word = hits[w];
+      if (word == 0) continue;
+      const auto first = static_cast<std::int64_t>(w * 64);
+      if (latest < 0) latest = first + 63 - std::countl_zero(word);
+      const int found = std::popcount(word);
+      if (omissionCount >= 1 && count + found >= omissionCount) {
+        needed = first + detail::nthHighestBit(word, static_cast<int>(omissionCount - count));
+        break;
+      }
+      count += found;
+    }
+    const std::int64_t omissionSum =
+        needed >= 0 ? draws - needed - omissionCount : examined - count;
+    const std::int64_t current = latest >= 0 ? draws - 1 - latest : draws;
+    offer(best, static_cast<int>(j), bySum ? omissionSum : omissionSum * patterns[j].weight,
+          omissionSum, current);
+  }
+  if (best.pattern >= 0)
+    digitCounts.compute(*patterns[static_cast<size_t>(best.pattern)].digitCount, chosenHits);
+  return best;
+}
+
 // The row of a pattern: columns 0 to 7.
 StatsRowCells makeRow(const std::string& name, const std::string& label, std::int64_t due,
                       std::int64_t required, const std::vector<std::uint64_t>& hits, int draws) {
@@ -230,6 +270,7 @@ std::vector<StatsRowCells> computeStatisticsRows(const DrawHistory& history, int
   DrawIndex index(history);
   const int draws = index.drawCount();
   PositionWindows windows(index, omissionCount);
+  detail::DigitCountHits digitCounts(index);
   std::vector<StatsRowCells> rows;
   rows.reserve(static_cast<size_t>(kRunProgressSteps));
   std::unordered_set<std::string> sumRemainderLegends;
@@ -243,10 +284,16 @@ std::vector<StatsRowCells> computeStatisticsRows(const DrawHistory& history, int
                              chosen.omissionSum * weight, weight, chosen.hits, draws));
     } else {
       const PatternList patterns = patternsOf(item, groupings);
-      const Choice best = chooseFromPatterns(index, item, patterns, omissionCount);
+      const bool byDigitCounts = !isSumRemainder(item) && detail::followDigitCounts(*patterns);
+      std::vector<std::uint64_t> chosenHits;
+      const Choice best = byDigitCounts
+                              ? chooseFromDigitCounts(digitCounts, item, *patterns, index.words(),
+                                                      draws, omissionCount, chosenHits)
+                              : chooseFromPatterns(index, item, patterns, omissionCount);
       if (best.pattern >= 0) {
         const Pattern& pattern = (*patterns)[static_cast<size_t>(best.pattern)];
-        const auto hits = detail::hitBits(index.seriesFor(item), pattern);
+        const auto hits =
+            byDigitCounts ? std::move(chosenHits) : detail::hitBits(index.seriesFor(item), pattern);
         const bool sumRemainder = isSumRemainder(item);
         // Presence, regrouping and sum-remainder rows show S times the
         // required count; for them it equals the weight.
