@@ -75,6 +75,19 @@ const std::vector<GroupClass>& groupClasses() {
   return classes;
 }
 
+// The group number of every straight number.
+const std::array<std::int16_t, 1000>& groupNumbers() {
+  static const auto table = [] {
+    std::array<std::int16_t, 1000> groups{};
+    const auto& classes = groupClasses();
+    for (size_t g = 0; g < classes.size(); ++g)
+      for (size_t k = 0; k < classes[g].count; ++k)
+        groups[classes[g].numbers[k]] = static_cast<std::int16_t>(g);
+    return groups;
+  }();
+  return table;
+}
+
 // Straight numbers by the digit at one position: [position][digit].
 const std::array<std::array<std::bitset<1000>, 10>, 3>& numbersByDigit() {
   static const auto table = [] {
@@ -431,6 +444,7 @@ class PatternBuilder {
       if (!holds) continue;
       for (size_t k = 0; k < group.count; ++k) pattern.straights[group.numbers[k]] = true;
     }
+    pattern.anyDigitOrder = true;
   }
 
   Pattern& addMembers(std::string label, std::int64_t weight, std::int64_t required,
@@ -662,11 +676,13 @@ std::vector<Pattern> buildPatterns(const CombinationItem& item, const RandomGrou
         // or three different digits.
         const std::bitset<1000>& within = tables.within[maskOf(set)];
         if (item.kind == ItemKind::Compound) {
-          out.addMembers(set, k * k * k, k * k * k, within);
+          out.addMembers(set, k * k * k, k * k * k, within).anyDigitOrder = true;
         } else if (item.kind == ItemKind::CompoundPair) {
-          out.addMembers(set, 3 * k * (k - 1), k * (k - 1), within & tables.pairs);
+          out.addMembers(set, 3 * k * (k - 1), k * (k - 1), within & tables.pairs).anyDigitOrder =
+              true;
         } else {
-          out.addMembers(set, 6 * choose(k, 3), choose(k, 3), within & tables.distinct);
+          out.addMembers(set, 6 * choose(k, 3), choose(k, 3), within & tables.distinct)
+              .anyDigitOrder = true;
         }
       }
       break;
@@ -708,7 +724,8 @@ std::vector<Pattern> buildPatterns(const CombinationItem& item, const RandomGrou
           const unsigned towMask = maskOf(tows);
           if (towMask & bankerMask) continue;
           out.addMembers(bankers + "-" + tows, weight, required,
-                         holdingBankers & tables.within[bankerMask | towMask]);
+                         holdingBankers & tables.within[bankerMask | towMask])
+              .anyDigitOrder = true;
         }
       }
       break;
@@ -1014,6 +1031,20 @@ std::vector<std::string> patternNumbers(const Pattern& pattern,
   for (const auto& info : numberInfos())
     if (belongs(pattern, info.text, previousStraight)) numbers.push_back(info.text);
   return numbers;
+}
+
+int groupNumberOf(int number) { return groupNumbers()[static_cast<size_t>(number)]; }
+
+const std::array<std::int16_t, 1000>& sortedGroupNumbers() {
+  static const auto table = [] {
+    std::array<std::int16_t, 1000> groups{};
+    groups.fill(-1);
+    const auto& classes = groupClasses();
+    for (size_t g = 0; g < classes.size(); ++g)
+      groups[classes[g].numbers[0]] = static_cast<std::int16_t>(g);
+    return groups;
+  }();
+  return table;
 }
 
 int straightNumberValue(std::string_view straight) {

@@ -107,7 +107,20 @@ struct Pattern {
   std::optional<ChangeRule> change;
   // Set for the patterns whose straights follow such a rule (regroupings).
   std::optional<DigitCountRule> digitCount;
+  // Membership holds for every order of the digits: the pattern can be
+  // judged on the draws' group numbers.
+  bool anyDigitOrder = false;
 };
+
+// The 220 group numbers (the digits as a set, repeats kept), numbered in the
+// order of their sorted straight numbers: the one of a straight number
+// 0..999, and the sorted straight number of one.
+constexpr int kGroupNumberCount = 220;
+// The group number of every straight number, -1 for the ones whose digits
+// are not in ascending order: a pattern that holds every order of its digits
+// holds a group number exactly when it holds its sorted straight number.
+const std::array<std::int16_t, 1000>& sortedGroupNumbers();
+int groupNumberOf(int number);
 
 using PatternList = std::shared_ptr<const std::vector<Pattern>>;
 

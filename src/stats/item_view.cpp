@@ -16,7 +16,7 @@ std::vector<StatsRowCells> computeItemRows(const DrawHistory& history, int omiss
   const std::int64_t draws = index.drawCount();
   const PatternList patterns = patternsOf(item, groupings);
   const auto matrix = detail::itemMatrixFor(patterns);
-  const auto hits = detail::allHitPositions(index.seriesFor(item), *matrix);
+  const auto hits = detail::allHitPositions(index.seriesFor(item, *matrix), *matrix);
   std::vector<StatsRowCells> rows;
   rows.reserve(patterns->size());
   for (size_t j = 0; j < patterns->size(); ++j) {

@@ -61,6 +61,18 @@ const ValueSeries& DrawIndex::seriesFor(const CombinationItem& item) {
   return series;
 }
 
+const ValueSeries& DrawIndex::seriesFor(const CombinationItem& item, const ItemMatrix& matrix) {
+  if (matrix.space != ValueSpace::Groups) return seriesFor(item);
+  if (groups_.valueCount == 0) {
+    groups_.valueCount = kGroupNumberCount;
+    groups_.values.reserve(numbers_.size());
+    for (const int number : numbers_)
+      groups_.values.push_back(static_cast<std::int16_t>(number < 0 ? -1 : groupNumberOf(number)));
+    fillPostings(groups_);
+  }
+  return groups_;
+}
+
 void DrawIndex::buildWindows() {
   const auto words = static_cast<size_t>(words_);
   windows_.assign(3 * 10 * 10 * words, 0);
@@ -84,7 +96,7 @@ void DrawIndex::buildWindows() {
   windowsBuilt_ = true;
 }
 
-std::int32_t DrawIndex::nthLatestHit(const ValueSeries& series, const std::vector<int>& members,
+std::int32_t DrawIndex::nthLatestHit(const ValueSeries& series, std::span<const int> members,
                                      const ItemMatrix& matrix, int j, std::int32_t n,
                                      std::int32_t hitCount) {
   const auto valueCount = static_cast<size_t>(series.valueCount);
@@ -155,12 +167,33 @@ std::int32_t DrawIndex::nthLatestHit(const ValueSeries& series, const std::vecto
   return -1;  // fewer than n hits
 }
 
+const std::array<std::uint64_t, 16>& sortedNumberWords() {
+  static const auto words = [] {
+    std::array<std::uint64_t, 16> all{};
+    const auto& groups = sortedGroupNumbers();
+    for (size_t n = 0; n < groups.size(); ++n)
+      if (groups[n] >= 0) all[n / 64] |= std::uint64_t{1} << (n % 64);
+    return all;
+  }();
+  return words;
+}
+
 std::shared_ptr<const ItemMatrix> itemMatrixFor(const PatternList& patterns) {
   auto build = [&] {
     auto matrix = std::make_shared<ItemMatrix>();
     const bool change = !patterns->empty() && patterns->front().change.has_value();
-    matrix->valueCount =
-        change ? (patterns->front().change->kind == ItemKind::JumpChange ? 125 : 8) : 1000;
+    // Patterns that hold every order of their digits are judged on the 220
+    // group numbers: a smaller matrix, and fewer member values per pattern
+    // where the T-th latest hit is looked for by suffix counts.
+    const bool groups = !change && !patterns->empty() &&
+                        std::all_of(patterns->begin(), patterns->end(),
+                                    [](const Pattern& p) { return p.anyDigitOrder && !p.change; });
+    matrix->space = change   ? ValueSpace::Changes
+                    : groups ? ValueSpace::Groups
+                             : ValueSpace::Straights;
+    matrix->valueCount = change ? (patterns->front().change->kind == ItemKind::JumpChange ? 125 : 8)
+                         : groups ? kGroupNumberCount
+                                  : 1000;
     matrix->patternCount = static_cast<int>(patterns->size());
     matrix->words = (matrix->patternCount + 63) / 64;
     const auto values = static_cast<size_t>(matrix->valueCount);
@@ -170,13 +203,17 @@ std::shared_ptr<const ItemMatrix> itemMatrixFor(const PatternList& patterns) {
     // over the rows: setting each member's bit in place would touch a
     // different cache line of a matrix of up to half a megabyte every time.
     std::vector<std::uint64_t> column(values);
+    if (groups) matrix->memberStart.assign(1, 0);
     for (size_t w = 0; w < words; ++w) {
       std::fill(column.begin(), column.end(), 0);
       const size_t last = std::min(patterns->size(), (w + 1) * 64);
       for (size_t j = w * 64; j < last; ++j) {
-        forEachMemberValue((*patterns)[j], [&](int value) {
+        forEachMemberValue((*patterns)[j], matrix->space, [&](int value) {
           column[static_cast<size_t>(value)] |= std::uint64_t{1} << (j % 64);
+          if (groups) matrix->memberValues.push_back(value);
         });
+        if (groups)
+          matrix->memberStart.push_back(static_cast<std::int32_t>(matrix->memberValues.size()));
       }
       for (size_t v = 0; v < values; ++v) matrix->rows[v * words + w] = column[v];
     }

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "history/draw_history.h"
@@ -27,6 +28,10 @@ struct ValueSeries {
 
 struct ItemMatrix;
 
+// What the values of a series stand for: straight numbers, group numbers
+// (for patterns that hold every order of their digits) or change codes.
+enum class ValueSpace { Straights, Groups, Changes };
+
 class DrawIndex {
  public:
   explicit DrawIndex(const DrawHistory& history);
@@ -37,6 +42,9 @@ class DrawIndex {
   // The series a pattern of this item is judged on: the straight number,
   // or for the "●前比" items the change code from the previous draw.
   const ValueSeries& seriesFor(const CombinationItem& item);
+
+  // The series the matrix's values are of.
+  const ValueSeries& seriesFor(const CombinationItem& item, const ItemMatrix& matrix);
 
   // Bitset over the draws (bit r of word r / 64 for draw r, oldest 0) of
   // draws whose digit at position (0..2) lies in the window of width digits
@@ -51,7 +59,7 @@ class DrawIndex {
   // pattern must have at least n hits.
   // hitCount: the pattern's hits when known (-1 when not), to start the
   // search where they would put it.
-  std::int32_t nthLatestHit(const ValueSeries& series, const std::vector<int>& members,
+  std::int32_t nthLatestHit(const ValueSeries& series, std::span<const int> members,
                             const ItemMatrix& matrix, int j, std::int32_t n,
                             std::int32_t hitCount = -1);
 
@@ -66,6 +74,7 @@ class DrawIndex {
   int words_ = 0;
   std::vector<int> numbers_;
   ValueSeries straights_;
+  ValueSeries groups_;
   std::array<ValueSeries, 4> changes_;  // 奇偶, 大小, 质合, 跳变
   std::array<bool, 4> changesBuilt_{};
   std::vector<std::uint64_t> windows_;  // [position][start][width - 1][word]
@@ -83,6 +92,7 @@ class DrawIndex {
 
 // For every value of an item's series, the patterns that hold it.
 struct ItemMatrix {
+  ValueSpace space = ValueSpace::Straights;
   int patternCount = 0;
   int words = 0;
   int valueCount = 0;
@@ -90,6 +100,15 @@ struct ItemMatrix {
   // The patterns that hold any value at all (pattern j: bit j % 64 of word
   // j / 64); one without members can never hit.
   std::vector<std::uint64_t> withMembers;
+  // Group-number matrices only: the values of pattern j are
+  // memberValues[memberStart[j] .. memberStart[j + 1]).
+  std::vector<std::int32_t> memberStart;
+  std::vector<int> memberValues;
+
+  std::span<const int> membersOf(size_t j) const {
+    return {memberValues.data() + memberStart[j],
+            static_cast<size_t>(memberStart[j + 1] - memberStart[j])};
+  }
 
   const std::uint64_t* row(int value) const {
     return rows.data() + static_cast<size_t>(value) * static_cast<size_t>(words);
@@ -140,6 +159,34 @@ void forEachMemberValue(const Pattern& pattern, F&& f) {
 #else
   for (size_t n = 0; n < 1000; ++n)
     if (pattern.straights.test(n)) f(static_cast<int>(n));
+#endif
+}
+
+// The sorted straight numbers as the words of a std::bitset<1000>.
+const std::array<std::uint64_t, 16>& sortedNumberWords();
+
+// The values of a matrix's space a pattern holds.
+template <typename F>
+void forEachMemberValue(const Pattern& pattern, ValueSpace space, F&& f) {
+  if (space != ValueSpace::Groups) {
+    forEachMemberValue(pattern, f);
+    return;
+  }
+  const auto& groups = sortedGroupNumbers();
+#ifdef __GLIBCXX__
+  // Only the sorted straight numbers (220 of the 1000 bits) are looked at.
+  const auto& sorted = sortedNumberWords();
+  std::uint64_t words[16];
+  std::memcpy(words, &pattern.straights, sizeof words);
+  for (int w = 0; w < 16; ++w)
+    for (std::uint64_t bits = words[w] & sorted[static_cast<size_t>(w)]; bits != 0;
+         bits &= bits - 1)
+      f(groups[static_cast<size_t>(w * 64 + std::countr_zero(bits))]);
+#else
+  forEachMemberValue(pattern, [&](int number) {
+    const int group = groups[static_cast<size_t>(number)];
+    if (group >= 0) f(group);
+  });
 #endif
 }
 

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstring>
 #include <limits>
+#include <span>
 #include <unordered_set>
 
 #include "files/elapsed_text.h"
@@ -40,6 +41,10 @@ void offer(Choice& best, int pattern, std::int64_t key, std::int64_t omissionSum
 
 // Up to this T the scan from the latest draw counts the hits itself.
 constexpr int kScanToCountLimit = 64;
+// Patterns judged on group numbers have a few dozen member values at most:
+// above this T the suffix counts find the T-th latest hit of most of them
+// cheaper than the scan (measured: about even at 40).
+constexpr int kGroupScanToCountLimit = 40;
 
 // "●不定位" and regrouping items compare the omission sum itself.
 bool comparesOmissionSum(const CombinationItem& item) {
@@ -73,7 +78,7 @@ std::int32_t latestHitOf(const detail::ValueSeries& series, const Pattern& patte
 Choice chooseByCounts(DrawIndex& index, const CombinationItem& item, const PatternList& patterns,
                       const detail::ItemMatrix& matrix, const std::vector<bool>& tried,
                       int omissionCount) {
-  const auto& series = index.seriesFor(item);
+  const auto& series = index.seriesFor(item, matrix);
   const std::int64_t draws = index.drawCount();
   const size_t patternCount = patterns->size();
   const std::int64_t examined = item.comparesWithPrevious() ? draws - 1 : draws;
@@ -101,24 +106,33 @@ Choice chooseByCounts(DrawIndex& index, const CombinationItem& item, const Patte
   // The T-th latest hit of the patterns whose bound reaches the best key.
   std::vector<std::int32_t> need(patternCount, 0);
   std::vector<size_t> deep;
-  std::vector<std::vector<int>> deepMembers;
+  std::vector<std::span<const int>> deepMembers;
+  std::vector<std::vector<int>> gathered;  // member values not kept by the matrix
   bool scanNeeded = false;
   const std::int64_t highest = draws - omissionCount;
   for (const size_t j : deepCandidates) {
     const std::int64_t bound = std::max(keyOf(j, 0), keyOf(j, highest));
     if (anyExact && bound < bestKey) continue;
     const Pattern& pattern = (*patterns)[j];
-    const size_t members = pattern.change ? 1 : pattern.straights.count();
     // A pattern with few members finds its T-th latest hit cheaper by the
     // suffix counts per 64 draws than by a scan that meets T of its hits.
+    const bool groups = matrix.space == detail::ValueSpace::Groups;
+    const size_t members = groups           ? matrix.membersOf(j).size()
+                           : pattern.change ? 1
+                                            : pattern.straights.count();
     if (8 * members + 64 < 4 * static_cast<size_t>(omissionCount)) {
-      std::vector<int> values;
-      values.reserve(members);
-      detail::forEachMemberValue(pattern, [&](int value) {
-        if (value >= 0 && value < series.valueCount) values.push_back(value);
-      });
+      if (groups) {
+        deepMembers.push_back(matrix.membersOf(j));
+      } else {
+        // A moved vector keeps its elements where they are.
+        auto& values = gathered.emplace_back();
+        values.reserve(members);
+        detail::forEachMemberValue(pattern, [&](int value) {
+          if (value >= 0 && value < series.valueCount) values.push_back(value);
+        });
+        deepMembers.push_back(values);
+      }
       deep.push_back(j);
-      deepMembers.push_back(std::move(values));
     } else {
       need[j] = omissionCount;
       scanNeeded = true;
@@ -147,7 +161,7 @@ Choice chooseByCounts(DrawIndex& index, const CombinationItem& item, const Patte
   Choice best;
   for (size_t j = 0; j < patternCount; ++j) {
     if (omissionSums[j] == kUnknown || keyOf(j, omissionSums[j]) != greatest) continue;
-    const std::int32_t at = latestHitOf(series, (*patterns)[j]);
+    const std::int32_t at = latestHitOf(index.seriesFor(item), (*patterns)[j]);
     const std::int64_t current = at >= 0 ? draws - 1 - at : draws;
     if (best.pattern < 0 || current > best.currentOmission)
       best = {static_cast<int>(j), greatest, omissionSums[j], current};
@@ -157,8 +171,8 @@ Choice chooseByCounts(DrawIndex& index, const CombinationItem& item, const Patte
 
 Choice chooseFromPatterns(DrawIndex& index, const CombinationItem& item,
                           const PatternList& patterns, int omissionCount) {
-  const auto& series = index.seriesFor(item);
   const auto matrix = detail::itemMatrixFor(patterns);
+  const auto& series = index.seriesFor(item, *matrix);
   const std::int64_t draws = index.drawCount();
   const size_t patternCount = patterns->size();
   // Sum-remainder patterns whose table count is 0 are not tried at all.
@@ -169,7 +183,8 @@ Choice chooseFromPatterns(DrawIndex& index, const CombinationItem& item,
   // it stops at the T-th or reaches the oldest draw, having counted them
   // all. For a large T (and T < 1) most scans would reach the oldest draw,
   // so the hit counts come first.
-  if (omissionCount < 1 || omissionCount > kScanToCountLimit)
+  if (omissionCount < 1 || omissionCount > kScanToCountLimit ||
+      (matrix->space == detail::ValueSpace::Groups && omissionCount > kGroupScanToCountLimit))
     return chooseByCounts(index, item, patterns, *matrix, tried, omissionCount);
   // A pattern without members (a regrouping of a missing random grouping)
   // needs no scan at all: with nothing to find, the scan would run through

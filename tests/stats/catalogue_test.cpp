@@ -290,5 +290,40 @@ TEST(Catalogue, RecognisesNames) {
     EXPECT_FALSE(recogniseItemName(unknown).has_value()) << unknown;
 }
 
+// The statistics run judges such patterns on the draws' group numbers; a
+// pattern marked so that looked at digit positions would get wrong rows.
+TEST(Catalogue, PatternsForAnyDigitOrderHoldEveryOrder) {
+  auto orders = [](int n) {
+    const int a = n / 100, b = n / 10 % 10, c = n % 10;
+    return std::array<int, 6>{a * 100 + b * 10 + c, a * 100 + c * 10 + b, b * 100 + a * 10 + c,
+                              b * 100 + c * 10 + a, c * 100 + a * 10 + b, c * 100 + b * 10 + a};
+  };
+  std::set<ItemKind> marked;
+  for (const auto& item : catalogueItems()) {
+    if (item.kind == ItemKind::PositionWindow) continue;
+    for (const auto& pattern : *patternsOf(item)) {
+      if (!pattern.anyDigitOrder) continue;
+      marked.insert(item.kind);
+      for (int n = 0; n < 1000; ++n) {
+        if (!pattern.straights.test(static_cast<size_t>(n))) continue;
+        for (const int other : orders(n))
+          ASSERT_TRUE(pattern.straights.test(static_cast<size_t>(other)))
+              << item.name << " " << pattern.label << " " << n << " " << other;
+      }
+    }
+  }
+  for (const ItemKind kind :
+       {ItemKind::Banker, ItemKind::BankerPair, ItemKind::BankerDistinct, ItemKind::Compound,
+        ItemKind::CompoundDistinct, ItemKind::Presence, ItemKind::GroupList, ItemKind::Span})
+    EXPECT_TRUE(marked.count(kind)) << static_cast<int>(kind);
+  // The group numbers: one per set of digits, the sorted number first.
+  EXPECT_EQ(groupNumberOf(0), 0);
+  EXPECT_EQ(groupNumberOf(999), kGroupNumberCount - 1);
+  EXPECT_EQ(groupNumberOf(321), groupNumberOf(123));
+  EXPECT_NE(groupNumberOf(112), groupNumberOf(122));
+  EXPECT_EQ(sortedGroupNumbers()[123], groupNumberOf(123));
+  EXPECT_EQ(sortedGroupNumbers()[321], -1);
+}
+
 }  // namespace
 }  // namespace tolvane
