@@ -217,6 +217,8 @@ std::shared_ptr<const ItemMatrix> itemMatrixFor(const PatternList& patterns) {
       }
       for (size_t v = 0; v < values; ++v) matrix->rows[v * words + w] = column[v];
     }
+    matrix->weights.reserve(patterns->size());
+    for (const Pattern& pattern : *patterns) matrix->weights.push_back(pattern.weight);
     matrix->withMembers.assign(static_cast<size_t>(matrix->words), 0);
     for (int v = 0; v < matrix->valueCount; ++v)
       for (size_t w = 0; w < matrix->withMembers.size(); ++w)

@@ -100,6 +100,9 @@ struct ItemMatrix {
   // The patterns that hold any value at all (pattern j: bit j % 64 of word
   // j / 64); one without members can never hit.
   std::vector<std::uint64_t> withMembers;
+  // The patterns' weights, kept apart from the patterns (some hundred bytes
+  // each) for the loops that compare them all.
+  std::vector<std::int64_t> weights;
   // Group-number matrices only: the values of pattern j are
   // memberValues[memberStart[j] .. memberStart[j + 1]).
   std::vector<std::int32_t> memberStart;

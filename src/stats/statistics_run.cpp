@@ -85,7 +85,7 @@ Choice chooseByCounts(DrawIndex& index, const CombinationItem& item, const Patte
   const bool bySum = comparesOmissionSum(item);
   const auto counts = detail::hitCounts(series, matrix);
   auto keyOf = [&](size_t j, std::int64_t omissionSum) {
-    return bySum ? omissionSum : omissionSum * (*patterns)[j].weight;
+    return bySum ? omissionSum : omissionSum * matrix.weights[j];
   };
   constexpr std::int64_t kUnknown = std::numeric_limits<std::int64_t>::min();
   std::vector<std::int64_t> omissionSums(patternCount, kUnknown);
@@ -178,7 +178,7 @@ Choice chooseFromPatterns(DrawIndex& index, const CombinationItem& item,
   // Sum-remainder patterns whose table count is 0 are not tried at all.
   std::vector<bool> tried(patternCount, true);
   if (isSumRemainder(item))
-    for (size_t j = 0; j < patternCount; ++j) tried[j] = (*patterns)[j].weight != 0;
+    for (size_t j = 0; j < patternCount; ++j) tried[j] = matrix->weights[j] != 0;
   // For a small T the scan itself finds out whether a pattern has T hits:
   // it stops at the T-th or reaches the oldest draw, having counted them
   // all. For a large T (and T < 1) most scans would reach the oldest draw,
@@ -206,7 +206,7 @@ Choice chooseFromPatterns(DrawIndex& index, const CombinationItem& item,
     const std::int64_t omissionSum =
         needed[j] >= 0 ? draws - needed[j] - omissionCount : examined - seen[j];
     const std::int64_t current = latest[j] >= 0 ? draws - 1 - latest[j] : draws;
-    offer(best, static_cast<int>(j), bySum ? omissionSum : omissionSum * (*patterns)[j].weight,
+    offer(best, static_cast<int>(j), bySum ? omissionSum : omissionSum * matrix->weights[j],
           omissionSum, current);
   }
   return best;
