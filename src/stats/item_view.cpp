@@ -22,7 +22,7 @@ std::vector<StatsRowCells> computeItemRows(const DrawHistory& history, int omiss
   for (size_t j = 0; j < patterns->size(); ++j) {
     const Pattern& pattern = (*patterns)[j];
     const std::span<const std::int32_t> positions(
-        hits.positions.data() + hits.start[j],
+        hits.positions.get() + hits.start[j],
         static_cast<size_t>(hits.start[j + 1] - hits.start[j]));
     const auto hitCount = static_cast<std::int64_t>(positions.size());
     // S sums the last T pieces of the legend; with fewer pieces than T it

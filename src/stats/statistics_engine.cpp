@@ -331,7 +331,8 @@ AllHits allHitPositions(const ValueSeries& series, const ItemMatrix& matrix) {
   const auto counts = hitCounts(series, matrix);
   hits.start.assign(counts.size() + 1, 0);
   for (size_t j = 0; j < counts.size(); ++j) hits.start[j + 1] = hits.start[j] + counts[j];
-  hits.positions.resize(static_cast<size_t>(hits.start.back()));
+  hits.positions =
+      std::make_unique_for_overwrite<std::int32_t[]>(static_cast<size_t>(hits.start.back()));
   std::vector<std::int32_t> next(hits.start.begin(), hits.start.end() - 1);
   for (size_t r = 0; r < series.values.size(); ++r) {
     const int value = series.values[r];

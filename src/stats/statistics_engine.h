@@ -139,7 +139,9 @@ std::vector<std::uint64_t> hitBits(const ValueSeries& series, const Pattern& pat
 // pattern j's positions are positions[start[j] .. start[j + 1]).
 struct AllHits {
   std::vector<std::int32_t> start;
-  std::vector<std::int32_t> positions;
+  // Megabytes for an item of thousands of patterns, every one written once:
+  // not cleared first.
+  std::unique_ptr<std::int32_t[]> positions;
 };
 AllHits allHitPositions(const ValueSeries& series, const ItemMatrix& matrix);
 
