@@ -8,7 +8,6 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QListView>
-#include <QListWidget>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QProgressBar>
@@ -23,6 +22,7 @@
 #include "app/fonts.h"
 #include "app/grid/stats_grid_controls.h"
 #include "app/history/history_grid_controls.h"
+#include "app/items/item_list_controls.h"
 #include "app/parameter_panel.h"
 #include "app/pictures.h"
 #include "app/plans/plan_panel_controls.h"
@@ -31,6 +31,7 @@
 #include "history/history_file.h"
 #include "view/frozen_column_table_view.h"
 #include "view/history_table_model.h"
+#include "view/item_list_model.h"
 #include "view/qt_text.h"
 #include "view/slip_list_model.h"
 #include "view/stats_grid_view.h"
@@ -134,13 +135,8 @@ void MainWindow::buildControls() {
   historyModel_ = new HistoryTableModel(this);
   history_ = createHistoryGrid(*this, historyModel_);
 
-  itemList_ = new QListWidget(client_);
-  itemList_->setObjectName(QStringLiteral("Listxm"));
-  itemList_->setStyleSheet(
-      QStringLiteral("QListWidget#Listxm { background-color: #FFD2C8; color: black; }"));
-  setDesignedTip(itemList_, qtText("组合项目列表，点击查看具体项目情况"));
-  itemList_->viewport()->installEventFilter(this);
-  placeTwips(itemList_, 2400, 900, 2025, 9060);
+  itemListModel_ = new ItemListModel(items_, this);
+  itemList_ = createItemList(*this, itemListModel_);
 
   statsModel_ = new StatsTableModel(statsGrid_, this);
   stats_ = createStatsGrid(*this, statsModel_);

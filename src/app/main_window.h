@@ -20,13 +20,13 @@
 #include "history/draw_history.h"
 #include "slips/slip_list.h"
 #include "slips/stats_grid.h"
+#include "stats/item_list.h"
 
 class QAction;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QListView;
-class QListWidget;
 class QMenu;
 class QProgressBar;
 class QPushButton;
@@ -38,6 +38,7 @@ namespace tolvane {
 
 class Dialogs;
 class FloatingPanel;
+class ItemListModel;
 class SlipListModel;
 class HistoryTableModel;
 class SoundPlayer;
@@ -94,7 +95,10 @@ class MainWindow : public QMainWindow {
   StatsGridView* statsView() const { return stats_; }
   StatsTableModel* statsModel() const { return statsModel_; }
   StatsGridInteraction& gridInteraction() { return gridInteraction_; }
-  QListWidget* itemList() const { return itemList_; }
+  // The combination-item list Listxm: its entries and current entry, the
+  // model to tell when an operation changed the current entry, its view.
+  ItemListModel& itemListModel() { return *itemListModel_; }
+  QListView* itemListView() const { return itemList_; }
   const DrawHistory& history() const;
   // The position ball panel's state (Frame3), and whether the panel is shown.
   BallPanel& ballPanel() { return ballPanel_; }
@@ -198,7 +202,7 @@ class MainWindow : public QMainWindow {
   // Start and shutdown.
   void restoreSettings();
   void fillItemList();
-  void setItemList(const std::vector<std::string>& entries);
+  void setItemList(std::vector<std::string> entries);
   void loadHistory();
   void restoreSnapshot();
   void restoreWindowPlacement();
@@ -244,7 +248,9 @@ class MainWindow : public QMainWindow {
   QWidget* client_ = nullptr;
   FrozenColumnTableView* history_ = nullptr;  // CPhistory
   HistoryTableModel* historyModel_ = nullptr;
-  QListWidget* itemList_ = nullptr;  // Listxm
+  ItemList items_;
+  ItemListModel* itemListModel_ = nullptr;
+  QListView* itemList_ = nullptr;  // Listxm
   StatsGrid statsGrid_;
   StatsGridInteraction gridInteraction_{statsGrid_};
   BallPanel ballPanel_;

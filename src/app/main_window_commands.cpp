@@ -4,7 +4,7 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
-#include <QListWidget>
+#include <QListView>
 #include <QMenu>
 #include <QProgressBar>
 #include <QResizeEvent>
@@ -131,7 +131,7 @@ void MainWindow::layoutWindow() {
       scale_.toTwips(client_->height()) + kToolBarHeight + kStatusBarHeight + kFrameHeightAllowance;
   input.historyWidth = historyWidthTwips_;
   const int lineHeight =
-      itemList_->count() > 0 ? itemList_->sizeHintForRow(0) : itemList_->fontMetrics().height();
+      !items_.empty() ? itemList_->sizeHintForRow(0) : itemList_->fontMetrics().height();
   input.itemLineHeight = scale_.toTwips(lineHeight);
   const LayoutResult layout = computeLayout(input);
 

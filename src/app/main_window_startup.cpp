@@ -2,7 +2,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QProgressBar>
 #include <QTableView>
 #include <QTextEdit>
@@ -10,7 +9,6 @@
 
 #include "app/dialogs.h"
 #include "app/floating_panel.h"
-#include "app/item_names.h"
 #include "app/main_window.h"
 #include "files/elapsed_text.h"
 #include "files/ini_store.h"
@@ -19,6 +17,7 @@
 #include "slips/snapshot_file.h"
 #include "stats/random_regrouping.h"
 #include "view/history_table_model.h"
+#include "view/item_list_model.h"
 #include "view/slip_list_model.h"
 #include "view/stats_table_model.h"
 
@@ -138,19 +137,16 @@ void MainWindow::restoreSettings() {
   emit settingsRestored();
 }
 
-void MainWindow::setItemList(const std::vector<std::string>& entries) {
-  itemList_->clear();
-  for (const std::string& entry : entries) itemList_->addItem(QString::fromStdString(entry));
+void MainWindow::setItemList(std::vector<std::string> entries) {
+  items_.setEntries(std::move(entries));
+  itemListModel_->refresh();
 }
 
 void MainWindow::fillItemList() {
-  setItemList(itemListEntries(folder_.allPatternsFile()));
-  const long index = leadingNumber(readIniValue(kSettingsSection, "xm", folder_.settingsFile()));
-  if (index >= 0 && index < itemList_->count()) {
-    itemList_->setCurrentRow(static_cast<int>(index));
-  } else {
-    itemList_->setCurrentRow(-1);
-  }
+  items_.setEntries(itemListEntries(folder_.allPatternsFile()));
+  items_.restoreSavedIndex(
+      leadingNumber(readIniValue(kSettingsSection, "xm", folder_.settingsFile())));
+  itemListModel_->refresh();
 }
 
 void MainWindow::loadHistory() {
@@ -256,7 +252,7 @@ void MainWindow::shutdown() {
     }
   };
   write("c4", ballPanel_.orderCaption());
-  write("xm", std::to_string(itemList_->currentRow()));
+  write("xm", std::to_string(items_.savedIndex()));
   write("jh", pair(panelPositionTwips(frameJh_)));
   write("cs", pair(panelPositionTwips(frame1_)));
   write("f3", pair(panelPositionTwips(frame3_)));

@@ -2,7 +2,6 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QProgressBar>
 #include <chrono>
 
@@ -111,9 +110,9 @@ void MainWindow::runStatistics() {
 
 void MainWindow::showSelectedItem() {
   if (running_ || historyBusy_ || !isEnabled()) return;
-  QListWidgetItem* selected = itemList_->currentItem();
+  const std::string* selected = items_.currentName();
   if (selected == nullptr) return;
-  const std::string name = selected->text().toStdString();
+  const std::string name = *selected;
   const int omissionCount = parseOmissionCount(text3_->text().toStdString());
 
   running_ = true;

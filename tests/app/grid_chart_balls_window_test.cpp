@@ -5,7 +5,7 @@
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QLabel>
-#include <QListWidget>
+#include <QListView>
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
@@ -215,11 +215,11 @@ class GridChartBallsWindowTest : public QObject {
     Prepared prepared;
     Window w(prepared.folder);
     QVERIFY(w.ok);
-    auto* items = w.child<QListWidget>("Listxm");
+    auto* items = w.child<QListView>("Listxm");
     const QString panel3 = w.window.panelText(3);
     w.player.cues.clear();
     w.click(4, 1);
-    QCOMPARE(items->currentItem()->text(), qs("●随机分组5"));
+    QCOMPARE(items->currentIndex().data().toString(), qs("●随机分组5"));
     QCOMPARE(w.player.cues, std::vector<std::string>{"ok"});
     QTest::qWait(20);
     QCOMPARE(w.window.panelText(3), panel3);
@@ -420,11 +420,11 @@ class GridChartBallsWindowTest : public QObject {
     QVERIFY(w.ok);
     auto* bar = w.child<QProgressBar>("jdt");
     QCOMPARE(bar->value(), 100);
-    auto* items = w.child<QListWidget>("Listxm");
-    QListWidgetItem* unknown = items->item(items->count() - 1);
-    QCOMPARE(unknown->text(), qs("●不在目录中"));
+    auto* items = w.child<QListView>("Listxm");
+    const QModelIndex unknown = items->model()->index(items->model()->rowCount() - 1, 0);
+    QCOMPARE(unknown.data().toString(), qs("●不在目录中"));
     QTest::mouseClick(items->viewport(), Qt::LeftButton, Qt::NoModifier,
-                      items->visualItemRect(unknown).center());
+                      items->visualRect(unknown).center());
     QTest::qWait(50);
     QCOMPARE(bar->value(), 100);
     QCOMPARE(w.window.statsGrid().rowCount(), size_t{10});

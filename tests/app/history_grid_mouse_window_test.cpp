@@ -1,7 +1,7 @@
 #include <QApplication>
 #include <QBrush>
 #include <QHeaderView>
-#include <QListWidget>
+#include <QListView>
 #include <QMouseEvent>
 #include <QTest>
 
@@ -93,7 +93,7 @@ class HistoryGridMouseWindowTest : public QObject {
     StartedWindow run(prepared.folder);
     FrozenColumnTableView* grid = run.window.historyView();
     StatsGridView* stats = run.window.statsView();
-    auto* items = run.child<QListWidget>("Listxm");
+    auto* items = run.child<QListView>("Listxm");
     const int narrow = run.window.twipScale().toPixels(MainWindow::kHistoryDesignWidth);
     const int wide = run.window.twipScale().toPixels(MainWindow::kHistoryWideWidth);
     const QRect statsBefore = stats->geometry();

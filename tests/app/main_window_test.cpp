@@ -3,7 +3,6 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QListView>
-#include <QListWidget>
 #include <QMenu>
 #include <QProgressBar>
 #include <QScreen>
@@ -134,11 +133,11 @@ class MainWindowTest : public QObject {
     QVERIFY(stats->isColumnHidden(8));
     QCOMPARE(stats->columnWidth(2), scale.toPixels(2900));
 
-    auto* items = run.child<QListWidget>("Listxm");
-    QCOMPARE(items->count(), 4);
-    QCOMPARE(items->item(0)->text(), QString::fromUtf8("★全部形态"));
-    QCOMPARE(items->item(3)->text(), QString::fromUtf8("●大小分布"));
-    QCOMPARE(items->currentRow(), 2);
+    auto* items = run.child<QListView>("Listxm");
+    QCOMPARE(items->model()->rowCount(), 4);
+    QCOMPARE(items->model()->index(0, 0).data().toString(), QString::fromUtf8("★全部形态"));
+    QCOMPARE(items->model()->index(3, 0).data().toString(), QString::fromUtf8("●大小分布"));
+    QCOMPARE(items->currentIndex().row(), 2);
 
     QAbstractItemModel* slips = run.child<QListView>("Listtzd")->model();
     QCOMPARE(slips->rowCount(), 2);
@@ -166,7 +165,8 @@ class MainWindowTest : public QObject {
     {
       RunningWindow run(prepared.folder);
       QVERIFY(run.startAndShow());
-      run.child<QListWidget>("Listxm")->setCurrentRow(3);
+      auto* items = run.child<QListView>("Listxm");
+      items->setCurrentIndex(items->model()->index(3, 0));
       run.child<QLineEdit>("Text3")->setText(QStringLiteral("7"));
       run.child<QCheckBox>("Check4")->setChecked(true);
       run.child<QWidget>("Frame1")->move(40, 50);
@@ -185,7 +185,7 @@ class MainWindowTest : public QObject {
 
     RunningWindow again(prepared.folder);
     QVERIFY(again.startAndShow());
-    QCOMPARE(again.child<QListWidget>("Listxm")->currentRow(), 3);
+    QCOMPARE(again.child<QListView>("Listxm")->currentIndex().row(), 3);
     QCOMPARE(again.child<QLineEdit>("Text3")->text(), QStringLiteral("7"));
     QVERIFY(again.child<QCheckBox>("Check4")->isChecked());
     // Sound cues are off: nothing was played at start.
@@ -287,7 +287,8 @@ class MainWindowTest : public QObject {
     {
       RunningWindow run(prepared.folder);
       QVERIFY(run.window.start());
-      run.child<QListWidget>("Listxm")->setCurrentRow(2);
+      auto* items = run.child<QListView>("Listxm");
+      items->setCurrentIndex(items->model()->index(2, 0));
       run.window.close();
     }
     QCOMPARE(ini(prepared.folder, "xm"), std::string("2"));  // the shutdown did write
@@ -644,9 +645,9 @@ class MainWindowTest : public QObject {
     QVERIFY(rows.size() > 1000);
     QCOMPARE(readAllPatternsRows(prepared.folder.allPatternsFile()), rows);
     QCOMPARE(run.window.statsGrid().row(0).styles[2], StatsGrid::standardStyle(2));
-    auto* items = run.child<QListWidget>("Listxm");
-    QCOMPARE(static_cast<size_t>(items->count()), rows.size() + 1);
-    QCOMPARE(items->item(1)->text(), QString::fromStdString(rows.front()[1]));
+    QAbstractItemModel* items = run.child<QListView>("Listxm")->model();
+    QCOMPARE(static_cast<size_t>(items->rowCount()), rows.size() + 1);
+    QCOMPARE(items->index(1, 0).data().toString(), QString::fromStdString(rows.front()[1]));
     QCOMPARE(run.window.panelText(2),
              QString::fromStdString("★统计截止期号：" + prepared.history.latest().issue));
     QCOMPARE(run.window.panelText(3), QString::fromStdString("▲当前显示项目：★全部形态 共" +
@@ -658,7 +659,7 @@ class MainWindowTest : public QObject {
     RunningWindow again(prepared.folder);
     QVERIFY(again.window.start());
     QCOMPARE(again.window.statsGrid().cellTexts(), rows);
-    QCOMPARE(again.child<QListWidget>("Listxm")->count(), items->count());
+    QCOMPARE(again.child<QListView>("Listxm")->model()->rowCount(), items->rowCount());
     QCOMPARE(again.window.panelText(3), run.window.panelText(3));
   }
 
@@ -692,9 +693,9 @@ class MainWindowTest : public QObject {
     RunningWindow run(prepared.folder);
     QVERIFY(run.startAndShow());
     QVERIFY(QTest::qWaitForWindowExposed(&run.window));
-    auto* items = run.child<QListWidget>("Listxm");
+    auto* items = run.child<QListView>("Listxm");
     const auto click = [&](int row) {
-      const QRect place = items->visualItemRect(items->item(row));
+      const QRect place = items->visualRect(items->model()->index(row, 0));
       QTest::mouseClick(items->viewport(), Qt::LeftButton, Qt::NoModifier, place.center());
     };
 

@@ -1,11 +1,7 @@
 #include <QTest>
 
-#include "app/item_names.h"
 #include "app/twips.h"
 #include "app/window_layout.h"
-#include "files/text_file.h"
-#include "stats/statistics_run.h"
-#include "support/temp_folder.h"
 
 using namespace tolvane;
 
@@ -94,16 +90,6 @@ class WindowLayoutTest : public QObject {
     const TwipScale large(144);
     QCOMPARE(large.toPixels(22800), 2280);
     QCOMPARE(large.toTwips(large.toPixels(5160)), 5160);
-  }
-
-  void itemListEntriesFromTheAllPatternsFile() {
-    testing::TempFolder folder;
-    const auto file = folder / "all";
-    QCOMPARE(itemListEntries(file), std::vector<std::string>{std::string(kAllPatternsEntry)});
-    QVERIFY(writeTextFileAtomically(
-        file, "|●豹子|000|10|1|0|10|10|00002\r\n√●奇偶分布|奇奇奇|3|125|0|3|3|00001\r\n"));
-    QCOMPARE(itemListEntries(file),
-             (std::vector<std::string>{std::string(kAllPatternsEntry), "●豹子", "●奇偶分布"}));
   }
 };
 

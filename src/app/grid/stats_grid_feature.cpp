@@ -1,10 +1,9 @@
 #include "app/grid/stats_grid_feature.h"
 
-#include <QListWidget>
-
 #include "app/balls/ball_panel_view.h"
 #include "app/chart/trend_chart_panel.h"
 #include "app/main_window.h"
+#include "view/item_list_model.h"
 #include "view/stats_grid_view.h"
 #include "view/stats_table_model.h"
 
@@ -68,21 +67,11 @@ void StatsGridFeature::releaseOnCell(int row, int column) {
 void StatsGridFeature::selectItemOf(int row) {
   const StatsGrid& grid = window_.statsGrid();
   if (static_cast<size_t>(row) >= grid.rowCount()) return;
-  const QString name =
-      QString::fromStdString(grid.row(static_cast<size_t>(row)).cells[kStatsItemColumn]);
-  QListWidget* list = window_.itemList();
   // Selecting an entry here builds no view: the view follows clicks on the
   // list itself.
-  int found = -1;
-  for (int i = 0; i < list->count(); ++i) {
-    if (list->item(i)->text() == name) {
-      found = i;
-      break;
-    }
-  }
-  if (found < 0) list->clearSelection();
-  list->setCurrentRow(found);
-  if (found >= 0) list->scrollToItem(list->item(found));
+  ItemListModel& items = window_.itemListModel();
+  items.list().selectName(grid.row(static_cast<size_t>(row)).cells[kStatsItemColumn]);
+  items.showCoreCurrent();
   window_.playCue("ok");
 }
 

@@ -1,0 +1,27 @@
+#include "app/items/item_list_controls.h"
+
+#include <QListView>
+
+#include "app/main_window.h"
+#include "view/item_list_model.h"
+#include "view/qt_text.h"
+
+namespace tolvane {
+
+QListView* createItemList(MainWindow& window, ItemListModel* model) {
+  auto* list = new QListView(window.clientArea());
+  list->setObjectName(QStringLiteral("Listxm"));
+  list->setAccessibleName(qtText("组合项目列表"));
+  list->setModel(model);
+  list->setSelectionMode(QAbstractItemView::SingleSelection);
+  list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  model->attach(list);
+  list->setStyleSheet(
+      QStringLiteral("QListView#Listxm { background-color: #FFD2C8; color: black; }"));
+  window.setDesignedTip(list, qtText("组合项目列表，点击查看具体项目情况"));
+  list->viewport()->installEventFilter(&window);
+  window.placeTwips(list, 2400, 900, 2025, 9060);
+  return list;
+}
+
+}  // namespace tolvane
