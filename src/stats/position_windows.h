@@ -136,6 +136,14 @@ class PositionWindows {
   int earliestLatest(const std::vector<int>& positions, const std::array<int, 3>& widths) {
     if (positions.size() == 1) return positions.front();
     const Table& latestBox = latest_.box(widths);
+    if (positions.size() == latestBox.size()) {
+      // Every position, in order: the least value first (a loop the
+      // compiler makes wide), then its first place.
+      std::int32_t least = latestBox.front();
+      for (const std::int32_t latest : latestBox) least = std::min(least, latest);
+      return static_cast<int>(std::find(latestBox.begin(), latestBox.end(), least) -
+                              latestBox.begin());
+    }
     int best = positions.front();
     for (const int position : positions)
       if (latestBox[static_cast<size_t>(position)] < latestBox[static_cast<size_t>(best)])
