@@ -99,7 +99,7 @@ class PositionWindows {
         std::int32_t deepest = std::numeric_limits<std::int32_t>::max();
         candidates_.clear();
         for (const int position : holders_) {
-          const std::int32_t needed = nthLatestHitIn(block, position, widths);
+          const std::int32_t needed = nthLatestHitIn(block, position, widths, deepest);
           if (needed < deepest) {
             deepest = needed;
             candidates_.clear();
@@ -135,6 +135,20 @@ class PositionWindows {
   // (none at all counts as earliest).
   int earliestLatest(const std::vector<int>& positions, const std::array<int, 3>& widths) {
     if (positions.size() == 1) return positions.front();
+    if (positions.size() <= kFewPositions) {
+      // A few tied positions: their latest hits, each found from the latest
+      // draw down, cost less than the latest hits of all positions.
+      int best = positions.front();
+      std::int32_t earliest = latestHitAt(best, widths);
+      for (size_t i = 1; i < positions.size(); ++i) {
+        const std::int32_t latest = latestHitAt(positions[i], widths);
+        if (latest < earliest) {
+          earliest = latest;
+          best = positions[i];
+        }
+      }
+      return best;
+    }
     const Table& latestBox = latest_.box(widths);
     if (positions.size() == latestBox.size()) {
       // Every position, in order: the least value first (a loop the
@@ -216,8 +230,11 @@ class PositionWindows {
   }
 
   // The T-th latest hit of a position whose T-th latest hit lies in the
-  // given superblock.
-  std::int32_t nthLatestHitIn(int block, int position, const std::array<int, 3>& widths) {
+  // given superblock; any draw above `deepest` when it lies in a word wholly
+  // above that draw (the caller keeps only the deepest, so the place within
+  // the word is not needed).
+  std::int32_t nthLatestHitIn(int block, int position, const std::array<int, 3>& widths,
+                              std::int32_t deepest) {
     const int a = position / 100;
     const int b = position / 10 % 10;
     const int c = position % 10;
@@ -229,14 +246,18 @@ class PositionWindows {
     for (int w = top; w >= 0; --w) {
       const std::uint64_t bits = windowA[w] & windowB[w] & windowC[w];
       const int found = std::popcount(bits);
-      if (seen + found >= omissionCount_)
+      if (seen + found >= omissionCount_) {
+        if (w * 64 > deepest) return w * 64;
         return w * 64 + nthHighestBit(bits, omissionCount_ - seen);
+      }
       seen += found;
     }
     return -1;  // not reached: the superblock holds the T-th latest hit
   }
 
  private:
+  // Up to this many tied positions are compared by their own latest hits.
+  static constexpr size_t kFewPositions = 16;
   // Words of draws per superblock of the suffix counts.
   static constexpr int kSpan = 2;
   static constexpr size_t kSide = 21;  // the digit circle twice, and a zero edge
@@ -257,14 +278,29 @@ class PositionWindows {
       for (size_t r = first; r < last; ++r)
         if (numbers[r] >= 0) ++suffix[static_cast<size_t>(numbers[r])];
       std::int32_t* p = cubes_.data() + static_cast<size_t>(s) * kCube;
-      auto at = [](size_t i, size_t j, size_t k) { return (i * kSide + j) * kSide + k; };
+      auto row = [p](size_t i, size_t j) { return p + (i * kSide + j) * kSide; };
+      // The sums over the box from the corner, one axis at a time: along
+      // position 3 within each row, then whole rows added along positions 2
+      // and 1 (loops the compiler makes wide).
       for (size_t i = 1; i < kSide; ++i)
-        for (size_t j = 1; j < kSide; ++j)
-          for (size_t k = 1; k < kSide; ++k)
-            p[at(i, j, k)] = suffix[(i - 1) % 10 * 100 + (j - 1) % 10 * 10 + (k - 1) % 10] +
-                             p[at(i - 1, j, k)] + p[at(i, j - 1, k)] + p[at(i, j, k - 1)] -
-                             p[at(i - 1, j - 1, k)] - p[at(i - 1, j, k - 1)] -
-                             p[at(i, j - 1, k - 1)] + p[at(i - 1, j - 1, k - 1)];
+        for (size_t j = 1; j < kSide; ++j) {
+          const std::int32_t* from = suffix.data() + (i - 1) % 10 * 100 + (j - 1) % 10 * 10;
+          std::int32_t* to = row(i, j);
+          std::int32_t running = 0;
+          for (size_t k = 0; k < 10; ++k) to[k + 1] = running += from[k];
+          for (size_t k = 0; k < 10; ++k) to[k + 11] = running += from[k];
+        }
+      for (size_t i = 1; i < kSide; ++i)
+        for (size_t j = 2; j < kSide; ++j) {
+          std::int32_t* to = row(i, j);
+          const std::int32_t* below = row(i, j - 1);
+          for (size_t k = 1; k < kSide; ++k) to[k] += below[k];
+        }
+      for (size_t i = 2; i < kSide; ++i) {
+        std::int32_t* to = row(i, 0);
+        const std::int32_t* below = row(i - 1, 0);
+        for (size_t jk = 0; jk < kSide * kSide; ++jk) to[jk] += below[jk];
+      }
     }
     cubesBuilt_ = true;
   }
