@@ -416,34 +416,52 @@ void appendLegendAsGbk(std::string& out, const std::string& legend) {
     return;
   }
   constexpr size_t kWord = sizeof(std::uint64_t);
+  // The star's three bytes as the low bytes of a little-endian word.
+  constexpr std::uint32_t kStarBytes = 0x8598E2u;
   const size_t start = out.size();
   // Room for a whole word stored past the last byte.
   out.resize(start + legend.size() + kWord);
   char* to = out.data() + start;
   const char* from = legend.data();
   const char* const end = from + legend.size();
-  while (from != end) {
+  auto fail = [&] {
+    out.resize(start);
+    appendUtf8AsGbk(out, legend);
+  };
+  // Whole words while there are: the digits up to the first byte with its
+  // high bit set (little endian: the lowest set bit is the first such byte)
+  // are stored with the word, then the star is checked and written.
+  while (end - from >= static_cast<std::ptrdiff_t>(kWord)) {
     std::uint64_t word = 0;
-    std::memcpy(&word, from, std::min<size_t>(kWord, static_cast<size_t>(end - from)));
-    const std::uint64_t high = word & 0x8080808080808080u;
-    // Digits up to the first byte with its high bit set (little endian: the
-    // lowest set bit is the first such byte), or the whole word.
-    const auto ascii =
-        std::min<size_t>(high == 0 ? kWord : static_cast<size_t>(std::countr_zero(high)) / 8,
-                         static_cast<size_t>(end - from));
+    std::memcpy(&word, from, kWord);
     std::memcpy(to, &word, kWord);
+    const std::uint64_t high = word & 0x8080808080808080u;
+    if (high == 0) {
+      to += kWord;
+      from += kWord;
+      continue;
+    }
+    const auto ascii = static_cast<size_t>(std::countr_zero(high)) / 8;
     to += ascii;
     from += ascii;
-    if (from == end || ascii == kWord) continue;
-    if (end - from >= 3 && from[0] == kStar[0] && from[1] == kStar[1] && from[2] == kStar[2]) {
-      to[0] = starGbk[0];
-      to[1] = starGbk[1];
+    if (end - from < 3) return fail();
+    std::uint32_t next = 0;
+    std::memcpy(&next, from, 3);
+    if (next != kStarBytes) return fail();
+    std::memcpy(to, starGbk.data(), 2);
+    to += 2;
+    from += 3;
+  }
+  // The last few bytes one at a time.
+  while (from != end) {
+    if (static_cast<unsigned char>(*from) < 0x80) {
+      *to++ = *from++;
+    } else if (end - from >= 3 && std::string_view(from, 3) == kStar) {
+      std::memcpy(to, starGbk.data(), 2);
       to += 2;
       from += 3;
     } else {
-      out.resize(start);
-      appendUtf8AsGbk(out, legend);
-      return;
+      return fail();
     }
   }
   out.resize(static_cast<size_t>(to - out.data()));
