@@ -16,15 +16,15 @@ DigitCountWords::DigitCountWords(const std::uint64_t* valid,
 
 const std::vector<std::uint64_t>& DigitCountHits::digitSet(size_t position, unsigned mask) {
   auto& kept = sets_[position];
-  for (const auto& set : kept.entries)
-    if (set.mask == mask) return set.bits;
+  if (const auto slot = kept.slotOfMask[mask]; slot >= 0)
+    return kept.entries[static_cast<size_t>(slot)].bits;
   const DigitSet* smaller = nullptr;
   int added = -1;
-  for (const auto& set : kept.entries) {
-    const unsigned extra = mask & ~set.mask;
-    if ((set.mask & ~mask) == 0 && std::popcount(extra) == 1) {
-      smaller = &set;
-      added = std::countr_zero(extra);
+  for (unsigned digits = mask; digits != 0; digits &= digits - 1) {
+    const int digit = std::countr_zero(digits);
+    if (const auto slot = kept.slotOfMask[mask & ~(1u << digit)]; slot >= 0) {
+      smaller = &kept.entries[static_cast<size_t>(slot)];
+      added = digit;
       break;
     }
   }
@@ -53,9 +53,12 @@ const std::vector<std::uint64_t>& DigitCountHits::digitSet(size_t position, unsi
   }
   DigitSet* slot = nullptr;
   if (kept.entries.size() < kKept) {
+    kept.slotOfMask[mask] = static_cast<std::int16_t>(kept.entries.size());
     slot = &kept.entries.emplace_back();
   } else {
     slot = &kept.entries[kept.next];
+    kept.slotOfMask[slot->mask] = -1;
+    kept.slotOfMask[mask] = static_cast<std::int16_t>(kept.next);
     kept.next = (kept.next + 1) % kKept;
   }
   slot->mask = mask;

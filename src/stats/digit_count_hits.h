@@ -61,7 +61,13 @@ class DigitCountHits {
   struct KeptSets {
     std::vector<DigitSet> entries;
     size_t next = 0;
+    std::array<std::int16_t, 1024> slotOfMask = emptySlots();  // -1: not kept
   };
+  static std::array<std::int16_t, 1024> emptySlots() {
+    std::array<std::int16_t, 1024> slots{};
+    slots.fill(-1);
+    return slots;
+  }
   static constexpr size_t kKept = 32;
 
   const std::vector<std::uint64_t>& digitSet(size_t position, unsigned mask);

@@ -71,10 +71,13 @@ constexpr std::array<BytePieces, 256> kBytePieceTable = makeBytePieces();
 // A run writes some millions of legend pieces, most of them empty or of one
 // or two digits. They go into a scratch buffer kept by the thread (sized for
 // the worst case, never cleared), a short piece and its star as one
-// eight-byte store; the legend is then copied out at its exact size.
-class LegendWriter {
+// eight-byte store; the legend is then copied out at its exact size. The
+// write position is a local of the caller's loop, passed in and returned:
+// as a member, every store of a character (which may alias anything) made
+// the compiler load it again.
+class LegendScratch {
  public:
-  LegendWriter(std::int64_t hits, std::int64_t drawCount) {
+  LegendScratch(std::int64_t hits, std::int64_t drawCount) {
     // A piece of length g >= 1 takes at most g digits, and never more than
     // the digits of drawCount.
     const std::int64_t misses = std::max<std::int64_t>(drawCount - hits, 0);
@@ -91,39 +94,40 @@ class LegendWriter {
     }
     begin_ = scratch.get();
     end_ = begin_ + size;
-    at_ = begin_;
   }
 
-  void pieceAndStar(std::int64_t length) {
-    if (length < static_cast<std::int64_t>(kShortPieces)) {
-      const ShortPiece& piece = kShortPieceTable[static_cast<size_t>(length)];
-      std::memcpy(at_, piece.bytes, 8);
-      at_ += piece.size;
-    } else {
-      at_ = std::to_chars(at_, end_, length).ptr;
-      std::memcpy(at_, kStar, 3);
-      at_ += 3;
-    }
+  char* begin() const { return begin_; }
+  char* end() const { return end_; }
+  std::string finish(const char* at) const {
+    return std::string(static_cast<const char*>(begin_), at);
   }
-
-  // The pieces of a byte after its first hit.
-  void interior(const BytePieces& pieces) {
-    std::memcpy(at_, pieces.interior, sizeof pieces.interior);
-    at_ += pieces.size;
-  }
-
-  void lastPiece(std::int64_t length) {
-    if (length > 0) at_ = std::to_chars(at_, end_, length).ptr;
-  }
-
-  std::string finish() { return std::string(begin_, at_); }
 
  private:
   static constexpr size_t kSpare = sizeof(BytePieces::interior);
   char* begin_ = nullptr;
   char* end_ = nullptr;
-  char* at_ = nullptr;
 };
+
+char* pieceAndStar(char* at, char* end, std::int64_t length) {
+  if (length < static_cast<std::int64_t>(kShortPieces)) {
+    const ShortPiece& piece = kShortPieceTable[static_cast<size_t>(length)];
+    std::memcpy(at, piece.bytes, 8);
+    return at + piece.size;
+  }
+  at = std::to_chars(at, end, length).ptr;
+  std::memcpy(at, kStar, 3);
+  return at + 3;
+}
+
+// The pieces of a byte after its first hit.
+char* interior(char* at, const BytePieces& pieces) {
+  std::memcpy(at, pieces.interior, sizeof pieces.interior);
+  return at + pieces.size;
+}
+
+char* lastPiece(char* at, char* end, std::int64_t length) {
+  return length > 0 ? std::to_chars(at, end, length).ptr : at;
+}
 
 }  // namespace
 
@@ -144,14 +148,16 @@ std::string decimalText(std::int64_t value) {
 }
 
 std::string omissionLegend(std::span<const std::int32_t> hitPositions, int drawCount) {
-  LegendWriter writer(static_cast<std::int64_t>(hitPositions.size()), drawCount);
+  const LegendScratch scratch(static_cast<std::int64_t>(hitPositions.size()), drawCount);
+  char* at = scratch.begin();
+  char* const end = scratch.end();
   std::int64_t previous = -1;
   for (const std::int32_t position : hitPositions) {
-    writer.pieceAndStar(position - previous - 1);
+    at = pieceAndStar(at, end, position - previous - 1);
     previous = position;
   }
-  writer.lastPiece(drawCount - previous - 1);
-  return writer.finish();
+  at = lastPiece(at, end, drawCount - previous - 1);
+  return scratch.finish(at);
 }
 
 // From this many hits in 64 draws on, a word goes a byte at a time.
@@ -160,7 +166,9 @@ constexpr int kDenseWord = 12;
 std::string omissionLegendOfBits(std::span<const std::uint64_t> hitBits, int drawCount) {
   std::int64_t hits = 0;
   for (const std::uint64_t word : hitBits) hits += std::popcount(word);
-  LegendWriter writer(hits, drawCount);
+  const LegendScratch scratch(hits, drawCount);
+  char* at = scratch.begin();
+  char* const end = scratch.end();
   std::int64_t misses = 0;  // since the latest hit written
   for (const std::uint64_t word : hitBits) {
     if (word == 0) {
@@ -172,7 +180,7 @@ std::string omissionLegendOfBits(std::span<const std::uint64_t> hitBits, int dra
       int previous = -1;  // within the word
       for (std::uint64_t bits = word; bits != 0; bits &= bits - 1) {
         const int bit = std::countr_zero(bits);
-        writer.pieceAndStar(misses + bit - previous - 1);
+        at = pieceAndStar(at, end, misses + bit - previous - 1);
         misses = 0;
         previous = bit;
       }
@@ -186,15 +194,15 @@ std::string omissionLegendOfBits(std::span<const std::uint64_t> hitBits, int dra
         continue;
       }
       const BytePieces& pieces = kBytePieceTable[value];
-      writer.pieceAndStar(misses + pieces.before);
-      writer.interior(pieces);
+      at = pieceAndStar(at, end, misses + pieces.before);
+      at = interior(at, pieces);
       misses = pieces.after;
     }
   }
   // The bits past the last draw are never hits.
   misses += static_cast<std::int64_t>(drawCount) - static_cast<std::int64_t>(hitBits.size()) * 64;
-  writer.lastPiece(misses);
-  return writer.finish();
+  at = lastPiece(at, end, misses);
+  return scratch.finish(at);
 }
 
 }  // namespace tolvane

@@ -75,10 +75,10 @@ class PositionWindows {
       best = earliestLatest(positions, widths);
       omissionSum = currentOmission(latestHitAt(best, widths));
     } else {
-      counts_.box(widths, box_);
-      std::int32_t fewest = box_[static_cast<size_t>(positions.front())];
+      const Table& countBox = counts_.box(widths);
+      std::int32_t fewest = countBox[static_cast<size_t>(positions.front())];
       for (const int position : positions)
-        fewest = std::min(fewest, box_[static_cast<size_t>(position)]);
+        fewest = std::min(fewest, countBox[static_cast<size_t>(position)]);
       if (omissionCount_ < 1 || fewest < omissionCount_) {
         // The omission sum is draws - hits for a position with fewer than T
         // hits (and for every position when T < 1); it is never smaller
@@ -86,7 +86,7 @@ class PositionWindows {
         // most draws - T. So the fewest hits win.
         candidates_.clear();
         for (const int position : positions)
-          if (box_[static_cast<size_t>(position)] == fewest) candidates_.push_back(position);
+          if (countBox[static_cast<size_t>(position)] == fewest) candidates_.push_back(position);
         best = earliestLatest(candidates_, widths);
         omissionSum = draws - fewest;
       } else {
@@ -135,10 +135,32 @@ class PositionWindows {
   // (none at all counts as earliest).
   int earliestLatest(const std::vector<int>& positions, const std::array<int, 3>& widths) {
     if (positions.size() == 1) return positions.front();
-    latest_.box(widths, latestBox_);
+    if (positions.size() <= kFewPositions) {
+      // A few tied positions: their latest hits, each found from the latest
+      // draw down, cost less than the latest hits of all positions.
+      int best = positions.front();
+      std::int32_t earliest = latestHitAt(best, widths);
+      for (size_t i = 1; i < positions.size(); ++i) {
+        const std::int32_t latest = latestHitAt(positions[i], widths);
+        if (latest < earliest) {
+          earliest = latest;
+          best = positions[i];
+        }
+      }
+      return best;
+    }
+    const Table& latestBox = latest_.box(widths);
+    if (positions.size() == latestBox.size()) {
+      // Every position, in order: the least value first (a loop the
+      // compiler makes wide), then its first place.
+      std::int32_t least = latestBox.front();
+      for (const std::int32_t latest : latestBox) least = std::min(least, latest);
+      return static_cast<int>(std::find(latestBox.begin(), latestBox.end(), least) -
+                              latestBox.begin());
+    }
     int best = positions.front();
     for (const int position : positions)
-      if (latestBox_[static_cast<size_t>(position)] < latestBox_[static_cast<size_t>(best)])
+      if (latestBox[static_cast<size_t>(position)] < latestBox[static_cast<size_t>(best)])
         best = position;
     return best;
   }
@@ -229,6 +251,8 @@ class PositionWindows {
   }
 
  private:
+  // Up to this many tied positions are compared by their own latest hits.
+  static constexpr size_t kFewPositions = 16;
   // Words of draws per superblock of the suffix counts.
   static constexpr int kSpan = 2;
   static constexpr size_t kSide = 21;  // the digit circle twice, and a zero edge
@@ -249,14 +273,29 @@ class PositionWindows {
       for (size_t r = first; r < last; ++r)
         if (numbers[r] >= 0) ++suffix[static_cast<size_t>(numbers[r])];
       std::int32_t* p = cubes_.data() + static_cast<size_t>(s) * kCube;
-      auto at = [](size_t i, size_t j, size_t k) { return (i * kSide + j) * kSide + k; };
+      auto row = [p](size_t i, size_t j) { return p + (i * kSide + j) * kSide; };
+      // The sums over the box from the corner, one axis at a time: along
+      // position 3 within each row, then whole rows added along positions 2
+      // and 1 (loops the compiler makes wide).
       for (size_t i = 1; i < kSide; ++i)
-        for (size_t j = 1; j < kSide; ++j)
-          for (size_t k = 1; k < kSide; ++k)
-            p[at(i, j, k)] = suffix[(i - 1) % 10 * 100 + (j - 1) % 10 * 10 + (k - 1) % 10] +
-                             p[at(i - 1, j, k)] + p[at(i, j - 1, k)] + p[at(i, j, k - 1)] -
-                             p[at(i - 1, j - 1, k)] - p[at(i - 1, j, k - 1)] -
-                             p[at(i, j - 1, k - 1)] + p[at(i - 1, j - 1, k - 1)];
+        for (size_t j = 1; j < kSide; ++j) {
+          const std::int32_t* from = suffix.data() + (i - 1) % 10 * 100 + (j - 1) % 10 * 10;
+          std::int32_t* to = row(i, j);
+          std::int32_t running = 0;
+          for (size_t k = 0; k < 10; ++k) to[k + 1] = running += from[k];
+          for (size_t k = 0; k < 10; ++k) to[k + 11] = running += from[k];
+        }
+      for (size_t i = 1; i < kSide; ++i)
+        for (size_t j = 2; j < kSide; ++j) {
+          std::int32_t* to = row(i, j);
+          const std::int32_t* below = row(i, j - 1);
+          for (size_t k = 1; k < kSide; ++k) to[k] += below[k];
+        }
+      for (size_t i = 2; i < kSide; ++i) {
+        std::int32_t* to = row(i, 0);
+        const std::int32_t* below = row(i - 1, 0);
+        for (size_t jk = 0; jk < kSide * kSide; ++jk) to[jk] += below[jk];
+      }
     }
     cubesBuilt_ = true;
   }
@@ -299,8 +338,10 @@ class PositionWindows {
   // A figure of every window position from a figure per straight number,
   // gathered one position at a time: the hit count (the sum of the numbers'
   // counts) or the latest hit (the greatest of the numbers' latest draws).
-  // The gathers along positions 3 and 2 depend only on (M) and (L, M) and
-  // are kept for the items that share them.
+  // The gathers along positions 1 and 2 depend only on (K) and (K, L) and
+  // are kept for the items that share them; the items come with M growing
+  // for the same K and L, so the last box grows by one digit along
+  // position 3 when it can.
   using Table = std::array<std::int32_t, 1000>;
 
   template <bool Latest>
@@ -308,16 +349,32 @@ class PositionWindows {
    public:
     Table perNumber{};
 
-    // The figure of every window position (a * 100 + b * 10 + c).
-    void box(const std::array<int, 3>& widths, Table& out) {
-      const Table& base = alongB(widths[1], widths[2]);
-      out = base;
-      for (int j = 1; j < widths[0]; ++j)
-        for (int a = 0; a < 10; ++a) {
-          const std::int32_t* from = base.data() + static_cast<size_t>((a + j) % 10) * 100;
-          std::int32_t* to = out.data() + static_cast<size_t>(a) * 100;
-          for (size_t bc = 0; bc < 100; ++bc) to[bc] = join(to[bc], from[bc]);
+    // The figure of every window position (a * 100 + b * 10 + c); it holds
+    // until the next call.
+    const Table& box(const std::array<int, 3>& widths) {
+      const int k = widths[0];
+      const int l = widths[1];
+      const int m = widths[2];
+      const Table& base = alongAB(k, l);
+      const bool sameAB = lastM_ > 0 && lastK_ == k && lastL_ == l;
+      if (!sameAB || lastM_ > m) {
+        last_ = base;
+        lastM_ = 1;
+      }
+      for (int j = lastM_; j < m; ++j) {
+        // Digit c + j (round the circle) joins the window starting at c.
+        for (size_t ab = 0; ab < 1000; ab += 10) {
+          std::int32_t* to = last_.data() + ab;
+          const std::int32_t* from = base.data() + ab;
+          const int wrap = 10 - j;
+          for (int c = 0; c < wrap; ++c) to[c] = join(to[c], from[c + j]);
+          for (int c = wrap; c < 10; ++c) to[c] = join(to[c], from[c - wrap]);
         }
+      }
+      lastK_ = k;
+      lastL_ = l;
+      lastM_ = m;
+      return last_;
     }
 
    private:
@@ -325,42 +382,46 @@ class PositionWindows {
       return Latest ? std::max(x, y) : x + y;
     }
 
-    const Table& alongC(int m) {
-      if (!alongCBuilt_[static_cast<size_t>(m)]) {
-        Table& table = alongC_[static_cast<size_t>(m)];
-        for (int xy = 0; xy < 100; ++xy)
-          for (int c = 0; c < 10; ++c) {
-            const std::int32_t added = perNumber[static_cast<size_t>(xy * 10 + (c + m - 1) % 10)];
-            table[static_cast<size_t>(xy * 10 + c)] =
-                m == 1 ? added : join(alongC(m - 1)[static_cast<size_t>(xy * 10 + c)], added);
+    const Table& alongA(int k) {
+      if (!alongABuilt_[static_cast<size_t>(k)]) {
+        Table& table = alongA_[static_cast<size_t>(k)];
+        for (int a = 0; a < 10; ++a)
+          for (int bc = 0; bc < 100; ++bc) {
+            const auto at = static_cast<size_t>(a * 100 + bc);
+            const std::int32_t added = perNumber[static_cast<size_t>((a + k - 1) % 10 * 100 + bc)];
+            table[at] = k == 1 ? added : join(alongA(k - 1)[at], added);
           }
-        alongCBuilt_[static_cast<size_t>(m)] = true;
+        alongABuilt_[static_cast<size_t>(k)] = true;
       }
-      return alongC_[static_cast<size_t>(m)];
+      return alongA_[static_cast<size_t>(k)];
     }
 
-    const Table& alongB(int l, int m) {
-      const auto slot = static_cast<size_t>(l * 11 + m);
-      if (!alongBBuilt_[slot]) {
-        const Table& base = alongC(m);
-        Table& table = alongB_[slot];
-        for (int x = 0; x < 10; ++x)
+    const Table& alongAB(int k, int l) {
+      const auto slot = static_cast<size_t>(k * 11 + l);
+      if (!alongABBuilt_[slot]) {
+        const Table& base = alongA(k);
+        Table& table = alongAB_[slot];
+        for (int a = 0; a < 10; ++a)
           for (int b = 0; b < 10; ++b)
             for (int c = 0; c < 10; ++c) {
-              const auto at = static_cast<size_t>((x * 10 + b) * 10 + c);
+              const auto at = static_cast<size_t>((a * 10 + b) * 10 + c);
               const std::int32_t added =
-                  base[static_cast<size_t>((x * 10 + (b + l - 1) % 10) * 10 + c)];
-              table[at] = l == 1 ? added : join(alongB(l - 1, m)[at], added);
+                  base[static_cast<size_t>((a * 10 + (b + l - 1) % 10) * 10 + c)];
+              table[at] = l == 1 ? added : join(alongAB(k, l - 1)[at], added);
             }
-        alongBBuilt_[slot] = true;
+        alongABBuilt_[slot] = true;
       }
-      return alongB_[slot];
+      return alongAB_[slot];
     }
 
-    std::array<Table, 11> alongC_{};
-    std::array<bool, 11> alongCBuilt_{};
-    std::vector<Table> alongB_ = std::vector<Table>(121);
-    std::array<bool, 121> alongBBuilt_{};
+    std::array<Table, 11> alongA_{};
+    std::array<bool, 11> alongABuilt_{};
+    std::vector<Table> alongAB_ = std::vector<Table>(121);
+    std::array<bool, 121> alongABBuilt_{};
+    Table last_{};
+    int lastK_ = 0;
+    int lastL_ = 0;
+    int lastM_ = 0;  // 0: none yet
   };
 
   DrawIndex& index_;
@@ -368,8 +429,6 @@ class PositionWindows {
   int words_;
   BoxTables<false> counts_;
   BoxTables<true> latest_;
-  Table box_{};
-  Table latestBox_{};
   std::vector<int> candidates_;
   std::vector<int> holders_;
 };

@@ -50,10 +50,36 @@ const ValueSeries& DrawIndex::seriesFor(const CombinationItem& item) {
   if (!changesBuilt_[slot]) {
     series.valueCount = item.kind == ItemKind::JumpChange ? 125 : 8;
     series.values.assign(numbers_.size(), -1);
+    // The codes come from small tables made by the rule itself: a class
+    // change is the change from 000 to one number against the change from
+    // 000 to the other, and a jump code is three digit-pair jumps.
+    const bool jumps = item.kind == ItemKind::JumpChange;
+    std::array<std::int16_t, 1000> fromZero{};
+    std::array<std::array<std::int16_t, 10>, 10> jump{};
+    if (jumps) {
+      for (int p = 0; p < 10; ++p)
+        for (int c = 0; c < 10; ++c)
+          jump[static_cast<size_t>(p)][static_cast<size_t>(c)] = static_cast<std::int16_t>(
+              changeCode(item.kind, item.digitClass, p * 100, c * 100) / 25);
+    } else {
+      for (int n = 0; n < 1000; ++n)
+        fromZero[static_cast<size_t>(n)] =
+            static_cast<std::int16_t>(changeCode(item.kind, item.digitClass, 0, n));
+    }
     for (size_t r = 1; r < numbers_.size(); ++r) {
-      if (numbers_[r - 1] < 0 || numbers_[r] < 0) continue;
-      series.values[r] = static_cast<std::int16_t>(
-          changeCode(item.kind, item.digitClass, numbers_[r - 1], numbers_[r]));
+      const int previous = numbers_[r - 1];
+      const int current = numbers_[r];
+      if (previous < 0 || current < 0) continue;
+      if (jumps) {
+        auto at = [&](int divisor) {
+          return jump[static_cast<size_t>(previous / divisor % 10)]
+                     [static_cast<size_t>(current / divisor % 10)];
+        };
+        series.values[r] = static_cast<std::int16_t>((at(100) * 5 + at(10)) * 5 + at(1));
+      } else {
+        series.values[r] = static_cast<std::int16_t>(fromZero[static_cast<size_t>(previous)] ^
+                                                     fromZero[static_cast<size_t>(current)]);
+      }
     }
     fillPostings(series);
     changesBuilt_[slot] = true;
