@@ -3,6 +3,9 @@
 #include <QApplication>
 #include <QListView>
 #include <QScrollBar>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "app/dialogs.h"
 #include "app/main_window.h"
@@ -17,24 +20,38 @@
 
 namespace {
 
+// A started window whose slip list holds the given slips.
+class WindowWithSlips {
+ public:
+  WindowWithSlips(const tolvane::ProgramFolder& folder, std::vector<std::string> names) {
+    tolvane::Snapshot snapshot = tolvane::emptySnapshot();
+    snapshot.slipNames = std::move(names);
+    tolvane::writeSnapshotFile(folder.snapshotFile(), snapshot);
+    dialogs_.inputAnswer = std::nullopt;
+    window_ = std::make_unique<tolvane::MainWindow>(folder, dialogs_, sound_);
+    window_->start();
+    window_->showStarted();
+    QApplication::processEvents();
+  }
+
+  tolvane::MainWindow& window() { return *window_; }
+
+ private:
+  tolvane::bench::BenchDialogs dialogs_;
+  tolvane::bench::NoSound sound_;
+  std::unique_ptr<tolvane::MainWindow> window_;
+};
+
 // A window whose slip list holds 5,000 slips: scrolling the list through
 // from top to bottom a page at a time, each page painted, then checking
 // every slip and inverting the checks, each painted.
 void BM_SlipList5000ScrollAndCheck(benchmark::State& state) {
   tolvane::testing::TempFolder temp;
   const tolvane::ProgramFolder folder = tolvane::bench::benchProgramFolder(temp.path(), 3, 100);
-  tolvane::Snapshot snapshot = tolvane::emptySnapshot();
-  for (int i = 0; i < 5000; ++i) {
-    snapshot.slipNames.push_back("2026001期●跨度→" + std::to_string(i));
-  }
-  tolvane::writeSnapshotFile(folder.snapshotFile(), snapshot);
-  tolvane::bench::BenchDialogs dialogs;
-  dialogs.inputAnswer = std::nullopt;
-  tolvane::bench::NoSound sound;
-  tolvane::MainWindow window(folder, dialogs, sound);
-  window.start();
-  window.showStarted();
-  QApplication::processEvents();
+  std::vector<std::string> names;
+  for (int i = 0; i < 5000; ++i) names.push_back("2026001期●跨度→" + std::to_string(i));
+  WindowWithSlips started(folder, std::move(names));
+  tolvane::MainWindow& window = started.window();
   QListView* list = window.slipListView();
   QScrollBar* bar = list->verticalScrollBar();
   int pages = 0;
@@ -61,16 +78,10 @@ void BM_SlipList5000OneCheck(benchmark::State& state) {
   const tolvane::ProgramFolder folder(temp.path());
   folder.createDataFolders();
   tolvane::writeIniValue(tolvane::kUserSection, tolvane::kUserKey, "bench", folder.userFile());
-  tolvane::Snapshot snapshot = tolvane::emptySnapshot();
-  for (int i = 0; i < 5000; ++i) snapshot.slipNames.push_back("2026001期●" + std::to_string(i));
-  tolvane::writeSnapshotFile(folder.snapshotFile(), snapshot);
-  tolvane::bench::BenchDialogs dialogs;
-  dialogs.inputAnswer = std::nullopt;
-  tolvane::bench::NoSound sound;
-  tolvane::MainWindow window(folder, dialogs, sound);
-  window.start();
-  window.showStarted();
-  QApplication::processEvents();
+  std::vector<std::string> names;
+  for (int i = 0; i < 5000; ++i) names.push_back("2026001期●" + std::to_string(i));
+  WindowWithSlips started(folder, std::move(names));
+  tolvane::MainWindow& window = started.window();
   tolvane::SlipListModel& model = window.slipListModel();
   int row = 0;
   for (auto _ : state) {

@@ -134,6 +134,16 @@ void selectPlan(PlanPanel& panel, const std::string& name) {
   }
 }
 
+// The panel with the named plan open, as a double click on it opens it; the
+// refusal when it cannot be listed.
+std::optional<std::string> openNamedPlan(CommandContext& context, PlanPanel& panel,
+                                         const std::string& name, const PlanClock& clock) {
+  if (auto problem = listPlans(context, panel, {name})) return problem;
+  selectPlan(panel, name);
+  viewPlan(panel, clock, context.folder.planFile());
+  return std::nullopt;
+}
+
 int runMake(CommandContext& context) {
   const auto parsed = parsePlanArguments(
       context,
@@ -217,9 +227,8 @@ int runShow(CommandContext& context) {
   if (!clock) return kExitUsage;
   PlanPanel panel;
   const std::string& name = arguments.positional.front();
-  if (const auto problem = listPlans(context, panel, {name})) return refuse(context, *problem);
-  selectPlan(panel, name);
-  viewPlan(panel, *clock, context.folder.planFile());
+  if (const auto problem = openNamedPlan(context, panel, name, *clock))
+    return refuse(context, *problem);
   context.out << panel.table.text();
   return kExitOk;
 }
@@ -272,9 +281,8 @@ int runOrder(CommandContext& context) {
 
   if (arguments.positional.empty()) return usageError(context, "plan", "plan order needs a NAME");
   const std::string& name = arguments.positional.front();
-  if (const auto problem = listPlans(context, panel, {name})) return refuse(context, *problem);
-  selectPlan(panel, name);
-  viewPlan(panel, *clock, context.folder.planFile());
+  if (const auto problem = openNamedPlan(context, panel, name, *clock))
+    return refuse(context, *problem);
   for (size_t i = 1; i < arguments.positional.size(); ++i) {
     const std::string& choice = arguments.positional[i];
     const size_t equals = choice.find('=');
@@ -330,9 +338,8 @@ int runEdit(CommandContext& context) {
 
   PlanPanel panel;
   const std::string& name = arguments.positional.front();
-  if (const auto problem = listPlans(context, panel, {name})) return refuse(context, *problem);
-  selectPlan(panel, name);
-  viewPlan(panel, *clock, context.folder.planFile());
+  if (const auto problem = openNamedPlan(context, panel, name, *clock))
+    return refuse(context, *problem);
   if (*row > panel.table.rowCount()) {
     return refuse(context, "the plan " + name + " has " + std::to_string(panel.table.rowCount()) +
                                " rows, not " + std::to_string(*row));

@@ -99,7 +99,7 @@ class PositionWindows {
         std::int32_t deepest = std::numeric_limits<std::int32_t>::max();
         candidates_.clear();
         for (const int position : holders_) {
-          const std::int32_t needed = nthLatestHitIn(block, position, widths);
+          const std::int32_t needed = nthLatestHitIn(block, position, widths, deepest);
           if (needed < deepest) {
             deepest = needed;
             candidates_.clear();
@@ -230,8 +230,11 @@ class PositionWindows {
   }
 
   // The T-th latest hit of a position whose T-th latest hit lies in the
-  // given superblock.
-  std::int32_t nthLatestHitIn(int block, int position, const std::array<int, 3>& widths) {
+  // given superblock; any draw above `deepest` when it lies in a word wholly
+  // above that draw (the caller keeps only the deepest, so the place within
+  // the word is not needed).
+  std::int32_t nthLatestHitIn(int block, int position, const std::array<int, 3>& widths,
+                              std::int32_t deepest) {
     const int a = position / 100;
     const int b = position / 10 % 10;
     const int c = position % 10;
@@ -243,8 +246,10 @@ class PositionWindows {
     for (int w = top; w >= 0; --w) {
       const std::uint64_t bits = windowA[w] & windowB[w] & windowC[w];
       const int found = std::popcount(bits);
-      if (seen + found >= omissionCount_)
+      if (seen + found >= omissionCount_) {
+        if (w * 64 > deepest) return w * 64;
         return w * 64 + nthHighestBit(bits, omissionCount_ - seen);
+      }
       seen += found;
     }
     return -1;  // not reached: the superblock holds the T-th latest hit

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <limits>
 #include <span>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "files/elapsed_text.h"
@@ -251,20 +252,58 @@ Choice chooseFromDigitCounts(detail::DigitCountHits& digitCounts, const Combinat
   return best;
 }
 
-// The row of a pattern: columns 0 to 7.
+// The rows of different items often show the same hits (a regrouping and
+// the one over the complementary digit sets, say): about a fifth of a run's
+// legend text. The rows written are found again by their hits, and a later
+// row with the same hits takes their hit count, current omission and legend.
+class RowsByHits {
+ public:
+  static std::uint64_t keyOf(const std::vector<std::uint64_t>& hits) {
+    std::uint64_t key = hits.size();
+    for (const std::uint64_t word : hits) key = std::rotl((key ^ word) * 0x9E3779B97F4A7C15u, 29);
+    return key;
+  }
+
+  const StatsRowCells* find(std::uint64_t key, const std::vector<std::uint64_t>& hits,
+                            const std::vector<StatsRowCells>& rows) const {
+    const auto [first, last] = written_.equal_range(key);
+    for (auto it = first; it != last; ++it)
+      if (it->second.hits == hits) return &rows[it->second.row];
+    return nullptr;
+  }
+
+  void add(std::uint64_t key, std::vector<std::uint64_t> hits, size_t row) {
+    written_.emplace(key, Written{std::move(hits), row});
+  }
+
+ private:
+  struct Written {
+    std::vector<std::uint64_t> hits;
+    size_t row = 0;
+  };
+  std::unordered_multimap<std::uint64_t, Written> written_;
+};
+
+// The row of a pattern: columns 0 to 7; columns 5 to 7 from a row with the
+// same hits when there is one.
 StatsRowCells makeRow(const std::string& name, const std::string& label, std::int64_t due,
-                      std::int64_t required, const std::vector<std::uint64_t>& hits, int draws) {
+                      std::int64_t required, const std::vector<std::uint64_t>& hits, int draws,
+                      const StatsRowCells* sameHits) {
+  StatsRowCells row;
+  row[1] = name;
+  row[2] = label;
+  row[3] = decimalText(due);
+  row[4] = decimalText(required);
+  if (sameHits != nullptr) {
+    for (size_t c = 5; c <= 7; ++c) row[c] = (*sameHits)[c];
+    return row;
+  }
   std::int64_t hitCount = 0;
   std::int64_t latest = -1;
   for (size_t w = 0; w < hits.size(); ++w) {
     hitCount += std::popcount(hits[w]);
     if (hits[w] != 0) latest = static_cast<std::int64_t>(w * 64) + 63 - std::countl_zero(hits[w]);
   }
-  StatsRowCells row;
-  row[1] = name;
-  row[2] = label;
-  row[3] = decimalText(due);
-  row[4] = decimalText(required);
   row[5] = decimalText(hitCount);
   row[6] = decimalText(latest < 0 ? draws : draws - 1 - latest);
   row[7] = omissionLegendOfBits(hits, draws);
@@ -288,6 +327,11 @@ std::vector<StatsRowCells> computeStatisticsRows(const DrawHistory& history, int
   detail::DigitCountHits digitCounts(index);
   std::vector<StatsRowCells> rows;
   rows.reserve(static_cast<size_t>(kRunProgressSteps));
+  RowsByHits rowsByHits;
+  auto write = [&](StatsRowCells&& row, std::uint64_t key, std::vector<std::uint64_t>&& hits) {
+    rows.push_back(std::move(row));
+    rowsByHits.add(key, std::move(hits), rows.size() - 1);
+  };
   std::unordered_set<std::string> sumRemainderLegends;
   for (const CombinationItem& item : catalogueItems()) {
     bool stepShown = true;
@@ -295,8 +339,11 @@ std::vector<StatsRowCells> computeStatisticsRows(const DrawHistory& history, int
       auto chosen = windows.choose(item.widths);
       const std::int64_t weight =
           static_cast<std::int64_t>(item.widths[0]) * item.widths[1] * item.widths[2];
-      rows.push_back(makeRow(item.name, positionWindowLabel(chosen.starts, item.widths),
-                             chosen.omissionSum * weight, weight, chosen.hits, draws));
+      const auto key = RowsByHits::keyOf(chosen.hits);
+      write(makeRow(item.name, positionWindowLabel(chosen.starts, item.widths),
+                    chosen.omissionSum * weight, weight, chosen.hits, draws,
+                    rowsByHits.find(key, chosen.hits, rows)),
+            key, std::move(chosen.hits));
     } else {
       const PatternList patterns = patternsOf(item, groupings);
       const bool byDigitCounts = !isSumRemainder(item) && detail::followDigitCounts(*patterns);
@@ -307,18 +354,20 @@ std::vector<StatsRowCells> computeStatisticsRows(const DrawHistory& history, int
                               : chooseFromPatterns(index, item, patterns, omissionCount);
       if (best.pattern >= 0) {
         const Pattern& pattern = (*patterns)[static_cast<size_t>(best.pattern)];
-        const auto hits =
+        auto hits =
             byDigitCounts ? std::move(chosenHits) : detail::hitBits(index.seriesFor(item), pattern);
+        const auto key = RowsByHits::keyOf(hits);
         const bool sumRemainder = isSumRemainder(item);
         // Presence, regrouping and sum-remainder rows show S times the
         // required count; for them it equals the weight.
         const std::int64_t due =
             best.omissionSum *
             (comparesOmissionSum(item) || sumRemainder ? pattern.required : pattern.weight);
-        StatsRowCells row = makeRow(item.name, pattern.label, due, pattern.required, hits, draws);
+        StatsRowCells row = makeRow(item.name, pattern.label, due, pattern.required, hits, draws,
+                                    rowsByHits.find(key, hits, rows));
         if (item.kind == ItemKind::Presence) {
           if (best.omissionSum != 0) {
-            rows.push_back(std::move(row));
+            write(std::move(row), key, std::move(hits));
           } else {
             stepShown = false;
           }
@@ -326,9 +375,9 @@ std::vector<StatsRowCells> computeStatisticsRows(const DrawHistory& history, int
           // A sum-remainder row is left out when nothing hit or when its
           // legend repeats a sum-remainder row already written.
           if (row[5] != "0" && sumRemainderLegends.insert(row[7]).second)
-            rows.push_back(std::move(row));
+            write(std::move(row), key, std::move(hits));
         } else {
-          rows.push_back(std::move(row));
+          write(std::move(row), key, std::move(hits));
         }
       }
     }
@@ -367,34 +416,52 @@ void appendLegendAsGbk(std::string& out, const std::string& legend) {
     return;
   }
   constexpr size_t kWord = sizeof(std::uint64_t);
+  // The star's three bytes as the low bytes of a little-endian word.
+  constexpr std::uint32_t kStarBytes = 0x8598E2u;
   const size_t start = out.size();
   // Room for a whole word stored past the last byte.
   out.resize(start + legend.size() + kWord);
   char* to = out.data() + start;
   const char* from = legend.data();
   const char* const end = from + legend.size();
-  while (from != end) {
+  auto fail = [&] {
+    out.resize(start);
+    appendUtf8AsGbk(out, legend);
+  };
+  // Whole words while there are: the digits up to the first byte with its
+  // high bit set (little endian: the lowest set bit is the first such byte)
+  // are stored with the word, then the star is checked and written.
+  while (end - from >= static_cast<std::ptrdiff_t>(kWord)) {
     std::uint64_t word = 0;
-    std::memcpy(&word, from, std::min<size_t>(kWord, static_cast<size_t>(end - from)));
-    const std::uint64_t high = word & 0x8080808080808080u;
-    // Digits up to the first byte with its high bit set (little endian: the
-    // lowest set bit is the first such byte), or the whole word.
-    const auto ascii =
-        std::min<size_t>(high == 0 ? kWord : static_cast<size_t>(std::countr_zero(high)) / 8,
-                         static_cast<size_t>(end - from));
+    std::memcpy(&word, from, kWord);
     std::memcpy(to, &word, kWord);
+    const std::uint64_t high = word & 0x8080808080808080u;
+    if (high == 0) {
+      to += kWord;
+      from += kWord;
+      continue;
+    }
+    const auto ascii = static_cast<size_t>(std::countr_zero(high)) / 8;
     to += ascii;
     from += ascii;
-    if (from == end || ascii == kWord) continue;
-    if (end - from >= 3 && from[0] == kStar[0] && from[1] == kStar[1] && from[2] == kStar[2]) {
-      to[0] = starGbk[0];
-      to[1] = starGbk[1];
+    if (end - from < 3) return fail();
+    std::uint32_t next = 0;
+    std::memcpy(&next, from, 3);
+    if (next != kStarBytes) return fail();
+    std::memcpy(to, starGbk.data(), 2);
+    to += 2;
+    from += 3;
+  }
+  // The last few bytes one at a time.
+  while (from != end) {
+    if (static_cast<unsigned char>(*from) < 0x80) {
+      *to++ = *from++;
+    } else if (end - from >= 3 && std::string_view(from, 3) == kStar) {
+      std::memcpy(to, starGbk.data(), 2);
       to += 2;
       from += 3;
     } else {
-      out.resize(start);
-      appendUtf8AsGbk(out, legend);
-      return;
+      return fail();
     }
   }
   out.resize(static_cast<size_t>(to - out.data()));

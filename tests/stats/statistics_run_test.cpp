@@ -209,3 +209,37 @@ TEST(StatisticsRun, RandomGroupingsComeFromTheSettings) {
 
 }  // namespace
 }  // namespace tolvane
+
+namespace tolvane {
+namespace {
+
+// Legends go to GBK by a loop that knows only digits and stars; anything
+// else in the legend column (a row read back from an edited file, say) must
+// come out as the general encoder writes it.
+TEST(AllPatternsFileBytes, LegendsEncodeAsTheGeneralEncoderDoes) {
+  const std::string star = "★";
+  const std::vector<std::string> legends = {
+      "",
+      "12",
+      star,
+      "3" + star + star + "12",
+      "1234567" + star + "8",  // a star across the first word's end
+      "12345678901234567890" + star + "1" + star + star + star + "22",
+      "9" + star + "中" + star + "7",       // another character
+      "12" + star.substr(0, 2),             // a star cut short at the end
+      "123456" + star.substr(0, 2) + "12",  // and within a word
+      "\x98\x85" + std::string("12345678"),
+      "abc" + star,
+  };
+  for (const std::string& legend : legends) {
+    StatsRowCells row;
+    row[1] = "●跨度";
+    row[7] = legend;
+    std::string expected;
+    for (size_t c = 0; c < row.size(); ++c) expected += (c > 0 ? "|" : "") + utf8ToGbk(row[c]);
+    EXPECT_EQ(allPatternsFileBytes({row}), expected + "\r\n") << legend;
+  }
+}
+
+}  // namespace
+}  // namespace tolvane
