@@ -6,41 +6,22 @@
 namespace tolvane {
 
 ItemListModel::ItemListModel(ItemList& list, QObject* parent)
-    : QAbstractListModel(parent), list_(list) {}
+    : QAbstractListModel(parent),
+      list_(list),
+      link_(
+          *this, [this] { return list_.current(); },
+          [this](std::optional<size_t> row) { list_.setCurrent(row); }) {}
 
-void ItemListModel::attach(QAbstractItemView* view) {
-  view_ = view;
-  connect(
-      view->selectionModel(), &QItemSelectionModel::currentChanged, this,
-      [this](const QModelIndex& current) {
-        if (following_) return;
-        list_.setCurrent(current.isValid() ? std::optional<size_t>(current.row()) : std::nullopt);
-      });
-  showCoreCurrent();
-}
+void ItemListModel::attach(QAbstractItemView* view) { link_.attach(view); }
 
 void ItemListModel::refresh() {
-  // A reset forgets the view's current index; the core keeps its own.
-  const std::optional<size_t> current = list_.current();
-  beginResetModel();
-  endResetModel();
-  list_.setCurrent(current);
-  showCoreCurrent();
+  link_.keepAcross([this] {
+    beginResetModel();
+    endResetModel();
+  });
 }
 
-void ItemListModel::showCoreCurrent() {
-  if (view_ == nullptr) return;
-  following_ = true;
-  const std::optional<size_t> current = list_.current();
-  if (current) {
-    const QModelIndex index = this->index(static_cast<int>(*current));
-    view_->setCurrentIndex(index);
-    view_->scrollTo(index);
-  } else {
-    view_->selectionModel()->clear();
-  }
-  following_ = false;
-}
+void ItemListModel::showCoreCurrent() { link_.showCoreCurrent(); }
 
 int ItemListModel::rowCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : static_cast<int>(list_.size());

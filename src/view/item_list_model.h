@@ -1,9 +1,9 @@
 #pragma once
 
 #include <QAbstractListModel>
-#include <QPointer>
 
 #include "stats/item_list.h"
+#include "view/current_row_link.h"
 
 class QAbstractItemView;
 
@@ -36,8 +36,7 @@ class ItemListModel : public QAbstractListModel {
 
  private:
   ItemList& list_;
-  QPointer<QAbstractItemView> view_;
-  bool following_ = false;  // the view is being set from the core
+  CurrentRowLink link_;
 };
 
 }  // namespace tolvane

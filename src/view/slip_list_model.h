@@ -1,9 +1,8 @@
 #pragma once
 
-#include <QPointer>
-
 #include "slips/slip_list.h"
 #include "view/core_models.h"
+#include "view/current_row_link.h"
 
 class QAbstractItemView;
 
@@ -38,8 +37,7 @@ class SlipListModel : public CheckableListModel {
   void showCoreCurrent();
 
   SlipList& list_;
-  QPointer<QAbstractItemView> view_;
-  bool following_ = false;  // the view is being set from the core
+  CurrentRowLink link_;
 };
 
 }  // namespace tolvane
