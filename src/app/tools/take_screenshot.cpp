@@ -29,6 +29,7 @@
 #include "app/fonts.h"
 #include "app/main_window.h"
 #include "app/sound_cues.h"
+#include "stats/run_memory.h"
 #include "view/stats_grid_view.h"
 
 namespace {
@@ -52,6 +53,8 @@ class SilentPlayer : public tolvane::SoundPlayer {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // As the program itself does before its first run.
+  tolvane::prepareMemoryForStatisticsRuns();
   bool showParameters = false;
   bool runStatistics = false;
   bool showPlans = false;
