@@ -122,10 +122,12 @@ TEST_F(SlipCli, ALinkPlantedAtANewSlipsNameIsNeverWrittenThrough) {
   struct Case {
     std::vector<std::string> command;
     std::string name;
+    int status;  // a conversion tells of the slips it could not write and goes on
   };
-  for (const Case& c : {Case{{"slip", "make", "●跨度", "5"}, issue(3) + "期●跨度→5"},
-                        Case{{"slip", "compound", "1", "2", "3"}, issue(3) + "期●定位复式1-2-3"},
-                        Case{{"slip", "convert", "straight", pair}, issue(3) + "期●对子→77"}}) {
+  for (const Case& c :
+       {Case{{"slip", "make", "●跨度", "5"}, issue(3) + "期●跨度→5", kExitFailure},
+        Case{{"slip", "compound", "1", "2", "3"}, issue(3) + "期●定位复式1-2-3", kExitFailure},
+        Case{{"slip", "convert", "straight", pair}, issue(3) + "期●对子→77", kExitOk}}) {
     for (const bool dangling : {false, true}) {
       std::filesystem::remove(outside);
       if (!dangling) testing::writeBytes(outside, "precious");
@@ -133,7 +135,7 @@ TEST_F(SlipCli, ALinkPlantedAtANewSlipsNameIsNeverWrittenThrough) {
       std::filesystem::create_symlink(outside, link);
       const CliRun result = run(c.command);
       const std::string what = c.name + (dangling ? " (dangling)" : "");
-      EXPECT_EQ(result.status, kExitFailure) << what;
+      EXPECT_EQ(result.status, c.status) << what;
       EXPECT_NE(result.err.find("符号链接"), std::string::npos) << what << ": " << result.err;
       EXPECT_TRUE(std::filesystem::is_symlink(link)) << what;
       if (dangling) {
