@@ -56,15 +56,16 @@ bool MainWindow::start() {
 
   folder_.createDataFolders();
 
-  windowLock_ = WindowLock::acquire(folder_);
+  std::string refusal;
+  windowLock_ = WindowLock::acquire(folder_, &refusal);
   if (!windowLock_) {
-    dialogs_.information(kSecondWindowText);
+    dialogs_.information(refusal);
     return false;
   }
   // A command-line command that started writing before this window took the
   // folder finishes before anything is read.
-  if (!WriteLock::acquire(folder_, std::chrono::seconds(30))) {
-    dialogs_.information(kWriteBusyText);
+  if (!WriteLock::acquire(folder_, std::chrono::seconds(30), &refusal)) {
+    dialogs_.information(refusal);
     windowLock_.reset();
     return false;
   }

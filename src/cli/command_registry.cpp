@@ -162,13 +162,14 @@ int runCommandLine(const std::vector<std::string>& arguments, std::ostream& out,
   if (!command->onlyReads || !command->onlyReads(commandArguments)) {
     // The lock first, then the look for a window: a window that starts after
     // the look waits for this lock before it reads anything.
-    writeLock = WriteLock::acquire(programFolder);
+    std::string refusal;
+    writeLock = WriteLock::acquire(programFolder, kWritePatience, &refusal);
     if (!writeLock) {
-      err << "3dtolvane-cli: " << kWriteBusyText << "\n";
+      err << "3dtolvane-cli: " << refusal << "\n";
       return kExitFailure;
     }
-    if (WindowLock::heldByWindow(programFolder)) {
-      err << "3dtolvane-cli: " << kWindowHoldsFolderText << "\n";
+    if (const auto windowRefusal = WindowLock::refusalForWriter(programFolder)) {
+      err << "3dtolvane-cli: " << *windowRefusal << "\n";
       return kExitFailure;
     }
   }

@@ -376,9 +376,9 @@ const CommandRegistration planCommand({"plan", std::string(kPlanUsage),
                                        "makes, lists, shows, edits and deletes investment plans "
                                        "and writes their purchase orders",
                                        runPlan, [](const std::vector<std::string>& arguments) {
+                                         // "order" writes the report files.
                                          return !arguments.empty() &&
-                                                (arguments[0] == "list" || arguments[0] == "show" ||
-                                                 arguments[0] == "order");
+                                                (arguments[0] == "list" || arguments[0] == "show");
                                        }});
 
 }  // namespace

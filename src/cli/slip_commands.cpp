@@ -288,7 +288,7 @@ const CommandRegistration slipCommand(
      }});
 const CommandRegistration checkCommand(
     {"check", "check", "checks every slip of the list for prizes and writes the report files",
-     runCheck, alwaysOnlyReads});
+     runCheck});
 const CommandRegistration verifyCommand(
     {"verify", "verify", "tests the latest draw against the rows of the saved statistics view",
      runVerify, alwaysOnlyReads});

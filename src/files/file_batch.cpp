@@ -12,8 +12,8 @@
 namespace tolvane {
 namespace fs = std::filesystem;
 
-void TextFileBatch::add(fs::path path, std::string utf8Text) {
-  files_.push_back({std::move(path), std::move(utf8Text)});
+void TextFileBatch::add(fs::path path, std::string utf8Text, NameRule rule) {
+  files_.push_back({std::move(path), std::move(utf8Text), rule});
 }
 
 std::vector<WriteResult> TextFileBatch::commit() {
@@ -21,7 +21,7 @@ std::vector<WriteResult> TextFileBatch::commit() {
   std::vector<AtomicFileWrite> writes;
   writes.reserve(files_.size());
   for (const Staged& file : files_) {
-    writes.emplace_back(file.path);
+    writes.emplace_back(file.path, file.rule);
     writes.back().write(utf8ToGbk(file.text), false);
   }
   // ...then flushed to disk with one call a file system (a flush a file

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "files/text_file.h"
 #include "files/write_result.h"
 
 namespace tolvane {
@@ -16,7 +17,7 @@ namespace tolvane {
 class TextFileBatch {
  public:
   // Stages a file's UTF-8 text (CR LF line ends are the caller's).
-  void add(std::filesystem::path path, std::string utf8Text);
+  void add(std::filesystem::path path, std::string utf8Text, NameRule rule = NameRule::FollowLink);
   size_t size() const { return files_.size(); }
 
   // Writes every staged file; one result per file in the order added. A
@@ -28,6 +29,7 @@ class TextFileBatch {
   struct Staged {
     std::filesystem::path path;
     std::string text;
+    NameRule rule;
   };
   std::vector<Staged> files_;
 };

@@ -9,6 +9,8 @@
 #include <mutex>
 #include <thread>
 
+#include "files/system_failure.h"
+
 namespace tolvane {
 namespace fs = std::filesystem;
 namespace {
@@ -60,7 +62,8 @@ FolderLock::~FolderLock() {
 }
 
 std::optional<WriteLock> WriteLock::acquire(const ProgramFolder& folder,
-                                            std::chrono::milliseconds patience) {
+                                            std::chrono::milliseconds patience,
+                                            std::string* refusal) {
   const fs::path key = writeLockFolder(folder);
   const auto deadline = std::chrono::steady_clock::now() + patience;
   while (true) {
@@ -80,11 +83,20 @@ std::optional<WriteLock> WriteLock::acquire(const ProgramFolder& folder,
           fs::create_directory(key, error);
           fd = openFolder(key);
         }
-        if (fd < 0) {
-          // A data folder that cannot be opened cannot be written either:
-          // the writes themselves fail and say why.
+        if (fd < 0 && errno == ENOENT) {
+          // No data folder even now (its parent is gone): there is nothing
+          // another writer could change either, and the writes themselves
+          // fail and say why.
           held = HeldWriteLock{-1, 1, std::this_thread::get_id(), ::getpid()};
           return WriteLock(key);
+        }
+        if (fd < 0) {
+          // There but not lockable (no permission to open it, ...): going on
+          // unguarded would let two writers lose each other's changes.
+          const int error = errno;
+          heldWriteLocks().erase(key);
+          if (refusal) *refusal = lockFailureText(key, error);
+          return std::nullopt;
         }
         if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
           held = HeldWriteLock{fd, 1, std::this_thread::get_id(), ::getpid()};
@@ -93,7 +105,10 @@ std::optional<WriteLock> WriteLock::acquire(const ProgramFolder& folder,
         ::close(fd);
       }
     }
-    if (std::chrono::steady_clock::now() >= deadline) return std::nullopt;
+    if (std::chrono::steady_clock::now() >= deadline) {
+      if (refusal) *refusal = kWriteBusyText;
+      return std::nullopt;
+    }
     std::this_thread::sleep_for(kRetryPause);
   }
 }
@@ -117,26 +132,55 @@ WriteLock::~WriteLock() {
   heldWriteLocks().erase(found);
 }
 
-std::optional<WindowLock> WindowLock::acquire(const ProgramFolder& folder) {
+std::optional<WindowLock> WindowLock::acquire(const ProgramFolder& folder, std::string* refusal) {
   // A command-line tool that looks whether a window is there holds a
   // shared lock for an instant; a window holds its exclusive lock for good.
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
   while (true) {
     const int fd = openFolder(windowLockFolder(folder));
-    if (fd < 0) return std::nullopt;
+    if (fd < 0) {
+      if (refusal) *refusal = lockFailureText(windowLockFolder(folder), errno);
+      return std::nullopt;
+    }
     if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return WindowLock(fd);
     ::close(fd);
-    if (std::chrono::steady_clock::now() >= deadline) return std::nullopt;
+    if (std::chrono::steady_clock::now() >= deadline) {
+      if (refusal) *refusal = kSecondWindowText;
+      return std::nullopt;
+    }
     std::this_thread::sleep_for(kRetryPause);
   }
 }
 
-bool WindowLock::heldByWindow(const ProgramFolder& folder) {
+namespace {
+
+// Whether a window holds the folder: yes, no, or (nothing) data\3d cannot
+// be opened to tell, with the error in `error`.
+std::optional<bool> windowHolds(const ProgramFolder& folder, int& error) {
   const int fd = openFolder(windowLockFolder(folder));
-  if (fd < 0) return false;  // no data\3d: no window has started here
+  if (fd < 0) {
+    error = errno;
+    if (error == ENOENT) return false;  // no data\3d: no window has started here
+    return std::nullopt;
+  }
   const bool held = ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
   ::close(fd);  // closing releases the shared lock
   return held;
+}
+
+}  // namespace
+
+bool WindowLock::heldByWindow(const ProgramFolder& folder) {
+  int error = 0;
+  return windowHolds(folder, error).value_or(false);
+}
+
+std::optional<std::string> WindowLock::refusalForWriter(const ProgramFolder& folder) {
+  int error = 0;
+  const std::optional<bool> held = windowHolds(folder, error);
+  if (!held) return lockFailureText(windowLockFolder(folder), error);
+  if (*held) return std::string(kWindowHoldsFolderText);
+  return std::nullopt;
 }
 
 WindowLock& WindowLock::operator=(WindowLock&& other) noexcept {
@@ -150,6 +194,11 @@ WindowLock& WindowLock::operator=(WindowLock&& other) noexcept {
 
 WindowLock::~WindowLock() {
   if (fd_ >= 0) ::close(fd_);
+}
+
+std::string lockFailureText(const fs::path& folder, int error) {
+  return "无法锁定文件夹 " + folder.string() + "：" + systemFailureText(error) +
+         "。不加锁就可能与其他操作同时改写数据，所以未做任何操作；请检查这个文件夹的权限。";
 }
 
 }  // namespace tolvane

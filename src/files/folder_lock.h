@@ -3,6 +3,7 @@
 #include <chrono>
 #include <filesystem>
 #include <optional>
+#include <string>
 
 #include "files/program_folder.h"
 
@@ -54,9 +55,13 @@ inline constexpr std::chrono::milliseconds kWritePatience{10'000};
 // it); other threads and processes wait for it.
 class WriteLock {
  public:
-  // Nothing when another writer keeps the lock for longer than `patience`.
+  // Nothing when another writer keeps the lock for longer than `patience`,
+  // or when the data folder is there but cannot be locked (no permission to
+  // open it, ...): a writer never goes on unguarded. `refusal`, when given,
+  // receives the Chinese reason to show.
   static std::optional<WriteLock> acquire(const ProgramFolder& folder,
-                                          std::chrono::milliseconds patience = kWritePatience);
+                                          std::chrono::milliseconds patience = kWritePatience,
+                                          std::string* refusal = nullptr);
 
   WriteLock(WriteLock&& other) noexcept : key_(std::move(other.key_)) { other.key_.clear(); }
   WriteLock& operator=(WriteLock&& other) noexcept;
@@ -76,12 +81,19 @@ inline constexpr const char* kWriteBusyText =
 // Held by a running window for its whole life.
 class WindowLock {
  public:
-  // Nothing when another window holds the folder. A command-line command
-  // that is just looking (heldByWindow) is waited out.
-  static std::optional<WindowLock> acquire(const ProgramFolder& folder);
+  // Nothing when another window holds the folder or data\3d cannot be
+  // locked; `refusal`, when given, receives the Chinese reason. A
+  // command-line command that is just looking (heldByWindow) is waited out.
+  static std::optional<WindowLock> acquire(const ProgramFolder& folder,
+                                           std::string* refusal = nullptr);
 
   // Whether a window holds the folder now.
   static bool heldByWindow(const ProgramFolder& folder);
+
+  // Why a command-line command may not change the folder now: a window
+  // holds it, or data\3d is there but cannot be looked at, so that a window
+  // could hold it unseen. Nothing when it may.
+  static std::optional<std::string> refusalForWriter(const ProgramFolder& folder);
 
   WindowLock(WindowLock&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
   WindowLock& operator=(WindowLock&& other) noexcept;
@@ -101,5 +113,9 @@ inline constexpr const char* kWindowHoldsFolderText =
     "请先关闭窗口再试。";
 inline constexpr const char* kSecondWindowText =
     "另一个 3DTolvane 窗口已经在使用这个程序文件夹，本窗口将关闭。";
+
+// "无法锁定文件夹 <path>：<reason>…": a lock that cannot be taken for any
+// reason but a missing folder stops the operation.
+std::string lockFailureText(const std::filesystem::path& folder, int error);
 
 }  // namespace tolvane

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <mutex>
 #include <random>
 #include <set>
@@ -135,12 +136,38 @@ fs::path writeTarget(const fs::path& path) {
   return error ? path : target;
 }
 
+constexpr std::string_view kLinkAtNameText = "这个名字上是一个符号链接，为安全起见不会通过它写入";
+constexpr std::string_view kNameTakenMeanwhileText =
+    "写入时这个名字上出现了另一个文件或链接，未替换它";
+
+// Renames `from` to `to` unless something (a file, a link, even a dangling
+// one) is at `to` by then; errno EEXIST when it is. File systems without a
+// no-replace rename get the same from a hard link, which never replaces.
+bool putInPlaceWithoutReplacing(const fs::path& from, const fs::path& to) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
+    return true;
+  }
+  if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return false;
+  if (::link(from.c_str(), to.c_str()) != 0) return false;
+  ::unlink(from.c_str());
+  return true;
+}
+
 }  // namespace
 
-AtomicFileWrite::AtomicFileWrite(const fs::path& requested) : target_(writeTarget(requested)) {
+AtomicFileWrite::AtomicFileWrite(const fs::path& requested, NameRule rule)
+    : target_(rule == NameRule::FollowLink ? writeTarget(requested) : requested) {
   std::optional<mode_t> mode;
   struct stat status {};
-  if (::stat(target_.c_str(), &status) == 0) {
+  // The program's own files are looked at without following a link: one
+  // planted at the name is refused, never written through.
+  const int looked = rule == NameRule::FollowLink ? ::stat(target_.c_str(), &status)
+                                                  : ::lstat(target_.c_str(), &status);
+  if (looked == 0 && S_ISLNK(status.st_mode)) {
+    result_ = WriteResult::failure(writeFailureText(target_, kLinkAtNameText));
+    return;
+  }
+  if (looked == 0) {
     if (S_ISDIR(status.st_mode)) {
       result_ = WriteResult::failure(writeFailureText(target_, EISDIR));
       return;
@@ -157,6 +184,8 @@ AtomicFileWrite::AtomicFileWrite(const fs::path& requested) : target_(writeTarge
   } else if (errno != ENOENT) {
     result_ = WriteResult::failure(writeFailureText(target_, errno));
     return;
+  } else {
+    creating_ = rule == NameRule::OwnFileOnly;
   }
   sweepStaleTemporaries(folder());
 
@@ -174,6 +203,7 @@ AtomicFileWrite::AtomicFileWrite(const fs::path& requested) : target_(writeTarge
 AtomicFileWrite::AtomicFileWrite(AtomicFileWrite&& other) noexcept
     : target_(std::move(other.target_)),
       temporary_(std::move(other.temporary_)),
+      creating_(other.creating_),
       descriptor_(other.descriptor_),
       result_(std::move(other.result_)) {
   other.temporary_.clear();
@@ -223,7 +253,16 @@ const WriteResult& AtomicFileWrite::commit() {
     fail(EINVAL);
     return result_;
   }
-  if (::rename(temporary_.c_str(), target_.c_str()) != 0) {
+  if (creating_) {
+    if (!putInPlaceWithoutReplacing(temporary_, target_)) {
+      const int error = errno;
+      removeTemporary();
+      result_ =
+          WriteResult::failure(error == EEXIST ? writeFailureText(target_, kNameTakenMeanwhileText)
+                                               : writeFailureText(target_, error));
+      return result_;
+    }
+  } else if (::rename(temporary_.c_str(), target_.c_str()) != 0) {
     fail(errno);
     return result_;
   }
@@ -231,14 +270,15 @@ const WriteResult& AtomicFileWrite::commit() {
   return result_;
 }
 
-WriteResult writeFileBytesAtomically(const fs::path& path, std::string_view bytes) {
-  AtomicFileWrite write(path);
+WriteResult writeFileBytesAtomically(const fs::path& path, std::string_view bytes, NameRule rule) {
+  AtomicFileWrite write(path, rule);
   write.write(bytes, true);
   return write.commit();
 }
 
-WriteResult writeTextFileAtomically(const fs::path& path, std::string_view utf8Text) {
-  return writeFileBytesAtomically(path, utf8ToGbk(utf8Text));
+WriteResult writeTextFileAtomically(const fs::path& path, std::string_view utf8Text,
+                                    NameRule rule) {
+  return writeFileBytesAtomically(path, utf8ToGbk(utf8Text), rule);
 }
 
 std::vector<std::string> splitCrLf(std::string_view text) {

@@ -38,7 +38,16 @@ std::string readWholeFile(const std::filesystem::path& path);
 // through to its target, atomically in the target's folder. Temporaries
 // that a killed write left in the folder before this process started are
 // removed the first time the process writes there.
-WriteResult writeFileBytesAtomically(const std::filesystem::path& path, std::string_view bytes);
+//
+// With NameRule::OwnFileOnly (files the program names and makes itself in
+// its folder, such as slips) a symbolic link at the name is refused instead
+// of followed, and a new file is put in place without replacing anything
+// that appeared at its name meanwhile (a link planted between the look and
+// the write): nothing is ever written outside the folder through such a
+// name.
+enum class NameRule { FollowLink, OwnFileOnly };
+WriteResult writeFileBytesAtomically(const std::filesystem::path& path, std::string_view bytes,
+                                     NameRule rule = NameRule::FollowLink);
 
 // The same replacement in its steps, for a writer that stages many files and
 // flushes them to disk together (TextFileBatch); writeFileBytesAtomically is
@@ -49,7 +58,7 @@ WriteResult writeFileBytesAtomically(const std::filesystem::path& path, std::str
 // ends; after the first failed step every later one fails alike.
 class AtomicFileWrite {
  public:
-  explicit AtomicFileWrite(const std::filesystem::path& path);
+  explicit AtomicFileWrite(const std::filesystem::path& path, NameRule rule = NameRule::FollowLink);
   ~AtomicFileWrite();
   AtomicFileWrite(AtomicFileWrite&& other) noexcept;
   AtomicFileWrite(const AtomicFileWrite&) = delete;
@@ -78,13 +87,15 @@ class AtomicFileWrite {
 
   std::filesystem::path target_;
   std::filesystem::path temporary_;
+  bool creating_ = false;  // a new file that must not replace anything
   int descriptor_ = -1;
   WriteResult result_;
 };
 
 // As above, with UTF-8 text encoded to GBK. Line ends are the caller's: pass
 // text that already uses CR LF.
-WriteResult writeTextFileAtomically(const std::filesystem::path& path, std::string_view utf8Text);
+WriteResult writeTextFileAtomically(const std::filesystem::path& path, std::string_view utf8Text,
+                                    NameRule rule = NameRule::FollowLink);
 
 // Splits at CR LF. Like a plain split, a text ending in CR LF yields a final
 // empty piece, and the empty text yields one empty piece.

@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "files/folder_lock.h"
 #include "files/text_file.h"
 #include "history/history_file.h"
 
@@ -34,31 +35,82 @@ WriteResult copyFile(const fs::path& from, const fs::path& to) {
   return writeFileBytesAtomically(to, *bytes);
 }
 
-// Draws of the installed history that follow the user's, when the user's
-// history is an unchanged beginning of it; appended year by year.
-WriteResult appendNewerInstalledDraws(const fs::path& installedFile, const fs::path& userFile) {
+// The draws of the installed history that follow the user's, by year and
+// in order, when the user's history is an unchanged beginning of it.
+using YearTriplets = std::vector<std::pair<std::string, std::string>>;
+YearTriplets newerInstalledDraws(const fs::path& installedFile, const fs::path& userFile) {
   const DrawHistory mine = loadHistoryFile(userFile);
   const DrawHistory installed = loadHistoryFile(installedFile);
   // An empty reading may be an unreadable file: nothing is known to extend.
-  if (mine.empty() || mine.count() >= installed.count()) return WriteResult::success();
+  if (mine.empty() || mine.count() >= installed.count()) return {};
   for (size_t i = 0; i < mine.count(); ++i) {
-    if (mine.draws()[i] != installed.draws()[i]) return WriteResult::success();
+    if (mine.draws()[i] != installed.draws()[i]) return {};
   }
-  std::vector<std::pair<std::string, std::string>> years;  // year, triplets; in order
+  YearTriplets years;
   for (size_t i = mine.count(); i < installed.count(); ++i) {
     const DrawRecord& draw = installed.draws()[i];
     const std::string year = draw.issue.substr(0, 4);
     if (years.empty() || years.back().first != year) years.emplace_back(year, "");
     years.back().second += draw.straight;
   }
-  for (const auto& [year, triplets] : years) {
-    if (WriteResult written = appendDraws(userFile, year, triplets); !written) return written;
-  }
-  return WriteResult::success();
+  return years;
 }
 
 bool sameBytes(const fs::path& a, const fs::path& b) {
   return readFileBytes(a) == readFileBytes(b);
+}
+
+// One change seeding makes: a file copied, or draws appended to the history.
+struct SeedStep {
+  fs::path source;
+  fs::path target;
+  YearTriplets draws;  // for the history: what to append; else empty (a copy)
+};
+
+// What seeding would change, found by reading only: a folder that needs
+// nothing is never locked or written.
+struct SeedPlan {
+  std::vector<SeedStep> steps;
+  WriteResult readFailure = WriteResult::success();
+};
+
+SeedPlan planSeeding(const ProgramFolder& installed, const ProgramFolder& user) {
+  SeedPlan plan;
+  for (const fs::path& folder : {installed.dataFolder(), installed.musicFolder()}) {
+    std::error_code error;
+    if (!fs::is_directory(folder, error)) continue;
+    for (auto entry = fs::recursive_directory_iterator(folder, error);
+         !error && entry != fs::recursive_directory_iterator(); entry.increment(error)) {
+      std::error_code fileError;
+      if (!entry->is_regular_file(fileError)) continue;
+      const fs::path& source = entry->path();
+      const fs::path target = user.root() / source.lexically_relative(installed.root());
+      if (!fs::exists(target, fileError)) {
+        plan.steps.push_back({source, target, {}});
+      } else if (source == installed.historyFile()) {
+        if (YearTriplets draws = newerInstalledDraws(source, target); !draws.empty()) {
+          plan.steps.push_back({source, target, std::move(draws)});
+        }
+      } else if ((isUnder(source, installed.musicFolder()) ||
+                  isUnder(source, installed.cpdataFolder())) &&
+                 !sameBytes(source, target)) {
+        plan.steps.push_back({source, target, {}});
+      }
+    }
+    if (error) {
+      plan.readFailure = WriteResult::failure("无法读取安装文件夹 " + folder.string());
+      return plan;
+    }
+  }
+  return plan;
+}
+
+WriteResult applySeedStep(const SeedStep& step) {
+  if (step.draws.empty()) return copyFile(step.source, step.target);
+  for (const auto& [year, triplets] : step.draws) {
+    if (WriteResult written = appendDraws(step.target, year, triplets); !written) return written;
+  }
+  return WriteResult::success();
 }
 
 }  // namespace
@@ -94,30 +146,24 @@ bool folderKeepsOwnData(const fs::path& executableFolder) {
 }
 
 WriteResult seedUserProgramFolder(const ProgramFolder& installed, const ProgramFolder& user) {
-  for (const fs::path& folder : {installed.dataFolder(), installed.musicFolder()}) {
-    std::error_code error;
-    if (!fs::is_directory(folder, error)) continue;
-    for (auto entry = fs::recursive_directory_iterator(folder, error);
-         !error && entry != fs::recursive_directory_iterator(); entry.increment(error)) {
-      std::error_code fileError;
-      if (!entry->is_regular_file(fileError)) continue;
-      const fs::path& source = entry->path();
-      const fs::path target = user.root() / source.lexically_relative(installed.root());
-      WriteResult result = WriteResult::success();
-      if (!fs::exists(target, fileError)) {
-        result = copyFile(source, target);
-      } else if (source == installed.historyFile()) {
-        result = appendNewerInstalledDraws(source, target);
-      } else if ((isUnder(source, installed.musicFolder()) ||
-                  isUnder(source, installed.cpdataFolder())) &&
-                 !sameBytes(source, target)) {
-        result = copyFile(source, target);
-      }
-      if (!result) return result;
-    }
-    if (error) return WriteResult::failure("无法读取安装文件夹 " + folder.string());
+  if (const SeedPlan look = planSeeding(installed, user); look.steps.empty()) {
+    return look.readFailure;
   }
-  return WriteResult::success();
+  // Seeding writes, so it is a writer like any other: under the write lock,
+  // and the look is taken again under it, since several starts at once all
+  // see the same missing draws and only the first may append them.
+  std::string refusal;
+  const std::optional<WriteLock> lock = WriteLock::acquire(user, kWritePatience, &refusal);
+  if (!lock) return WriteResult::failure(refusal);
+  // A window works on the files as it read them; it seeded them itself when
+  // it started, and the next start brings anything newer.
+  if (WindowLock::heldByWindow(user)) return WriteResult::success();
+  if (auto unsure = WindowLock::refusalForWriter(user)) return WriteResult::failure(*unsure);
+  const SeedPlan plan = planSeeding(installed, user);
+  for (const SeedStep& step : plan.steps) {
+    if (WriteResult result = applySeedStep(step); !result) return result;
+  }
+  return plan.readFailure;
 }
 
 ProgramFolderChoice chooseProgramFolder(const fs::path& executableFolder,

@@ -42,7 +42,11 @@ bool folderKeepsOwnData(const std::filesystem::path& executableFolder);
 //   history are appended only when the user's history is an unchanged
 //   beginning of it, so a package upgrade never loses or reorders a draw;
 // - every other data file (settings, slips, plans) is never replaced.
-// Failure names the first file that could not be written.
+// A folder that needs none of this is only read. Otherwise the changes are
+// made under the folder's write lock, looked for again once it is held, so
+// that starts at the same moment bring each draw over once; and not at all
+// while a window holds the folder (it seeded when it started). Failure names
+// the first file that could not be written, or why the lock was refused.
 WriteResult seedUserProgramFolder(const ProgramFolder& installed, const ProgramFolder& user);
 
 struct ProgramFolderChoice {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "files/ini_store.h"
+#include "files/system_failure.h"
 #include "files/text_file.h"
 
 namespace tolvane {
@@ -50,8 +51,10 @@ WriteResult deleteUncheckedPlans(const fs::path& planFile, std::vector<PlanListE
   if (!anyChecked) {
     std::error_code error;
     fs::remove(planFile, error);
-    if (error)
-      return WriteResult::failure("cannot delete " + planFile.string() + ": " + error.message());
+    if (error) {
+      return WriteResult::failure("无法删除文件 " + planFile.string() + "：" +
+                                  systemFailureText(error.value()));
+    }
     entries.clear();
     return WriteResult::success();
   }

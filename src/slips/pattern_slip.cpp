@@ -97,7 +97,7 @@ OperationOutcome saveSelectedAsSlips(const StatsGrid& grid, const DrawHistory& h
       outcome.notes.push_back(*unsafe);
       return;
     }
-    files.add(folder.slipFile(name), std::move(text));
+    files.add(folder.slipFile(name), std::move(text), NameRule::OwnFileOnly);
     names.push_back(std::move(name));
   };
 

@@ -57,7 +57,8 @@ std::string positionCompoundSlipText(const std::string& issue, const PositionDig
 OperationOutcome storeSlip(SlipList& list, const ProgramFolder& folder, const std::string& name,
                            const std::string& text) {
   if (auto unsafe = unsafeSlipNameMessage(name)) return OperationOutcome::refusal(*unsafe);
-  const WriteResult written = writeTextFileAtomically(folder.slipFile(name), text);
+  const WriteResult written =
+      writeTextFileAtomically(folder.slipFile(name), text, NameRule::OwnFileOnly);
   if (!written) return OperationOutcome::refusal(written.message());
   list.addOrSelect(name);
   OperationOutcome outcome = OperationOutcome::done(kCueSuccess);

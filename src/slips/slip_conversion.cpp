@@ -74,8 +74,8 @@ OperationOutcome convertSlips(SlipList& list, const ProgramFolder& folder,
         replaceAllText(dropCharacters(source, 8), sourceMark(conversion), targetMark(conversion));
     content.straight = conversion == SlipConversion::GroupToStraight;
     content.numbers = numbers;
-    const WriteResult written =
-        writeTextFileAtomically(folder.slipFile(name), convertedSlipFileText(content, author));
+    const WriteResult written = writeTextFileAtomically(
+        folder.slipFile(name), convertedSlipFileText(content, author), NameRule::OwnFileOnly);
     if (!written) {
       outcome.notes.push_back(written.message());
       continue;

@@ -163,7 +163,8 @@ OperationOutcome optimiseSlips(SlipList& list, const ProgramFolder& folder,
   const std::string text = optimisedSlipText(request.targetIssue, sources, loText, hiText, total,
                                              kept, kinds.mark, request.author);
   stage(2);
-  const WriteResult written = writeTextFileAtomically(folder.slipFile(name), text);
+  const WriteResult written =
+      writeTextFileAtomically(folder.slipFile(name), text, NameRule::OwnFileOnly);
   if (!written) return OperationOutcome::refusal(written.message());
   list.addOrSelect(name);
   stage(3);

@@ -2,13 +2,16 @@
 
 #include <algorithm>
 #include <bit>
+#include <cerrno>
 #include <chrono>
+#include <filesystem>
 #include <limits>
 #include <span>
 #include <unordered_map>
 #include <unordered_set>
 
 #include "files/elapsed_text.h"
+#include "files/system_failure.h"
 #include "files/text_file.h"
 #include "stats/digit_count_hits.h"
 #include "stats/omission_legend.h"
@@ -409,9 +412,14 @@ StatisticsRunResult runStatistics(const ProgramFolder& folder, const DrawHistory
   result.itemList.reserve(result.rows.size() + 1);
   result.itemList.emplace_back(kAllPatternsEntry);
   for (const auto& row : result.rows) result.itemList.push_back(row[1]);
-  if (!folder.createDataFolders()) {
+  std::error_code made;
+  std::filesystem::create_directories(folder.slipFolder(), made);
+  if (std::error_code looked; !std::filesystem::is_directory(folder.slipFolder(), looked)) {
+    const bool taken = std::filesystem::exists(folder.slipFolder(), looked);
     result.allPatternsWritten =
-        WriteResult::failure("cannot create the folder " + folder.slipFolder().string());
+        WriteResult::failure("无法建立文件夹 " + folder.slipFolder().string() + "：" +
+                             (taken ? std::string("这个名字已被一个文件占用")
+                                    : systemFailureText(made ? made.value() : EIO)));
   } else {
     result.allPatternsWritten = writeAllPatternsFile(folder.allPatternsFile(), result.rows);
   }

@@ -1,6 +1,7 @@
 // One program folder, several processes: the window holds it for its whole
 // life; a second window on it says so and ends; files it could not read at
 // start are not written over at shutdown.
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 
 #include "files/folder_lock.h"
 #include "support/file_fixtures.h"
+#include "support/permission_checks.h"
 #include "window_fixture.h"
 
 using namespace tolvane;
@@ -58,6 +60,32 @@ class SharedFolderWindowTest : public QObject {
     QVERIFY(WindowLock::heldByWindow(prepared.folder));
     now.window.close();
     QVERIFY(!WindowLock::heldByWindow(prepared.folder));
+  }
+
+  // data (the write lock's folder) or data\3d (the window's own) that cannot
+  // be opened: the window says why and ends instead of running unguarded.
+  void aFolderThatCannotBeLockedIsToldAndTheWindowEnds() {
+    for (const char* unlockable : {"data/3d", "data"}) {
+      WindowFolder prepared;
+      prepared.folder.createDataFolders();
+      const std::filesystem::path locked = prepared.folder.root() / unlockable;
+      QCOMPARE(::chmod(locked.c_str(), 0333), 0);
+      ScriptedDialogs dialogs;
+      testing::RecordingPlayer player;
+      bool started = true;
+      {
+        testing::PermissionChecksEnforced enforced;
+        QVERIFY(enforced.active());
+        MainWindow window(prepared.folder, dialogs, player);
+        started = window.start();
+      }
+      QCOMPARE(::chmod(locked.c_str(), 0755), 0);
+      QVERIFY2(!started, unlockable);
+      QCOMPARE(dialogs.messages.size(), size_t{1});
+      QVERIFY2(dialogs.messages.front().rfind("无法锁定文件夹 " + locked.string(), 0) == 0,
+               dialogs.messages.front().c_str());
+      QVERIFY(!WindowLock::heldByWindow(prepared.folder));
+    }
   }
 
   void anUnreadableSnapshotIsToldAndNotWrittenOver() {

@@ -111,6 +111,45 @@ TEST_F(SlipCli, OptimiseAndConvert) {
             span + "\n" + pair + "\n" + issue(3) + "期●优选单-1\n" + issue(3) + "期●对子→77\n");
 }
 
+// A link planted at the name a new slip will get, pointing out of the
+// folder (at a file or at nothing): the slip is refused and nothing is
+// written through the link.
+TEST_F(SlipCli, ALinkPlantedAtANewSlipsNameIsNeverWrittenThrough) {
+  run({"user", "张三"});
+  const std::string pair = issue(3) + "期◎对子→77";
+  ASSERT_EQ(run({"slip", "make", "◎对子", "77"}).status, kExitOk);
+  const std::filesystem::path outside = folder_ / "outside.txt";
+  struct Case {
+    std::vector<std::string> command;
+    std::string name;
+    int status;  // a conversion tells of the slips it could not write and goes on
+  };
+  for (const Case& c :
+       {Case{{"slip", "make", "●跨度", "5"}, issue(3) + "期●跨度→5", kExitFailure},
+        Case{{"slip", "compound", "1", "2", "3"}, issue(3) + "期●定位复式1-2-3", kExitFailure},
+        Case{{"slip", "convert", "straight", pair}, issue(3) + "期●对子→77", kExitOk}}) {
+    for (const bool dangling : {false, true}) {
+      std::filesystem::remove(outside);
+      if (!dangling) testing::writeBytes(outside, "precious");
+      const auto link = folder().slipFile(c.name);
+      std::filesystem::create_symlink(outside, link);
+      const CliRun result = run(c.command);
+      const std::string what = c.name + (dangling ? " (dangling)" : "");
+      EXPECT_EQ(result.status, c.status) << what;
+      EXPECT_NE(result.err.find("符号链接"), std::string::npos) << what << ": " << result.err;
+      EXPECT_TRUE(std::filesystem::is_symlink(link)) << what;
+      if (dangling) {
+        EXPECT_FALSE(std::filesystem::exists(outside)) << what;
+      } else {
+        EXPECT_EQ(testing::readBytes(outside), "precious") << what;
+      }
+      std::filesystem::remove(link);
+    }
+    // Without the link the same slip is made.
+    EXPECT_EQ(run(c.command).status, kExitOk) << c.name;
+  }
+}
+
 TEST_F(SlipCli, DeleteRemovesTheNamedSlipsAndTheirFiles) {
   run({"user", "张三"});
   const std::string span = issue(3) + "期●跨度→2";

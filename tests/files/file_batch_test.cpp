@@ -35,6 +35,27 @@ TEST(TextFileBatch, WritesEveryFileAndReportsEachFailure) {
   EXPECT_EQ(batch.size(), 0u);
 }
 
+// Slips are written in batches: a link planted at one slip's name is
+// refused and left alone, the other slips are written.
+TEST(TextFileBatch, OwnFilesAreNeverWrittenThroughALink) {
+  testing::TempFolder temp;
+  const auto folder = temp.path();
+  writeTextFileAtomically(folder / "outside.t", "外面");
+  std::filesystem::create_directories(folder / "own");
+  std::filesystem::create_symlink(folder / "outside.t", folder / "own" / "a.t");
+  TextFileBatch batch;
+  batch.add(folder / "own" / "a.t", "投注单", NameRule::OwnFileOnly);
+  batch.add(folder / "own" / "b.t", "投注单", NameRule::OwnFileOnly);
+  const std::vector<WriteResult> results = batch.commit();
+  ASSERT_EQ(results.size(), 2u);
+  EXPECT_FALSE(results[0]);
+  EXPECT_NE(results[0].message().find("符号链接"), std::string::npos) << results[0].message();
+  EXPECT_TRUE(results[1]) << results[1].message();
+  EXPECT_EQ(readWholeFile(folder / "outside.t"), "外面");
+  EXPECT_TRUE(std::filesystem::is_symlink(folder / "own" / "a.t"));
+  EXPECT_EQ(readWholeFile(folder / "own" / "b.t"), "投注单");
+}
+
 // A batch writes by the same rules as a single write: each case prepares a
 // file, the batch writes "新" to it next to a plain new file, and the case
 // checks what became of it.

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <map>
 #include <thread>
 
 #include "cli/command_registry.h"
@@ -18,6 +19,7 @@
 #include "slips/snapshot_file.h"
 #include "support/cli_runner.h"
 #include "support/file_fixtures.h"
+#include "support/permission_checks.h"
 #include "support/temp_folder.h"
 
 namespace tolvane {
@@ -75,12 +77,17 @@ TEST(WindowLockRule, AWindowInAnotherProcessHoldsTheFolder) {
   for (const std::vector<std::string>& changing : {std::vector<std::string>{"add", "2026004 456"},
                                                    {"slip", "make", "●跨度", "2"},
                                                    {"user", "李四"},
-                                                   {"regroup"}}) {
+                                                   {"regroup"},
+                                                   {"check"},
+                                                   {"plan", "order", "甲"}}) {
     const auto result = testing::runCliIn(root, changing);
     EXPECT_EQ(result.status, cli::kExitFailure) << changing[0];
     EXPECT_NE(result.err.find(kWindowHoldsFolderText), std::string::npos) << result.err;
   }
   EXPECT_EQ(testing::readBytes(folder.historyFile()), before);
+  // The reports belong to the window while it runs.
+  EXPECT_FALSE(fs::exists(folder.reportTextFile()));
+  EXPECT_FALSE(fs::exists(folder.reportRtfFile()));
   EXPECT_EQ(testing::runCliIn(root, {"history"}).status, cli::kExitOk);
   EXPECT_EQ(testing::runCliIn(root, {"slip", "list"}).status, cli::kExitOk);
   // A second window says so and ends.
@@ -135,6 +142,52 @@ TEST(WriteLockRule, TwoSlipMakesAtOnceKeepBothNames) {
   }
   const Snapshot snapshot = readSnapshotFile(folder.snapshotFile());
   EXPECT_EQ(snapshot.slipNames.size(), 6u);
+}
+
+// Every file below a folder with its bytes, to show that nothing changed.
+std::map<std::string, std::string> contents(const fs::path& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    files[entry.path().lexically_relative(folder).string()] =
+        entry.is_regular_file() ? testing::readBytes(entry.path()) : "<folder>";
+  }
+  return files;
+}
+
+// data (the write lock's folder) or data\3d (the window's) still writable
+// but not readable, so neither lock can be taken: every writer refuses
+// rather than going on unguarded, and readers still read.
+TEST(LockRule, AFolderThatCannotBeLockedStopsEveryWriter) {
+  for (const char* unlockable : {"data", "data/3d"}) {
+    for (const std::vector<std::string>& changing :
+         {std::vector<std::string>{"slip", "make", "●跨度", "5"},
+          {"user", "李四"},
+          {"add", "2026004 456"},
+          {"check"}}) {
+      testing::TempFolder temp;
+      const ProgramFolder folder(temp.path());
+      prepareFolder(folder, std::to_string(localToday().year));
+      const std::string root = temp.path().string();
+      const auto before = contents(temp.path());
+      ASSERT_EQ(::chmod((temp / unlockable).c_str(), 0333), 0);
+      testing::CliRun result{};
+      testing::CliRun reading{};
+      {
+        testing::PermissionChecksEnforced enforced;
+        ASSERT_TRUE(enforced.active());
+        result = testing::runCliIn(root, changing);
+        reading = testing::runCliIn(root, {"history"});
+      }
+      ASSERT_EQ(::chmod((temp / unlockable).c_str(), 0755), 0);
+      const std::string what = std::string(unlockable) + ": " + changing[0];
+      EXPECT_EQ(result.status, cli::kExitFailure) << what;
+      EXPECT_NE(result.err.find("无法锁定文件夹 " + (temp / unlockable).string()),
+                std::string::npos)
+          << what << ": " << result.err;
+      EXPECT_EQ(contents(temp.path()), before) << what;
+      EXPECT_EQ(reading.status, cli::kExitOk) << what << ": " << reading.err;
+    }
+  }
 }
 
 // A writer killed at any moment leaves the old or the new file, never a mix.

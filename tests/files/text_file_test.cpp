@@ -112,3 +112,61 @@ TEST(StaleTemporaries, AreRemovedWhenTheFolderIsNextWritten) {
 
 }  // namespace
 }  // namespace tolvane
+
+namespace tolvane {
+namespace {
+
+// The program's own files (slips) are never written through a link at
+// their name, planted before the write or while it runs; a plain file is
+// replaced and a new one made as before. Each case writes "新" to a.t in
+// `own`, next to a file outside.t that a link may point at.
+TEST(OwnFileWrite, NeverFollowsOrReplacesALinkAtTheName) {
+  namespace fs = std::filesystem;
+  enum class Before { Nothing, PlainFile, LinkToFile, DanglingLink, LinkPlantedDuringWrite };
+  struct Case {
+    const char* name;
+    Before before;
+    bool written;
+  };
+  for (const Case& c :
+       {Case{"new file", Before::Nothing, true},
+        Case{"plain file replaced", Before::PlainFile, true},
+        Case{"link to a file", Before::LinkToFile, false},
+        Case{"dangling link", Before::DanglingLink, false},
+        Case{"link planted during the write", Before::LinkPlantedDuringWrite, false}}) {
+    testing::TempFolder temp;
+    fs::create_directories(temp / "own");
+    const fs::path path = temp / "own" / "a.t";
+    const fs::path outside = temp / "outside.t";
+    if (c.before != Before::DanglingLink) testing::writeBytes(outside, "precious");
+    if (c.before == Before::PlainFile) testing::writeBytes(path, "old");
+    if (c.before == Before::LinkToFile || c.before == Before::DanglingLink) {
+      fs::create_symlink(outside, path);
+    }
+
+    AtomicFileWrite write(path, NameRule::OwnFileOnly);
+    write.write("new", true);
+    if (c.before == Before::LinkPlantedDuringWrite) fs::create_symlink(outside, path);
+    const WriteResult result = write.commit();
+
+    EXPECT_EQ(static_cast<bool>(result), c.written) << c.name << ": " << result.message();
+    if (c.written) {
+      EXPECT_EQ(testing::readBytes(path), "new") << c.name;
+    } else {
+      EXPECT_NE(result.message().find("无法写入文件"), std::string::npos) << c.name;
+      EXPECT_TRUE(fs::is_symlink(path)) << c.name;
+    }
+    if (c.before == Before::DanglingLink) {
+      EXPECT_FALSE(fs::exists(outside)) << c.name;
+    } else {
+      EXPECT_EQ(testing::readBytes(outside), "precious") << c.name;
+    }
+    // No temporary is left anywhere.
+    for (const auto& entry : fs::recursive_directory_iterator(temp.path())) {
+      EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << c.name;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tolvane

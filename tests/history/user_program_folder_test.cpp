@@ -7,7 +7,9 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
+#include "files/folder_lock.h"
 #include "history/history_file.h"
 #include "support/file_fixtures.h"
 #include "support/temp_folder.h"
@@ -169,6 +171,71 @@ TEST(UserProgramFolder, ANewerInstallationRefreshesProgramFilesAndExtendsOnlyAnU
     EXPECT_EQ(readBytes(user.ballPicture("ball.jpg")), "new picture") << c.name;
     EXPECT_EQ(readBytes(user.settingsFile()), "[s]\r\nt3=5\r\n") << c.name;
   }
+}
+
+// Forty draws the package has and the user has not yet, over a change of
+// year, so that bringing them over takes more than one write.
+std::string fortyNewerDraws() {
+  std::string y2025 = "123456";
+  std::string y2026;
+  for (int i = 0; i < 40; ++i) {
+    const std::string triplet = std::to_string(100 + (i * 37) % 900);
+    (i < 20 ? y2025 : y2026) += triplet;
+  }
+  return historyBytes("2025=" + y2025 + "\r\n2026=" + y2026 + "\r\n");
+}
+
+TEST(UserProgramFolder, StartsAtTheSameMomentBringTheNewerDrawsOverOnce) {
+  constexpr int kStarts = 6;
+  for (int trial = 0; trial < 4; ++trial) {
+    Installation setup;
+    ASSERT_TRUE(setup.choose().usable);
+    const ProgramFolder user(setup.user);
+    writeBytes(setup.installed / "data/CPdata/3ddata.h", fortyNewerDraws());
+
+    // Every start waits at the pipe until the parent closes it: all go at once.
+    int go[2];
+    ASSERT_EQ(::pipe(go), 0);
+    std::vector<pid_t> starts;
+    for (int i = 0; i < kStarts; ++i) {
+      const pid_t child = ::fork();
+      ASSERT_GE(child, 0);
+      if (child == 0) {
+        ::close(go[1]);
+        char ignored = 0;
+        (void)::read(go[0], &ignored, 1);
+        ::_exit(setup.choose().problem.empty() ? 0 : 1);
+      }
+      starts.push_back(child);
+    }
+    ::close(go[0]);
+    ::close(go[1]);
+    for (const pid_t child : starts) {
+      int status = 0;
+      ASSERT_EQ(::waitpid(child, &status, 0), child);
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "trial " << trial;
+    }
+    EXPECT_EQ(loadHistoryFile(user.historyFile()).draws(),
+              loadHistoryFile(setup.installed / "data/CPdata/3ddata.h").draws())
+        << "trial " << trial;
+  }
+}
+
+TEST(UserProgramFolder, AStartWhileAWindowHoldsTheFolderOnlyReads) {
+  Installation setup;
+  ASSERT_TRUE(setup.choose().usable);
+  const ProgramFolder user(setup.user);
+  ASSERT_TRUE(user.createDataFolders());
+  const auto lock = WindowLock::acquire(user);
+  ASSERT_TRUE(lock.has_value());
+  writeBytes(setup.installed / "data/CPdata/3ddata.h", fortyNewerDraws());
+  writeBytes(setup.installed / "music/ok.wav", "new sound");
+  const auto before = contents(setup.user);
+
+  const ProgramFolderChoice choice = setup.choose();
+  EXPECT_TRUE(choice.usable);
+  EXPECT_TRUE(choice.problem.empty()) << choice.problem;
+  EXPECT_EQ(contents(setup.user), before);
 }
 
 TEST(UserProgramFolder, AFolderThatCannotBeMadeIsReported) {

@@ -96,5 +96,21 @@ TEST(PlanFile, DeletesUncheckedPlansOrTheWholeFile) {
   EXPECT_FALSE(std::filesystem::exists(file));
 }
 
+// The failure reaches the user's box as it is: it says what went wrong in
+// the user's language, and the list stays as it was.
+TEST(PlanFile, APlanFileThatCannotBeDeletedIsToldInChinese) {
+  testing::TempFolder folder;
+  const auto file = folder / "jh.cptz";
+  testing::writeBytes(file / "inner", "a folder where the plan file belongs");
+  std::vector<PlanListEntry> entries = {{"A", false}};
+  const WriteResult removed = deleteUncheckedPlans(file, entries);
+  ASSERT_FALSE(removed);
+  EXPECT_EQ(removed.message().rfind("无法删除文件 " + file.string() + "：", 0), 0u)
+      << removed.message();
+  EXPECT_EQ(removed.message().find("cannot"), std::string::npos) << removed.message();
+  EXPECT_EQ(entries, (std::vector<PlanListEntry>{{"A", false}}));
+  EXPECT_TRUE(std::filesystem::exists(file / "inner"));
+}
+
 }  // namespace
 }  // namespace tolvane

@@ -188,6 +188,19 @@ TEST(StatisticsRun, RefusalsAndTheAllPatternsFile) {
   EXPECT_EQ(readAllPatternsRows(program.allPatternsFile()), result.rows);
 }
 
+// The failure reaches the user's box as it is: it says what went wrong in
+// the user's language.
+TEST(StatisticsRun, AnAllPatternsFileThatCannotBeWrittenIsToldInChinese) {
+  testing::TempFolder folder;
+  const ProgramFolder program(folder.path());
+  testing::writeBytes(program.slipFolder(), "a file where the folder belongs");
+  const auto result = runStatistics(program, testing::generateHistory(3, 50), 1);
+  ASSERT_FALSE(result.refused);
+  ASSERT_FALSE(result.allPatternsWritten.ok());
+  EXPECT_EQ(result.allPatternsWritten.message(),
+            "无法建立文件夹 " + program.slipFolder().string() + "：这个名字已被一个文件占用");
+}
+
 TEST(StatisticsRun, RandomGroupingsComeFromTheSettings) {
   testing::TempFolder folder;
   const ProgramFolder program(folder.path());
