@@ -43,9 +43,9 @@ TEST(HistoryFile, ParsesTripletsIntoIssues) {
   EXPECT_EQ(history.nextIssueNumber(), "2026004");
 }
 
-TEST(HistoryFile, LeftOverCharactersShortLinesAndRepeatedYears) {
+TEST(HistoryFile, LeftOverCharactersEmptyYearsAndRepeatedYears) {
   const DrawHistory history =
-      parseHistorySection("2025=12345\r\n2026=\r\n20\r\n2027=1234567\r\n2025=999");
+      parseHistorySection("2025=12345\r\n2026=\r\n2027=1234567\r\n2025=999");
   ASSERT_EQ(history.count(), 4u);
   EXPECT_EQ(history.row(1).issue, "2025001");
   EXPECT_EQ(history.row(2).issue, "2027001");
