@@ -111,14 +111,22 @@ DrawHistory loadHistoryFile(const std::filesystem::path& historyFile) {
 
 WriteResult appendDraws(const std::filesystem::path& historyFile, std::string_view year,
                         std::string_view triplets) {
+  return appendDraws(historyFile, {{std::string(year), std::string(triplets)}});
+}
+
+WriteResult appendDraws(const std::filesystem::path& historyFile,
+                        const std::vector<YearDraws>& years) {
   IniFileRead file = readIniFile(historyFile);
   if (!file.ok()) return WriteResult::failure(file.failure);
   IniDocument& document = file.document;
   const HistoryFileRead history = parseHistoryLines(
       document.sectionLines(kHistorySection), document.sectionLineNumber(kHistorySection) + 1);
   if (!history.ok()) return WriteResult::failure(history.failure);
-  const std::string old(document.find(kHistorySection, year).value_or(std::string_view()));
-  document.set(kHistorySection, year, old + std::string(triplets));
+  for (const YearDraws& draws : years) {
+    std::string line(document.find(kHistorySection, draws.year).value_or(std::string_view()));
+    line += draws.triplets;
+    document.set(kHistorySection, draws.year, line);
+  }
   return writeIniFile(historyFile, document);
 }
 

@@ -47,6 +47,15 @@ DrawHistory loadHistoryFile(const std::filesystem::path& historyFile);
 WriteResult appendDraws(const std::filesystem::path& historyFile, std::string_view year,
                         std::string_view triplets);
 
+// The same for several years in one rewrite (an import that spans years):
+// the whole change lands or none of it.
+struct YearDraws {
+  std::string year;
+  std::string triplets;
+};
+WriteResult appendDraws(const std::filesystem::path& historyFile,
+                        const std::vector<YearDraws>& years);
+
 // "3DTolvane V1.0.0.0--共有历史数据 5321 期".
 std::string captionText(size_t drawCount);
 std::string captionText(std::string_view version, size_t drawCount);
