@@ -9,13 +9,14 @@
 
 #include "files/gbk_text.h"
 #include "files/utf8_text.h"
+#include "valid_utf8.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   const std::string decoded = tolvane::gbkToUtf8(bytes);
-  if (!tolvane::isValidUtf8(decoded)) std::abort();
+  tolvane::fuzz::requireValidUtf8(decoded);
   const std::string valid = tolvane::validUtf8(bytes);
-  if (!tolvane::isValidUtf8(valid)) std::abort();
+  tolvane::fuzz::requireValidUtf8(valid);
   std::string expected;
   for (const std::string_view character : tolvane::utf8Characters(valid)) {
     const bool held = character == "?" || tolvane::utf8ToGbk(character) != "?";

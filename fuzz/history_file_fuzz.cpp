@@ -9,11 +9,15 @@
 #include "files/ini_store.h"
 #include "files/utf8_text.h"
 #include "history/history_file.h"
+#include "valid_utf8.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text = tolvane::gbkToUtf8({reinterpret_cast<const char*>(data), size});
-  const tolvane::DrawHistory history =
-      tolvane::parseHistorySection(tolvane::iniSectionInText(text, "h"));
+  const tolvane::HistoryFileRead read =
+      tolvane::parseHistoryBody(tolvane::iniSectionInText(text, "h"));
+  tolvane::fuzz::requireValidUtf8(read.failure);
+  if (!read.ok() && !read.history.empty()) std::abort();
+  const tolvane::DrawHistory& history = read.history;
   for (size_t row = 1; row <= history.count(); ++row) {
     const auto& draw = history.row(row);
     if (!tolvane::isValidUtf8(draw.issue) || draw.straight.size() != 3 ||
@@ -21,6 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       std::abort();
     }
   }
-  if (!history.empty()) (void)history.nextIssueNumber();
+  if (!history.empty()) tolvane::fuzz::requireValidUtf8(history.nextIssueNumber());
+  tolvane::fuzz::requireValidUtf8(tolvane::captionText(history.count()));
   return 0;
 }

@@ -7,16 +7,35 @@
 
 #include "files/gbk_text.h"
 #include "files/ini_store.h"
+#include "files/program_settings.h"
+#include "stats/catalogue.h"
+#include "stats/omission_count.h"
+#include "valid_utf8.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text = tolvane::gbkToUtf8({reinterpret_cast<const char*>(data), size});
-  (void)tolvane::iniSectionInText(text, "s");
-  (void)tolvane::iniValueInText(text, "s", "kx");
-  (void)tolvane::iniValueInText(text, "jh", "");
+  using tolvane::fuzz::requireValidUtf8;
+  requireValidUtf8(tolvane::iniSectionInText(text, "s"));
+  requireValidUtf8(tolvane::iniValueInText(text, "s", "kx"));
+  requireValidUtf8(tolvane::iniValueInText(text, "jh", ""));
+  // The typed settings and what they make: messages, regrouping labels.
+  const tolvane::IniDocument settings = tolvane::IniDocument::parse(text);
+  // A document gives back its text; only a last line without CR LF gains one.
+  const bool ended = text.empty() || (text.size() >= 2 && text.substr(text.size() - 2) == "\r\n");
+  if (settings.text() != (ended ? text : text + "\r\n")) std::abort();
+  requireValidUtf8(tolvane::readWholeSetting(settings, tolvane::kQuickSelectSetting).problem);
+  requireValidUtf8(tolvane::omissionCountRangeRefusal(settings.value("s", "t3")));
+  tolvane::RandomGroupings groupings;
+  for (size_t r = 1; r <= tolvane::kRandomGroupingCount; ++r)
+    groupings.values[r - 1] = tolvane::readRandomGrouping(settings, r);
+  static const tolvane::CombinationItem* const item = tolvane::findItem("●随机1分组3码出2-2");
+  for (const auto& pattern : *tolvane::patternsOf(*item, groupings))
+    requireValidUtf8(pattern.label);
   const std::string written = tolvane::iniTextWithValue(text, "s", "随1", "0123-4567");
   // A key written into a section the text really holds as a line reads back.
   if (written.size() < 4 || written.substr(written.size() - 2) != "\r\n") std::abort();
-  (void)tolvane::iniValueInText(written, "s", "随1");
+  if (tolvane::iniValueInText(written, "s", "随1") != "0123-4567") std::abort();
+  requireValidUtf8(written);
   (void)tolvane::utf8ToGbk(written);
   return 0;
 }

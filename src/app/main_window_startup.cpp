@@ -12,6 +12,7 @@
 #include "app/main_window.h"
 #include "files/elapsed_text.h"
 #include "files/ini_store.h"
+#include "files/program_settings.h"
 #include "files/text_file.h"
 #include "history/history_file.h"
 #include "slips/snapshot_file.h"
@@ -30,24 +31,7 @@ constexpr int kMinimisedState = 1;
 constexpr int kMaximisedState = 2;
 constexpr size_t kTrayTipLimit = 63;
 
-// The number a text starts with, as the settings store's readers take it:
-// leading blanks skipped, an optional sign, digits; anything else reads as 0.
-long leadingNumber(const std::string& text) {
-  size_t i = 0;
-  while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
-  bool negative = false;
-  if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
-  long value = 0;
-  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-    if (value > 100'000'000) break;  // positions and indexes are far smaller
-    value = value * 10 + (text[i] - '0');
-  }
-  return negative ? -value : value;
-}
-
-std::string pair(QPoint point) {
-  return std::to_string(point.x()) + "|" + std::to_string(point.y());
-}
+TwipsPoint twipsPoint(QPoint point) { return {point.x(), point.y()}; }
 
 }  // namespace
 
@@ -96,9 +80,9 @@ bool MainWindow::start() {
   fillItemList();
   loadHistory();
 
-  if (readIniValue(kSettingsSection, "随1", folder_.settingsFile()).empty()) {
+  if (settingsReadable_) {
     // Failure here is told when the user regroups or runs the statistics.
-    (void)随机分组(folder_.settingsFile());
+    (void)repairRandomGroupings(folder_.settingsFile());
   }
 
   progress_->setValue(progress_->maximum());
@@ -111,30 +95,28 @@ bool MainWindow::start() {
 }
 
 void MainWindow::restoreSettings() {
-  const auto& settings = folder_.settingsFile();
-  const auto value = [&](std::string_view key) {
-    return readIniValue(kSettingsSection, key, settings);
-  };
+  const IniDocument settings = readIniFile(folder_.settingsFile()).document;
+  const auto value = [&](std::string_view key) { return settings.value(kSettingsSection, key); };
 
-  const std::pair<const char*, QWidget*> positions[] = {
-      {"jh", frameJh_}, {"cs", frame1_}, {"f3", frame3_}, {"zst", frameZst_}};
+  const std::pair<std::string_view, QWidget*> positions[] = {{kPlanPanelKey, frameJh_},
+                                                             {kParameterPanelKey, frame1_},
+                                                             {kBallPanelKey, frame3_},
+                                                             {kChartPanelKey, frameZst_}};
   for (const auto& [key, panel] : positions) {
-    const std::vector<std::string> parts = splitText(value(key), '|');
-    if (parts.size() != 2) continue;
-    movePanelTwips(panel, static_cast<int>(leadingNumber(parts[0])),
-                   static_cast<int>(leadingNumber(parts[1])));
+    if (const auto point = readPanelPosition(settings, key))
+      movePanelTwips(panel, point->left, point->top);
   }
 
-  text3_->setText(QString::fromStdString(value("t3")));
+  text3_->setText(QString::fromStdString(value(kOmissionCountKey)));
   if (text3_->text().isEmpty()) text3_->setText(QStringLiteral("1"));
 
   // Setting a box runs its reaction as a click would; the designed state
   // (unchecked) runs nothing.
-  if (leadingNumber(value("c1")) != 0) check1_->setChecked(true);
-  if (leadingNumber(value("c3")) != 0) check3_->setChecked(true);
-  if (leadingNumber(value("ch4")) != 0) check4_->setChecked(true);
+  if (readWholeSetting(settings, kBallPanelShownSetting).value != 0) check1_->setChecked(true);
+  if (readWholeSetting(settings, kToolTipsOffSetting).value != 0) check3_->setChecked(true);
+  if (readWholeSetting(settings, kSoundOffSetting).value != 0) check4_->setChecked(true);
 
-  ballPanel_.restore(value("hqxz"), value("hqsz"), value("c4"));
+  ballPanel_.restore(value(kLitBallsKey), value(kBallDigitsKey), value(kBallOrderKey));
   emit settingsRestored();
 }
 
@@ -145,13 +127,17 @@ void MainWindow::setItemList(std::vector<std::string> entries) {
 
 void MainWindow::fillItemList() {
   items_.setEntries(itemListEntries(folder_.allPatternsFile()));
+  const IniDocument settings = readIniFile(folder_.settingsFile()).document;
   items_.restoreSavedIndex(
-      leadingNumber(readIniValue(kSettingsSection, "xm", folder_.settingsFile())));
+      static_cast<long>(readWholeSetting(settings, kSelectedItemSetting).value));
   itemListModel_->refresh();
 }
 
 void MainWindow::loadHistory() {
-  historyModel_->setHistory(loadHistoryFile(folder_.historyFile()), folder_);
+  HistoryFileRead read = readHistoryFile(folder_.historyFile());
+  // An unreadable file was told with the other data files.
+  if (read.damaged) dialogs_.information(read.failure);
+  historyModel_->setHistory(std::move(read.history), folder_);
   setWindowTitle(QString::fromStdString(captionText(historyModel_->history().count())));
   restoreSnapshot();
   scrollHistoryToLatest();
@@ -170,19 +156,17 @@ void MainWindow::restoreSnapshot() {
 }
 
 void MainWindow::restoreWindowPlacement() {
-  const std::vector<std::string> parts =
-      splitText(readIniValue(kSettingsSection, "w", folder_.settingsFile()), '|');
-  if (parts.size() < 2) {
+  const auto placement = readWindowPlacement(readIniFile(folder_.settingsFile()).document);
+  if (!placement) {
     setWindowState(Qt::WindowMaximized);
     return;
   }
-  if (parts.size() >= 5) {
-    move(scale_.toPixels(static_cast<int>(leadingNumber(parts[1]))),
-         scale_.toPixels(static_cast<int>(leadingNumber(parts[2]))));
-    resize(scale_.toPixels(static_cast<int>(leadingNumber(parts[3]))),
-           scale_.toPixels(static_cast<int>(leadingNumber(parts[4]))));
+  if (placement->geometry) {
+    const auto& [left, top, width, height] = *placement->geometry;
+    move(scale_.toPixels(left), scale_.toPixels(top));
+    resize(scale_.toPixels(width), scale_.toPixels(height));
   }
-  switch (leadingNumber(parts[0])) {
+  switch (placement->state) {
     case kMaximisedState:
       setWindowState(Qt::WindowMaximized);
       break;
@@ -243,34 +227,38 @@ void MainWindow::shutdown() {
   // Only this window's own threads can write here now; the lock keeps them
   // out while the settings and the snapshot are written.
   const auto writeLock = WriteLock::acquire(folder_);
-  const auto& settings = folder_.settingsFile();
   std::vector<std::string> failures;
-  const auto write = [&](std::string_view key, const std::string& value) {
-    if (!settingsReadable_) return;  // told at start; never written over
-    if (const WriteResult written = writeIniValue(kSettingsSection, key, value, settings);
-        !written) {
-      failures.push_back(written.message());
+  // Every setting in one write: a crash or a full disk leaves the settings
+  // of the last run or of this one, never a mix.
+  const auto writeSettings = [&](IniDocument& settings) {
+    const auto set = [&](std::string_view key, const std::string& value) {
+      settings.set(kSettingsSection, key, value);
+    };
+    set(kBallOrderKey, ballPanel_.orderCaption());
+    set(kSelectedItemSetting.key, wholeSettingText(items_.savedIndex()));
+    set(kPlanPanelKey, panelPositionText(twipsPoint(panelPositionTwips(frameJh_))));
+    set(kParameterPanelKey, panelPositionText(twipsPoint(panelPositionTwips(frame1_))));
+    set(kBallPanelKey, panelPositionText(twipsPoint(panelPositionTwips(frame3_))));
+    set(kBallPanelShownSetting.key, check1_->isChecked() ? "1" : "0");
+    set(kToolTipsOffSetting.key, check3_->isChecked() ? "1" : "0");
+    set(kSoundOffSetting.key, check4_->isChecked() ? "1" : "0");
+    set(kOmissionCountKey, text3_->text().toStdString());
+    set(kChartPanelKey, panelPositionText(twipsPoint(panelPositionTwips(frameZst_))));
+    if (!isMinimized() && !isHidden()) {
+      const int state = isMaximized() ? kMaximisedState : kNormalState;
+      set(kWindowPlacementKey,
+          windowPlacementText(state, {scale_.toTwips(x()), scale_.toTwips(y()),
+                                      scale_.toTwips(width()), scale_.toTwips(height())}));
     }
+    set(kLitBallsKey, ballPanel_.litText());
+    set(kBallDigitsKey, ballPanel_.digitText());
   };
-  write("c4", ballPanel_.orderCaption());
-  write("xm", std::to_string(items_.savedIndex()));
-  write("jh", pair(panelPositionTwips(frameJh_)));
-  write("cs", pair(panelPositionTwips(frame1_)));
-  write("f3", pair(panelPositionTwips(frame3_)));
-  write("c1", check1_->isChecked() ? "1" : "0");
-  write("c3", check3_->isChecked() ? "1" : "0");
-  write("ch4", check4_->isChecked() ? "1" : "0");
-  write("t3", text3_->text().toStdString());
-  write("zst", pair(panelPositionTwips(frameZst_)));
-  if (!isMinimized() && !isHidden()) {
-    const int state = isMaximized() ? kMaximisedState : kNormalState;
-    write("w", std::to_string(state) + "|" + std::to_string(scale_.toTwips(x())) + "|" +
-                   std::to_string(scale_.toTwips(y())) + "|" +
-                   std::to_string(scale_.toTwips(width())) + "|" +
-                   std::to_string(scale_.toTwips(height())));
+  if (!settingsReadable_) {
+    // Told at start; never written over.
+  } else if (const WriteResult written = editIniFile(folder_.settingsFile(), writeSettings);
+             !written) {
+    failures.push_back(written.message());
   }
-  write("hqxz", ballPanel_.litText());
-  write("hqsz", ballPanel_.digitText());
 
   Snapshot snapshot;
   snapshot.panel2 = panelText(2).toStdString();

@@ -55,7 +55,13 @@ PaintPacer duringView() { return PaintPacer(QEventLoop::ExcludeUserInputEvents);
 
 void MainWindow::runStatistics() {
   const DrawHistory& history = historyModel_->history();
-  const int omissionCount = parseOmissionCount(text3_->text().toStdString());
+  const std::string omissionText = text3_->text().toStdString();
+  if (const std::string refusal = omissionCountRangeRefusal(omissionText); !refusal.empty()) {
+    playCue("error");
+    dialogs_.information(refusal);
+    return;
+  }
+  const int omissionCount = parseOmissionCount(omissionText);
   if (omissionCount == 0) {
     playCue("error");
     dialogs_.information(std::string(kRunZeroCountRefusal));

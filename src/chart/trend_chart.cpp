@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "slips/leading_number.h"
+#include "files/number_text.h"
 
 namespace tolvane {
 

@@ -8,6 +8,7 @@
 
 #include "files/folder_lock.h"
 #include "files/utf8_text.h"
+#include "history/history_file.h"
 #include "history/user_program_folder.h"
 #include "program_version.h"
 
@@ -89,6 +90,13 @@ bool historyFileExists(const CommandContext& context) {
   context.err << "3dtolvane-cli: the history file " << context.folder.historyFile().string()
               << " is missing\n";
   return false;
+}
+
+std::optional<DrawHistory> readHistory(const CommandContext& context) {
+  HistoryFileRead read = readHistoryFile(context.folder.historyFile());
+  if (read.ok()) return std::move(read.history);
+  context.err << read.failure << "\n";
+  return std::nullopt;
 }
 
 bool createDataFolders(const CommandContext& context) {

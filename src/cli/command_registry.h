@@ -2,11 +2,13 @@
 
 #include <functional>
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "files/program_folder.h"
+#include "history/draw_history.h"
 
 namespace tolvane::cli {
 
@@ -70,6 +72,10 @@ bool parseInteger(std::string_view text, long long& value);
 // Checks that the history file is there; says so on the error stream when
 // it is not.
 bool historyFileExists(const CommandContext& context);
+
+// The draw history of the program folder; a file that cannot be read or
+// is damaged is said on the error stream and gives nothing.
+std::optional<DrawHistory> readHistory(const CommandContext& context);
 
 // Creates the data folders of the program folder; says so on the error
 // stream when it cannot.

@@ -11,13 +11,14 @@ int runHistory(CommandContext& context) {
   if (!context.arguments.empty())
     return usageError(context, "history", "history takes no arguments");
   if (!historyFileExists(context)) return kExitFailure;
-  const DrawHistory history = loadHistoryFile(context.folder.historyFile());
-  if (history.empty()) {
+  const std::optional<DrawHistory> history = readHistory(context);
+  if (!history) return kExitFailure;
+  if (history->empty()) {
     context.out << "The history is empty: 0 draws.\n";
     return kExitOk;
   }
-  context.out << history.count() << " draws; latest issue " << history.latest().issue << ", number "
-              << history.latest().straight << "\n";
+  context.out << history->count() << " draws; latest issue " << history->latest().issue
+              << ", number " << history->latest().straight << "\n";
   return kExitOk;
 }
 

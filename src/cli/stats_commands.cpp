@@ -3,6 +3,7 @@
 
 #include "cli/command_registry.h"
 #include "files/ini_store.h"
+#include "files/program_settings.h"
 #include "history/history_file.h"
 #include "stats/item_view.h"
 #include "stats/omission_count.h"
@@ -26,8 +27,14 @@ bool readOmissionCount(CommandContext& context, size_t first, std::string_view c
     }
   }
   if (!text) {
-    const std::string saved = readIniValue(kSettingsSection, "t3", context.folder.settingsFile());
+    const std::string saved =
+        readIniValue(kSettingsSection, kOmissionCountKey, context.folder.settingsFile());
     text = saved.empty() ? "1" : saved;
+  }
+  if (const std::string refusal = omissionCountRangeRefusal(*text); !refusal.empty()) {
+    context.err << refusal << "\n";
+    status = kExitFailure;
+    return false;
   }
   omissionCount = parseOmissionCount(*text);
   return true;
@@ -57,8 +64,9 @@ int runStats(CommandContext& context) {
   int omissionCount = 0;
   int status = kExitOk;
   if (!readOmissionCount(context, 0, "stats", omissionCount, status)) return status;
-  const DrawHistory history = loadHistoryFile(context.folder.historyFile());
-  const StatisticsRunResult result = runStatistics(context.folder, history, omissionCount);
+  const std::optional<DrawHistory> history = readHistory(context);
+  if (!history) return kExitFailure;
+  const StatisticsRunResult result = runStatistics(context.folder, *history, omissionCount);
   if (result.refused) {
     context.err << result.refusal << "\n";
     return kExitFailure;
@@ -81,8 +89,9 @@ int runItem(CommandContext& context) {
   int status = kExitOk;
   if (!readOmissionCount(context, 1, "item", omissionCount, status)) return status;
   const std::string& name = context.arguments[0];
-  const DrawHistory history = loadHistoryFile(context.folder.historyFile());
-  const ItemViewResult result = showItem(context.folder, history, omissionCount, name);
+  const std::optional<DrawHistory> history = readHistory(context);
+  if (!history) return kExitFailure;
+  const ItemViewResult result = showItem(context.folder, *history, omissionCount, name);
   switch (result.outcome) {
     case ItemViewOutcome::Refused:
       context.err << result.refusal << "\n";

@@ -86,8 +86,10 @@ int runImport(CommandContext& context) {
     context.err << "3dtolvane-cli: 无法读取文件 " << files[0] << "\n";
     return kExitFailure;
   }
-  const DrawImportPlan plan = planDrawImport(loadHistoryFile(context.folder.historyFile()),
-                                             parseDrawImport(decodeDrawImportBytes(*bytes)));
+  const std::optional<DrawHistory> history = readHistory(context);
+  if (!history) return kExitFailure;
+  const DrawImportPlan plan =
+      planDrawImport(*history, parseDrawImport(decodeDrawImportBytes(*bytes)));
   context.out << drawImportReport(plan) << "\n";
   if (plan.malformed() && !plan.toAdd.empty() && !yes) {
     context.err << "3dtolvane-cli: 文件中有被拒绝的行，未导入；确认导入其余各期请加 --yes\n";

@@ -274,8 +274,12 @@ std::string gbkToUtf8(std::string_view gbk) {
   while (i < gbk.size()) {
     const auto lead = static_cast<unsigned char>(gbk[i]);
     if (lead < 0x80) {
-      out.push_back(static_cast<char>(lead));
-      ++i;
+      // A run of ASCII goes over in one piece: most of a file is ASCII, and
+      // a history line can be megabytes of it.
+      size_t end = i + 1;
+      while (end < gbk.size() && static_cast<unsigned char>(gbk[end]) < 0x80) ++end;
+      out.append(gbk.substr(i, end - i));
+      i = end;
       continue;
     }
     if (lead == 0x80) {  // code page 936's euro sign

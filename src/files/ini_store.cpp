@@ -1,73 +1,195 @@
 #include "files/ini_store.h"
 
-#include <optional>
-#include <vector>
-
 #include "files/text_file.h"
 
 namespace tolvane {
 namespace fs = std::filesystem;
 namespace {
 
-std::string headerLine(std::string_view section) { return "[" + std::string(section) + "]"; }
-
 bool startsWith(std::string_view text, std::string_view prefix) {
   return text.substr(0, prefix.size()) == prefix;
 }
 
-// The file's lines, without the empty piece after the final CR LF.
-std::vector<std::string> fileLines(const std::string& text) {
-  auto lines = splitCrLf(text);
-  if (!lines.empty() && lines.back().empty()) lines.pop_back();
-  return lines;
+bool isHeader(std::string_view line) { return startsWith(line, "["); }
+
+bool isKeyLine(std::string_view line, std::string_view key) {
+  return line.size() > key.size() && line[key.size()] == '=' && startsWith(line, key);
+}
+
+bool isHeaderOf(std::string_view line, std::string_view section) {
+  return line.size() == section.size() + 2 && line.front() == '[' && line.back() == ']' &&
+         line.substr(1, section.size()) == section;
 }
 
 }  // namespace
 
+IniDocument IniDocument::parse(std::string_view text) {
+  IniDocument document;
+  for (size_t start = 0; start < text.size();) {
+    size_t end = text.find(kCrLf, start);
+    if (end == std::string_view::npos) end = text.size();
+    document.lines_.emplace_back(text.substr(start, end - start));
+    start = end + kCrLf.size();
+  }
+  return document;
+}
+
+std::string IniDocument::text() const {
+  size_t size = 0;
+  for (const std::string& line : lines_) size += line.size() + kCrLf.size();
+  std::string out;
+  out.reserve(size);
+  for (const std::string& line : lines_) {
+    out += line;
+    out += kCrLf;
+  }
+  return out;
+}
+
+std::optional<size_t> IniDocument::headerLine(std::string_view section) const {
+  for (size_t i = 0; i < lines_.size(); ++i)
+    if (isHeaderOf(lines_[i], section)) return i;
+  return std::nullopt;
+}
+
+size_t IniDocument::sectionEnd(size_t header) const {
+  size_t end = header + 1;
+  while (end < lines_.size() && !isHeader(lines_[end])) ++end;
+  return end;
+}
+
+std::optional<size_t> IniDocument::keyLine(size_t header, std::string_view key) const {
+  const size_t end = sectionEnd(header);
+  for (size_t i = header + 1; i < end; ++i)
+    if (isKeyLine(lines_[i], key)) return i;
+  return std::nullopt;
+}
+
+std::optional<std::string_view> IniDocument::find(std::string_view section,
+                                                  std::string_view key) const {
+  const auto header = headerLine(section);
+  if (!header) return std::nullopt;
+  const auto line = keyLine(*header, key);
+  if (!line) return std::nullopt;
+  return std::string_view(lines_[*line]).substr(key.size() + 1);
+}
+
+std::string IniDocument::value(std::string_view section, std::string_view key) const {
+  return std::string(find(section, key).value_or(std::string_view()));
+}
+
+std::vector<std::string_view> IniDocument::sectionLines(std::string_view section) const {
+  std::vector<std::string_view> lines;
+  const auto header = headerLine(section);
+  if (!header) return lines;
+  const size_t end = sectionEnd(*header);
+  for (size_t i = *header + 1; i < end; ++i) lines.emplace_back(lines_[i]);
+  return lines;
+}
+
+size_t IniDocument::sectionLineNumber(std::string_view section) const {
+  const auto header = headerLine(section);
+  return header ? *header + 1 : 0;
+}
+
+std::string IniDocument::sectionBody(std::string_view section) const {
+  std::string body;
+  const std::vector<std::string_view> lines = sectionLines(section);
+  size_t size = 0;
+  for (const std::string_view line : lines) size += line.size() + kCrLf.size();
+  body.reserve(size);
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (i > 0) body += kCrLf;
+    body += lines[i];
+  }
+  while (!body.empty() && (body.back() == '\r' || body.back() == '\n')) body.pop_back();
+  return body;
+}
+
+void IniDocument::set(std::string_view section, std::string_view key, std::string_view value) {
+  std::string entry;
+  entry.reserve(key.size() + 1 + value.size());
+  entry.append(key).append("=").append(value);
+  const auto header = headerLine(section);
+  if (!header) {
+    lines_.push_back("[" + std::string(section) + "]");
+    lines_.push_back(std::move(entry));
+    return;
+  }
+  if (const auto line = keyLine(*header, key)) {
+    lines_[*line] = std::move(entry);
+    return;
+  }
+  // After the last line with content: empty lines that part this section
+  // from the next stay where they are.
+  size_t at = sectionEnd(*header);
+  while (at > *header + 1 && lines_[at - 1].empty()) --at;
+  lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), std::move(entry));
+}
+
+bool IniDocument::remove(std::string_view section, std::string_view key) {
+  const auto header = headerLine(section);
+  if (!header) return false;
+  bool removed = false;
+  for (size_t i = sectionEnd(*header); i > *header + 1; --i) {
+    if (!isKeyLine(lines_[i - 1], key)) continue;
+    lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(i - 1));
+    removed = true;
+  }
+  return removed;
+}
+
+IniFileRead readIniFile(const fs::path& path) {
+  IniFileRead read;
+  ReadResult file = readTextFile(path);
+  if (!file) {
+    read.failure = file.message();
+    return read;
+  }
+  read.missing = file.missing();
+  read.document = IniDocument::parse(file.text());
+  return read;
+}
+
+WriteResult writeIniFile(const fs::path& path, const IniDocument& document) {
+  return writeTextFileAtomically(path, document.text());
+}
+
+WriteResult editIniFile(const fs::path& path, const std::function<void(IniDocument&)>& edit) {
+  IniFileRead read = readIniFile(path);
+  if (!read.ok()) return WriteResult::failure(read.failure);
+  edit(read.document);
+  return writeIniFile(path, read.document);
+}
+
 std::string iniValueInText(std::string_view text, std::string_view section, std::string_view key) {
-  const size_t header = text.find(headerLine(section));
-  if (header == std::string::npos) return {};
-  const std::string keyStart = std::string(kCrLf) + std::string(key) + "=";
-  const size_t keyAt = text.find(keyStart, header);
-  if (keyAt == std::string::npos) return {};
-  const size_t sectionEnd = text.find(std::string(kCrLf) + "[", header);
-  if (sectionEnd != std::string::npos && keyAt > sectionEnd) return {};
-  const size_t valueStart = keyAt + keyStart.size();
-  const size_t valueEnd = text.find(kCrLf, valueStart);
-  return std::string(text.substr(
-      valueStart, valueEnd == std::string::npos ? std::string::npos : valueEnd - valueStart));
+  return IniDocument::parse(text).value(section, key);
 }
 
 std::string iniSectionInText(std::string_view text, std::string_view section) {
-  const std::string header = headerLine(section);
-  const size_t headerAt = text.find(header);
-  if (headerAt == std::string::npos) return {};
-  size_t end = text.find(std::string(kCrLf) + "[", headerAt);
-  if (end == std::string::npos) end = text.size();
-  while (end > 0 && (text[end - 1] == '\r' || text[end - 1] == '\n')) --end;
-  // The body starts after the header's line end; a lone CR or LF there is
-  // skipped alone, so no character after it is cut.
-  size_t start = headerAt + header.size();
-  if (text.substr(start, kCrLf.size()) == kCrLf) {
-    start += kCrLf.size();
-  } else if (start < text.size() && (text[start] == '\r' || text[start] == '\n')) {
-    ++start;
-  }
-  if (end <= start) return {};
-  return std::string(text.substr(start, end - start));
+  return IniDocument::parse(text).sectionBody(section);
+}
+
+std::string iniTextWithValue(std::string_view text, std::string_view section, std::string_view key,
+                             std::string_view value) {
+  IniDocument document = IniDocument::parse(text);
+  document.set(section, key, value);
+  return document.text();
 }
 
 ReadResult readIniValueChecked(std::string_view section, std::string_view key,
                                const fs::path& path) {
-  ReadResult file = readTextFile(path);
-  if (!file || file.missing()) return file;
-  return ReadResult::ofText(iniValueInText(file.text(), section, key));
+  const IniFileRead read = readIniFile(path);
+  if (!read.ok()) return ReadResult::failure(read.failure);
+  if (read.missing) return ReadResult::ofMissing();
+  return ReadResult::ofText(read.document.value(section, key));
 }
 
 ReadResult readIniSectionChecked(std::string_view section, const fs::path& path) {
-  ReadResult file = readTextFile(path);
-  if (!file || file.missing()) return file;
-  return ReadResult::ofText(iniSectionInText(file.text(), section));
+  const IniFileRead read = readIniFile(path);
+  if (!read.ok()) return ReadResult::failure(read.failure);
+  if (read.missing) return ReadResult::ofMissing();
+  return ReadResult::ofText(read.document.sectionBody(section));
 }
 
 std::string readIniValue(std::string_view section, std::string_view key, const fs::path& path) {
@@ -78,94 +200,16 @@ std::string readIniSection(std::string_view section, const fs::path& path) {
   return std::move(readIniSectionChecked(section, path)).text();
 }
 
-std::string iniTextWithValue(std::string_view text, std::string_view section, std::string_view key,
-                             std::string_view value) {
-  const std::string header = headerLine(section);
-  const std::string keyPrefix = std::string(key) + "=";
-  std::string out;
-  out.reserve(text.size() + header.size() + keyPrefix.size() + value.size() + 3 * kCrLf.size());
-  const auto appendLine = [&out](std::string_view line) {
-    out += line;
-    out += kCrLf;
-  };
-  const auto appendEntry = [&] {
-    out += keyPrefix;
-    appendLine(value);
-  };
-  if (text.empty()) {
-    appendLine(header);
-    appendEntry();
-    return out;
-  }
-
-  // The file's lines without the empty piece after the final CR LF, as
-  // views: a value may be megabytes long and is copied once, into out.
-  std::vector<std::string_view> lines;
-  for (size_t start = 0;;) {
-    const size_t end = text.find(kCrLf, start);
-    if (end == std::string_view::npos) {
-      if (start < text.size()) lines.push_back(text.substr(start));
-      break;
-    }
-    lines.push_back(text.substr(start, end - start));
-    start = end + kCrLf.size();
-  }
-
-  // A header text that only occurs inside some other line is not a section;
-  // the key then gets a section of its own at the end, as for a missing one.
-  bool placed = false;
-  bool inside = false;
-  for (const std::string_view line : lines) {
-    if (placed) {
-      appendLine(line);
-    } else if (!inside) {
-      inside = line == header;
-      appendLine(line);
-    } else if (startsWith(line, keyPrefix)) {
-      appendEntry();
-      placed = true;
-    } else if (line.empty() || startsWith(line, "[")) {
-      appendEntry();
-      appendLine(line);
-      placed = true;
-    } else {
-      appendLine(line);
-    }
-  }
-  if (!placed) {
-    if (!inside) appendLine(header);
-    appendEntry();
-  }
-  return out;
-}
-
 WriteResult writeIniValue(std::string_view section, std::string_view key, std::string_view value,
                           const fs::path& path) {
-  const ReadResult file = readTextFile(path);
-  if (!file) return WriteResult::failure(file.message());
-  return writeTextFileAtomically(path, iniTextWithValue(file.text(), section, key, value));
+  return editIniFile(path, [&](IniDocument& document) { document.set(section, key, value); });
 }
 
 WriteResult removeIniKey(std::string_view section, std::string_view key, const fs::path& path) {
-  const ReadResult file = readTextFile(path);
-  if (!file) return WriteResult::failure(file.message());
-  if (file.text().empty()) return WriteResult::success();
-  std::vector<std::string> lines = fileLines(file.text());
-  const std::string header = headerLine(section);
-  const std::string keyPrefix = std::string(key) + "=";
-  bool inside = false;
-  for (size_t i = 0; i < lines.size(); ++i) {
-    if (!inside) {
-      inside = lines[i] == header;
-      continue;
-    }
-    if (lines[i].empty() || startsWith(lines[i], "[")) break;
-    if (startsWith(lines[i], keyPrefix)) {
-      lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(i));
-      return writeTextFileAtomically(path, joinLinesCrLf(lines));
-    }
-  }
-  return WriteResult::success();
+  IniFileRead read = readIniFile(path);
+  if (!read.ok()) return WriteResult::failure(read.failure);
+  if (!read.document.remove(section, key)) return WriteResult::success();
+  return writeIniFile(path, read.document);
 }
 
 }  // namespace tolvane

@@ -1,20 +1,18 @@
 #include "grid/stats_grid_sort.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
-#include <cstdlib>
 #include <map>
 #include <numeric>
 #include <string>
 
 #include "files/gbk_text.h"
+#include "files/number_text.h"
 #include "files/utf8_text.h"
 
 namespace tolvane {
 namespace {
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
 struct SortKey {
@@ -80,29 +78,7 @@ std::optional<double> cellNumber(std::string_view cell) {
   size_t end = cell.size();
   while (begin < end && isBlank(cell[begin])) ++begin;
   while (end > begin && isBlank(cell[end - 1])) --end;
-  const std::string_view text = cell.substr(begin, end - begin);
-  size_t i = 0;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-  size_t digits = 0;
-  while (i < text.size() && isDigit(text[i])) ++i, ++digits;
-  if (i < text.size() && text[i] == '.') {
-    ++i;
-    while (i < text.size() && isDigit(text[i])) ++i, ++digits;
-  }
-  if (digits == 0) return std::nullopt;
-  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
-    ++i;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-    size_t exponentDigits = 0;
-    while (i < text.size() && isDigit(text[i])) ++i, ++exponentDigits;
-    if (exponentDigits == 0) return std::nullopt;
-  }
-  if (i != text.size()) return std::nullopt;
-  const std::string number(text);
-  errno = 0;
-  const double value = std::strtod(number.c_str(), nullptr);
-  if (errno == ERANGE || !std::isfinite(value)) return std::nullopt;
-  return value;
+  return readDecimal(cell.substr(begin, end - begin));
 }
 
 int compareCells(std::string_view left, std::string_view right) {

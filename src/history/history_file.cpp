@@ -1,8 +1,7 @@
 #include "history/history_file.h"
 
-#include <cstdio>
-
 #include "files/ini_store.h"
+#include "files/number_text.h"
 #include "files/program_folder.h"
 #include "files/text_file.h"
 #include "files/utf8_text.h"
@@ -12,58 +11,98 @@ namespace tolvane {
 
 namespace {
 
-bool isAscii(std::string_view text) {
+constexpr size_t kYearLength = 4;
+constexpr size_t kLargestYearDraws = 999;
+constexpr size_t kShownCharacters = 20;
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+bool allDigits(std::string_view text) {
   for (const char c : text)
-    if (static_cast<unsigned char>(c) >= 0x80) return false;
+    if (!isDigit(c)) return false;
   return true;
 }
 
-// A line with characters beyond ASCII, with every such character as one "?"
-// byte: counting and cutting it by bytes is then counting by characters.
-std::string oneBytePerCharacter(std::string_view line) {
-  std::string out;
-  out.reserve(line.size());
-  for (const std::string_view character : utf8Characters(line)) {
-    const bool ascii = character.size() == 1 && static_cast<unsigned char>(character[0]) < 0x80;
-    out.push_back(ascii ? character[0] : '?');
+// The start of a damaged line as it can be shown in a box: whole
+// characters, control characters as "?".
+std::string shownLine(std::string_view line) {
+  std::string shown;
+  size_t count = 0;
+  for (const std::string_view character : utf8Characters(line.substr(0, 4 * kShownCharacters))) {
+    if (count++ == kShownCharacters) return shown + "…";
+    const auto byte = static_cast<unsigned char>(character[0]);
+    const bool plain = character.size() > 1 || (byte >= 0x20 && byte < 0x7F);
+    shown += plain ? character : std::string_view("?");
   }
-  return out;
+  if (line.size() > 4 * kShownCharacters) shown += "…";
+  return shown;
+}
+
+std::string damagedText(size_t lineNumber, std::string_view line, std::string_view why) {
+  return "历史数据文件已损坏：第" + wholeNumberText(static_cast<std::int64_t>(lineNumber)) + "行“" +
+         shownLine(line) + "”" + std::string(why) + "。";
+}
+
+std::vector<std::string_view> crLfLines(std::string_view text) {
+  std::vector<std::string_view> lines;
+  for (size_t start = 0; start < text.size();) {
+    size_t end = text.find(kCrLf, start);
+    if (end == std::string_view::npos) end = text.size();
+    lines.push_back(text.substr(start, end - start));
+    start = end + kCrLf.size();
+  }
+  return lines;
 }
 
 }  // namespace
 
-DrawHistory parseHistorySection(std::string_view sectionBody) {
-  std::vector<DrawRecord> draws;
-  if (sectionBody.empty()) return DrawHistory();
-  draws.reserve(sectionBody.size() / 3);
-  size_t start = 0;
-  std::string converted;
-  while (start <= sectionBody.size()) {
-    size_t end = sectionBody.find(kCrLf, start);
-    if (end == std::string_view::npos) end = sectionBody.size();
-    std::string_view line = sectionBody.substr(start, end - start);
-    if (!isAscii(line)) {
-      converted = oneBytePerCharacter(line);
-      line = converted;
+HistoryFileRead parseHistoryLines(const std::vector<std::string_view>& lines, size_t firstLine) {
+  // Checked whole before a draw is made: a damaged file costs no memory.
+  size_t drawCount = 0;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const std::string_view line = lines[i];
+    if (line.empty()) continue;
+    const bool yearLine = line.size() > kYearLength && line[kYearLength] == '=' &&
+                          allDigits(line.substr(0, kYearLength));
+    if (!yearLine || !allDigits(line.substr(kYearLength + 1))) {
+      return {DrawHistory(), damagedText(firstLine + i, line, "不是“年份=开奖号码”"), true};
     }
-    if (line.size() > 5) {
-      const std::string year(line.substr(0, 4));
-      const size_t drawsOnLine = (line.size() - 5) / 3;
-      for (size_t n = 1; n <= drawsOnLine; ++n) {
-        char sequence[24];
-        std::snprintf(sequence, sizeof sequence, "%03zu", n);
-        draws.push_back(makeDrawRecord(year + sequence, std::string(line.substr(3 * n + 2, 3))));
-      }
+    const size_t draws = (line.size() - kYearLength - 1) / 3;
+    if (draws > kLargestYearDraws) {
+      return {DrawHistory(), damagedText(firstLine + i, line, "一年超过999期"), true};
     }
-    start = end + kCrLf.size();
+    drawCount += draws;
   }
-  return DrawHistory(std::move(draws));
+  std::vector<DrawRecord> draws;
+  draws.reserve(drawCount);
+  std::string issue = "0000000";
+  for (const std::string_view line : lines) {
+    if (line.empty()) continue;
+    issue.replace(0, kYearLength, line.substr(0, kYearLength));
+    const size_t count = (line.size() - kYearLength - 1) / 3;
+    for (size_t n = 1; n <= count; ++n) {
+      issue[4] = static_cast<char>('0' + n / 100);
+      issue[5] = static_cast<char>('0' + n / 10 % 10);
+      issue[6] = static_cast<char>('0' + n % 10);
+      draws.push_back(makeDrawRecord(issue, std::string(line.substr(3 * n + 2, 3))));
+    }
+  }
+  return {DrawHistory(std::move(draws)), {}, false};
+}
+
+HistoryFileRead parseHistoryBody(std::string_view sectionBody) {
+  return parseHistoryLines(crLfLines(sectionBody), 2);
+}
+
+DrawHistory parseHistorySection(std::string_view sectionBody) {
+  return parseHistoryBody(sectionBody).history;
 }
 
 HistoryFileRead readHistoryFile(const std::filesystem::path& historyFile) {
-  const ReadResult section = readIniSectionChecked(kHistorySection, historyFile);
-  if (!section) return {DrawHistory(), section.message()};
-  return {parseHistorySection(section.text()), {}};
+  const IniFileRead file = readIniFile(historyFile);
+  if (!file.ok()) return {DrawHistory(), file.failure, false};
+  return parseHistoryLines(file.document.sectionLines(kHistorySection),
+                           file.document.sectionLineNumber(kHistorySection) + 1);
 }
 
 DrawHistory loadHistoryFile(const std::filesystem::path& historyFile) {
@@ -72,14 +111,28 @@ DrawHistory loadHistoryFile(const std::filesystem::path& historyFile) {
 
 WriteResult appendDraws(const std::filesystem::path& historyFile, std::string_view year,
                         std::string_view triplets) {
-  const ReadResult old = readIniValueChecked(kHistorySection, year, historyFile);
-  if (!old) return WriteResult::failure(old.message());
-  return writeIniValue(kHistorySection, year, old.text() + std::string(triplets), historyFile);
+  return appendDraws(historyFile, {{std::string(year), std::string(triplets)}});
+}
+
+WriteResult appendDraws(const std::filesystem::path& historyFile,
+                        const std::vector<YearDraws>& years) {
+  IniFileRead file = readIniFile(historyFile);
+  if (!file.ok()) return WriteResult::failure(file.failure);
+  IniDocument& document = file.document;
+  const HistoryFileRead history = parseHistoryLines(
+      document.sectionLines(kHistorySection), document.sectionLineNumber(kHistorySection) + 1);
+  if (!history.ok()) return WriteResult::failure(history.failure);
+  for (const YearDraws& draws : years) {
+    std::string line(document.find(kHistorySection, draws.year).value_or(std::string_view()));
+    line += draws.triplets;
+    document.set(kHistorySection, draws.year, line);
+  }
+  return writeIniFile(historyFile, document);
 }
 
 std::string captionText(std::string_view version, size_t drawCount) {
-  return "3DTolvane V" + std::string(version) + "--共有历史数据 " + std::to_string(drawCount) +
-         " 期";
+  return "3DTolvane V" + std::string(version) + "--共有历史数据 " +
+         wholeNumberText(static_cast<std::int64_t>(drawCount)) + " 期";
 }
 
 std::string captionText(size_t drawCount) { return captionText(kProgramVersion, drawCount); }

@@ -4,27 +4,37 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "files/write_result.h"
 #include "history/draw_history.h"
 
 namespace tolvane {
 
-// Parses the body of section "h": one line per year, "YYYY=" followed by the
-// year's straight numbers as consecutive triplets. Nothing is validated: the
-// first four characters are the year, left-over characters are ignored and a
-// repeated year line is loaded twice. Lines are counted and cut by
-// characters, not bytes; a character of a triplet that is not ASCII (it can
-// be no digit) is kept as "?", so that a draw never holds a piece of one.
-DrawHistory parseHistorySection(std::string_view sectionBody);
-
-// The history file read: the draws, or why the file could not be read.
+// The history file read: the draws, or why the file could not be read or
+// is damaged.
 struct HistoryFileRead {
   DrawHistory history;
-  std::string failure;  // empty when the file was read or is missing
+  std::string failure;   // empty when the file was read or is missing
+  bool damaged = false;  // read, but not a history file
 
   bool ok() const { return failure.empty(); }
 };
+
+// The lines of section "h": each "YYYY=" (four digits) followed by the
+// year's straight numbers as consecutive triplets of digits; characters left
+// over after the last whole triplet are ignored, empty lines skipped, and a
+// repeated year line is loaded twice. Anything else (a line that is not
+// digits, a year with more than 999 draws) is a damaged file, refused with
+// the number of the line: firstLine is the file's line number of the first
+// line given.
+HistoryFileRead parseHistoryLines(const std::vector<std::string_view>& lines, size_t firstLine);
+// The same on the section's body (lines joined by CR LF) as the first lines
+// of a file, for a text from elsewhere.
+HistoryFileRead parseHistoryBody(std::string_view sectionBody);
+// The draws of a body known to be sound; a damaged one gives no draws.
+DrawHistory parseHistorySection(std::string_view sectionBody);
+
 HistoryFileRead readHistoryFile(const std::filesystem::path& historyFile);
 
 // Loads the history file; a missing, empty or unreadable file gives an empty
@@ -33,9 +43,18 @@ DrawHistory loadHistoryFile(const std::filesystem::path& historyFile);
 
 // Appends triplets to the year's line (creating the line at the end of the
 // section for a new year). One atomic rewrite of the file; a file that
-// cannot be read is left as it is and the write fails.
+// cannot be read or is damaged is left as it is and the write fails.
 WriteResult appendDraws(const std::filesystem::path& historyFile, std::string_view year,
                         std::string_view triplets);
+
+// The same for several years in one rewrite (an import that spans years):
+// the whole change lands or none of it.
+struct YearDraws {
+  std::string year;
+  std::string triplets;
+};
+WriteResult appendDraws(const std::filesystem::path& historyFile,
+                        const std::vector<YearDraws>& years);
 
 // "3DTolvane V1.0.0.0--共有历史数据 5321 期".
 std::string captionText(size_t drawCount);

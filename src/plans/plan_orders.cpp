@@ -1,6 +1,7 @@
 #include "plans/plan_orders.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "files/text_file.h"
@@ -55,20 +56,29 @@ std::string orderDateText(std::string_view planDate) {
 }
 
 std::vector<std::string> orderNumberLines(const std::vector<std::string>& numbers) {
-  constexpr size_t kLines = 5, kColumns = 10, kPerBlock = kLines * kColumns, kWidth = 40;
+  constexpr size_t kLines = 5, kColumns = 10, kPerBlock = kLines * kColumns;
   const size_t blocks = (numbers.size() + kPerBlock - 1) / kPerBlock;
-  std::vector<std::string> places(blocks * kLines, std::string(kWidth, ' '));
+  // The numbers of each line by column, cut to three characters (never
+  // inside one) and laid out only when the line is complete.
+  std::vector<std::array<std::string, kColumns>> places(blocks * kLines);
   std::vector<bool> used(places.size(), false);
   for (size_t i = 0; i < numbers.size(); ++i) {
     const size_t block = i / kPerBlock, within = i % kPerBlock;
     const size_t column = within / kLines, place = block * kLines + within % kLines;
-    const size_t start = 4 * column + (column >= 5 ? 1 : 0);
-    places[place].replace(start, 3, numbers[i].substr(0, 3));
+    places[place][column] = firstCharacters(numbers[i], 3);
     used[place] = true;
   }
   std::vector<std::string> lines;
   for (size_t place = 0; place < places.size(); ++place) {
-    if (used[place]) lines.push_back(std::string(kTenSpaces) + places[place]);
+    if (used[place]) {
+      std::string line(kTenSpaces);
+      for (size_t column = 0; column < kColumns; ++column) {
+        if (column > 0) line += column == 5 ? "  " : " ";
+        const std::string& number = places[place][column];
+        line += number.empty() ? std::string("   ") : number;
+      }
+      lines.push_back(std::move(line));
+    }
     if (place % kLines == kLines - 1 && place + 1 < places.size()) lines.emplace_back();
   }
   return lines;

@@ -1,9 +1,6 @@
 #include "plans/plan_text.h"
 
-#include <cctype>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 
 namespace tolvane {
@@ -20,12 +17,11 @@ std::string plainNumberText(double value) {
   // A whole number below 10^15 has at most 15 digits and is shown exactly;
   // most cells of a plan are such numbers.
   if (std::fabs(value) < 1e15 && value == std::trunc(value)) {
-    return std::to_string(static_cast<long long>(value));
+    return wholeNumberText(static_cast<std::int64_t>(value));
   }
   // 15 significant digits in scientific form: d.dddddddddddddde±x.
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.14e", value);
-  std::string_view text(buffer);
+  const std::string scientific = scientificText(value, 15);
+  std::string_view text(scientific);
   const bool negative = text.front() == '-';
   if (negative) text.remove_prefix(1);
   const size_t ePos = text.find('e');
@@ -33,7 +29,7 @@ std::string plainNumberText(double value) {
   for (const char c : text.substr(0, ePos)) {
     if (isDigit(c)) digits.push_back(c);
   }
-  const int exponent = std::atoi(std::string(text.substr(ePos + 1)).c_str());
+  const auto exponent = static_cast<int>(readWholeNumber(text.substr(ePos + 1)).value);
   while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
 
   std::string out;
@@ -50,12 +46,9 @@ std::string plainNumberText(double value) {
 
 std::string twoDecimalText(double value) {
   if (!std::isfinite(value)) return "0.00";
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.15g", value * 100);
-  double hundredths = std::round(std::strtod(buffer, nullptr));
+  double hundredths = std::round(readDecimal(generalText(value * 100, 15)).value_or(0));
   if (hundredths == 0) hundredths = 0;  // no "-0.00"
-  std::snprintf(buffer, sizeof buffer, "%.2f", hundredths / 100);
-  return buffer;
+  return fixedDecimalText(hundredths / 100, 2);
 }
 
 }  // namespace tolvane

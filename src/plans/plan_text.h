@@ -3,8 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "files/number_text.h"
 #include "files/utf8_text.h"
-#include "slips/leading_number.h"
 
 namespace tolvane {
 

@@ -5,7 +5,7 @@
 
 #include "files/elapsed_text.h"
 #include "files/file_batch.h"
-#include "slips/leading_number.h"
+#include "files/number_text.h"
 #include "slips/slip_name.h"
 #include "slips/stats_grid_selection.h"
 

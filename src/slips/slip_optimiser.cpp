@@ -3,9 +3,9 @@
 #include <filesystem>
 #include <vector>
 
+#include "files/number_text.h"
 #include "files/text_file.h"
 #include "slips/candidate_numbers.h"
-#include "slips/leading_number.h"
 #include "slips/slip_file_reader.h"
 #include "slips/slip_name.h"
 

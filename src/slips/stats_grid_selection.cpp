@@ -3,16 +3,12 @@
 #include <cmath>
 
 #include "files/ini_store.h"
+#include "files/number_text.h"
 #include "files/program_folder.h"
-#include "slips/leading_number.h"
+#include "files/program_settings.h"
 
 namespace tolvane {
-namespace {
-
-constexpr std::string_view kQuickSelectKey = "kx";
-constexpr std::string_view kQuickSelectDefault = "18";
-
-}  // namespace
+namespace {}  // namespace
 
 bool isRowSelected(const StatsGridRow& row) { return !row.cells[0].empty(); }
 
@@ -27,9 +23,9 @@ void invertRowSelection(StatsGrid& grid) {
 }
 
 QuickSelectQuestion quickSelectQuestion(const std::filesystem::path& settingsFile) {
-  std::string stored = readIniValue(kSettingsSection, kQuickSelectKey, settingsFile);
-  if (stored.empty()) stored = kQuickSelectDefault;
-  return {"你想快速选定当前排名多少的组合？", "请输入名次", stored};
+  const IniDocument settings = readIniFile(settingsFile).document;
+  return {"你想快速选定当前排名多少的组合？", "请输入名次",
+          wholeSettingText(readWholeSetting(settings, kQuickSelectSetting).value)};
 }
 
 QuickSelectOutcome applyQuickSelect(StatsGrid& grid, const std::optional<std::string>& answer,
@@ -40,7 +36,7 @@ QuickSelectOutcome applyQuickSelect(StatsGrid& grid, const std::optional<std::st
   if (value == 0) return result;
   if (value < 0 || value > static_cast<double>(grid.rowCount())) {
     const std::string shown =
-        std::abs(value) < 1e15 ? std::to_string(static_cast<long long>(value)) : *answer;
+        std::abs(value) < 1e15 ? wholeNumberText(static_cast<std::int64_t>(value)) : *answer;
     result.outcome = OperationOutcome::refusal("对不起，指定" + shown + "错误，请重新输入！");
     result.askAgain = true;
     return result;
@@ -48,7 +44,7 @@ QuickSelectOutcome applyQuickSelect(StatsGrid& grid, const std::optional<std::st
   const auto k = static_cast<long long>(value);
   result.rank = k;
   const WriteResult stored =
-      writeIniValue(kSettingsSection, kQuickSelectKey, std::to_string(k), settingsFile);
+      writeIniValue(kSettingsSection, kQuickSelectSetting.key, wholeSettingText(k), settingsFile);
   for (size_t i = 0; i < grid.rowCount(); ++i) {
     grid.row(i).cells[0] = static_cast<long long>(i) < k ? std::string(kSelectedMark) : "";
   }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "files/number_text.h"
 #include "stats/reference_tables.h"
 
 namespace tolvane {
@@ -156,7 +157,7 @@ std::vector<int> tableCounts(const std::string& text) {
   std::string piece;
   for (const char c : text) {
     if (c == '|') {
-      counts.push_back(std::atoi(piece.c_str()));
+      counts.push_back(static_cast<int>(readWholeNumber(piece).value));
       piece.clear();
     } else {
       piece += c;

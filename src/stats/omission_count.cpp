@@ -4,9 +4,18 @@
 #include <limits>
 #include <string>
 
+#include "files/program_settings.h"
+
 namespace tolvane {
 
-int parseOmissionCount(std::string_view text) {
+namespace {
+
+struct OmissionCountText {
+  std::int64_t value = 0;
+  bool outOfRange = false;
+};
+
+OmissionCountText readOmissionCountText(std::string_view text) {
   std::string compact;
   for (const char c : text)
     if (c != ' ' && c != '\t' && c != '\r' && c != '\n') compact += c;
@@ -24,11 +33,11 @@ int parseOmissionCount(std::string_view text) {
     while (at < compact.size() && compact[at] >= '0' && compact[at] <= '9')
       fraction += compact[at++];
   }
-  if (whole.empty() && fraction.empty()) return 0;
+  if (whole.empty() && fraction.empty()) return {};
 
   // Exact decimal arithmetic: a double would round 2.5000000000000001 wrongly.
   const size_t firstDigit = whole.find_first_not_of('0');
-  if (firstDigit != std::string::npos && whole.size() - firstDigit > 12) return 0;
+  if (firstDigit != std::string::npos && whole.size() - firstDigit > 12) return {0, true};
   std::int64_t magnitude = 0;
   for (const char c : whole) magnitude = magnitude * 10 + (c - '0');
   if (!fraction.empty()) {
@@ -40,8 +49,21 @@ int parseOmissionCount(std::string_view text) {
   const std::int64_t value = negative ? -magnitude : magnitude;
   if (value < std::numeric_limits<std::int32_t>::min() ||
       value > std::numeric_limits<std::int32_t>::max())
-    return 0;
-  return static_cast<int>(value);
+    return {0, true};
+  return {value, false};
+}
+
+}  // namespace
+
+int parseOmissionCount(std::string_view text) {
+  return static_cast<int>(readOmissionCountText(text).value);
+}
+
+std::string omissionCountRangeRefusal(std::string_view text) {
+  if (!readOmissionCountText(text).outOfRange) return {};
+  return outOfRangeText(kOmissionCountKey, kOmissionCountMeaning, text,
+                        std::numeric_limits<std::int32_t>::min(),
+                        std::numeric_limits<std::int32_t>::max());
 }
 
 }  // namespace tolvane

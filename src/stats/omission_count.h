@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace tolvane {
@@ -10,5 +11,12 @@ namespace tolvane {
 // a number, and a value outside the 32-bit range, read as 0. Negative values
 // are allowed.
 int parseOmissionCount(std::string_view text);
+
+inline constexpr std::string_view kOmissionCountMeaning = "欲出指数统计遗漏次数";
+
+// Why a text cannot be the omission count because its number lies outside
+// the 32-bit range (parseOmissionCount reads it as 0, which would be told as
+// a count of 0): the setting and the value named; empty for any other text.
+std::string omissionCountRangeRefusal(std::string_view text);
 
 }  // namespace tolvane

@@ -4,6 +4,7 @@
 
 #include "files/ini_store.h"
 #include "files/program_folder.h"
+#include "files/program_settings.h"
 
 namespace tolvane {
 namespace {
@@ -35,13 +36,28 @@ std::string makeRandomGrouping(std::mt19937_64& generator) {
 
 WriteResult 随机分组(const std::filesystem::path& settingsFile) {
   auto generator = seededGenerator();
-  WriteResult result = WriteResult::success();
-  for (int r = 1; r <= 10; ++r) {
-    const WriteResult written = writeIniValue(kSettingsSection, "随" + std::to_string(r),
-                                              makeRandomGrouping(generator), settingsFile);
-    if (!written && result) result = written;
+  // One write for all ten: a crash in between must not leave a mix of old
+  // and new groupings.
+  return editIniFile(settingsFile, [&](IniDocument& settings) {
+    for (size_t r = 1; r <= kRandomGroupingCount; ++r)
+      settings.set(kSettingsSection, randomGroupingKey(r), makeRandomGrouping(generator));
+  });
+}
+
+WriteResult repairRandomGroupings(const std::filesystem::path& settingsFile) {
+  const IniFileRead read = readIniFile(settingsFile);
+  if (!read.ok()) return WriteResult::failure(read.failure);
+  bool sound = true;
+  for (size_t r = 1; r <= kRandomGroupingCount && sound; ++r)
+    sound = !readRandomGrouping(read.document, r).empty();
+  if (sound) return WriteResult::success();
+  auto generator = seededGenerator();
+  IniDocument settings = read.document;
+  for (size_t r = 1; r <= kRandomGroupingCount; ++r) {
+    if (readRandomGrouping(settings, r).empty())
+      settings.set(kSettingsSection, randomGroupingKey(r), makeRandomGrouping(generator));
   }
-  return result;
+  return writeIniFile(settingsFile, settings);
 }
 
 }  // namespace tolvane

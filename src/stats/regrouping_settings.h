@@ -7,7 +7,7 @@
 namespace tolvane {
 
 // The ten random groupings "随1".."随10" of section "s" of the settings file;
-// a missing key gives an empty grouping.
+// a missing key or one that holds no regrouping gives an empty grouping.
 RandomGroupings readRandomGroupings(const std::filesystem::path& settingsFile);
 
 }  // namespace tolvane

@@ -14,6 +14,7 @@
 #include "files/text_file.h"
 #include "main_window_fixture.h"
 #include "slips/snapshot_file.h"
+#include "support/file_replacements.h"
 #include "support/temp_folder.h"
 
 using namespace tolvane;
@@ -151,6 +152,21 @@ class MainWindowTest : public QObject {
     // No history: the snapshot keeps the one empty row of an empty view.
     const Snapshot snapshot = readSnapshotFile(folder.snapshotFile());
     QCOMPARE(snapshot.panel2, std::string("★统计截止期号：没有数据"));
+  }
+
+  // All settings in one write: a shutdown cut short leaves the old settings
+  // or the new ones, never a mix.
+  void shutdownWritesTheSettingsFileOnce() {
+    tolvane::testing::TempFolder temp;
+    const ProgramFolder folder(temp.path());
+    RunningWindow run(folder);
+    run.dialogs.inputAnswer = "王五";
+    QVERIFY(run.startAndShow());
+    tolvane::testing::FileReplacements replacements(folder.settingsFile().parent_path(), "sz.ini");
+    QVERIFY(replacements.watching());
+    run.window.runCommand(Command::Exit);
+    QCOMPARE(replacements.count(), 1);
+    QCOMPARE(ini(folder, "hqxz").size(), size_t{30});
   }
 
   void theNamePromptEndsTheProgramOnAnEmptyAnswer_data() {

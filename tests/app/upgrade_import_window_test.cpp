@@ -147,6 +147,36 @@ class UpgradeImportWindowTest : public QObject {
     QCOMPARE(run.dialogs.messages.size(), messages);
   }
 
+  // A history whose last line starts with no year (damaged after the start)
+  // is refused with the line, not taken for a year; nothing is written.
+  void importRefusesADamagedHistory() {
+    WindowFolder prepared;
+    const auto file = prepared.temp.path() / "draws.csv";
+    tolvane::testing::writeBytes(file, "2000121 123\r\n");
+    const std::string damaged =
+        tolvane::testing::readBytes(prepared.folder.historyFile()) + "/026=456\r\n";
+    {
+      StartedWindow run(prepared.folder);
+      tolvane::testing::writeBytes(prepared.folder.historyFile(), damaged);
+      run.dialogs.fileAnswers = {file.string()};
+      run.window.runCommand(Command::ImportDraws);
+      QVERIFY(run.dialogs.questions.empty());
+      QVERIFY(!run.dialogs.messages.empty());
+      QVERIFY(run.dialogs.messages.back().find("历史数据文件已损坏：第") == 0);
+      QVERIFY(run.dialogs.messages.back().find("“/026=456”") != std::string::npos);
+      QCOMPARE(run.window.historyModel()->rowCount(), 120);
+      run.window.close();
+    }
+    QCOMPARE(tolvane::testing::readBytes(prepared.folder.historyFile()), damaged);
+
+    // The next start says so too, and shows no draws.
+    StartedWindow again(prepared.folder);
+    QVERIFY(std::any_of(
+        again.dialogs.messages.begin(), again.dialogs.messages.end(),
+        [](const std::string& message) { return message.find("历史数据文件已损坏：第") == 0; }));
+    QCOMPARE(again.window.historyModel()->history().count(), size_t{0});
+  }
+
   void exitFromTheTrayMenuEndsTheProgramWhileHidden() {
     WindowFolder prepared;
     StartedWindow run(prepared.folder);

@@ -63,6 +63,22 @@ TEST_F(StatsCommandTest, OmissionCountFromOptionOrSettings) {
   EXPECT_EQ(run({"stats", "extra"}).status, kExitUsage);
 }
 
+// A count too large for the box is named as such, not taken for 0.
+TEST_F(StatsCommandTest, HugeOmissionCountIsNamedTooLarge) {
+  ASSERT_TRUE(writeIniValue("s", "t3", "99999999999999999999", folder / "data/3d/sz.ini"));
+  for (const auto& command : std::vector<std::vector<std::string>>{
+           {"stats"}, {"item", "●豹子"}, {"stats", "--t", "-99999999999"}}) {
+    const CliRun result = run(command);
+    EXPECT_EQ(result.status, kExitFailure);
+    EXPECT_NE(result.err.find("设置“t3”（欲出指数统计遗漏次数）的值"), std::string::npos)
+        << result.err;
+    EXPECT_NE(result.err.find(command.size() == 3 ? "太小" : "太大"), std::string::npos)
+        << result.err;
+    EXPECT_EQ(result.err.find("0次遗漏"), std::string::npos) << result.err;
+    EXPECT_TRUE(result.out.empty());
+  }
+}
+
 TEST_F(StatsCommandTest, ItemPrintsEveryPattern) {
   CliRun result = run({"item", "●复式3码", "--t", "1"});
   ASSERT_EQ(result.status, kExitOk) << result.err;

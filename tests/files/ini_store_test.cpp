@@ -120,5 +120,64 @@ TEST(IniStore, RemoveKeyTakesOnlyThatLine) {
   EXPECT_EQ(readBytes(path), "[jh]\r\na=1\r\n[x]\r\nb=3\r\n");
 }
 
+// Readers, writers and the remover agree on where a section ends: empty
+// lines inside it belong to it.
+TEST(IniStore, AllOperationsSeeKeysAfterAnEmptyLine) {
+  TempFolder folder;
+  const auto path = folder / "f.ini";
+  writeBytes(path, "[s]\r\n\r\nk=1\r\n[t]\r\nk=2\r\n");
+  EXPECT_EQ(readIniValue("s", "k", path), "1");
+  ASSERT_TRUE(writeIniValue("s", "k", "3", path));
+  EXPECT_EQ(readBytes(path), "[s]\r\n\r\nk=3\r\n[t]\r\nk=2\r\n");
+  ASSERT_TRUE(removeIniKey("s", "k", path));
+  EXPECT_EQ(readIniValue("s", "k", path), "");
+  EXPECT_EQ(readBytes(path), "[s]\r\n\r\n[t]\r\nk=2\r\n");
+}
+
+TEST(IniStore, RemoveTakesEveryLineOfTheKey) {
+  TempFolder folder;
+  const auto path = folder / "f.ini";
+  writeBytes(path, "[s]\r\nk=1\r\na=0\r\nk=2\r\n");
+  ASSERT_TRUE(removeIniKey("s", "k", path));
+  EXPECT_EQ(readIniValue("s", "k", path), "");
+  EXPECT_EQ(readBytes(path), "[s]\r\na=0\r\n");
+}
+
+// The header text inside a value is no section for the reader either.
+TEST(IniStore, HeaderTextInsideAValueIsNoSection) {
+  EXPECT_EQ(iniValueInText("[t]\r\nx=[s]\r\nk=1\r\n", "s", "k"), "");
+  EXPECT_EQ(iniSectionInText("[t]\r\nx=[s]\r\nk=1\r\n", "s"), "");
+}
+
+TEST(IniStore, DocumentKeepsTheTextAndEditsInPlace) {
+  const std::string text = "top\r\n[s]\r\na=1\r\n\r\n[h]\r\n2026=123\r\n";
+  IniDocument document = IniDocument::parse(text);
+  EXPECT_EQ(document.text(), text);
+  EXPECT_EQ(document.find("s", "a"), std::optional<std::string_view>("1"));
+  EXPECT_FALSE(document.find("s", "b").has_value());
+  EXPECT_EQ(document.sectionLineNumber("h"), 5u);
+  document.set("s", "b", "2");
+  document.set("h", "2027", "456");
+  document.set("n", "k", "v");
+  EXPECT_EQ(document.text(),
+            "top\r\n[s]\r\na=1\r\nb=2\r\n\r\n[h]\r\n2026=123\r\n2027=456\r\n[n]\r\nk=v\r\n");
+}
+
+TEST(IniStore, EditWritesOnceAndNeverOverAnUnreadableFile) {
+  TempFolder folder;
+  const auto path = folder / "sz.ini";
+  writeBytes(path, "[s]\r\na=1\r\n");
+  ASSERT_TRUE(editIniFile(path, [](IniDocument& settings) {
+    settings.set("s", "a", "2");
+    settings.set("s", "b", "3");
+  }));
+  EXPECT_EQ(readBytes(path), "[s]\r\na=2\r\nb=3\r\n");
+
+  std::filesystem::create_directory(folder / "folder.ini");
+  EXPECT_FALSE(editIniFile(folder / "folder.ini",
+                           [](IniDocument& settings) { settings.set("s", "a", "1"); }));
+  EXPECT_TRUE(std::filesystem::is_directory(folder / "folder.ini"));
+}
+
 }  // namespace
 }  // namespace tolvane

@@ -5,6 +5,7 @@
 #include "files/ini_store.h"
 #include "support/draw_generator.h"
 #include "support/file_fixtures.h"
+#include "support/file_replacements.h"
 #include "support/temp_folder.h"
 
 namespace tolvane {
@@ -43,14 +44,24 @@ TEST(HistoryFile, ParsesTripletsIntoIssues) {
   EXPECT_EQ(history.nextIssueNumber(), "2026004");
 }
 
-TEST(HistoryFile, LeftOverCharactersShortLinesAndRepeatedYears) {
+TEST(HistoryFile, LeftOverCharactersEmptyYearsAndRepeatedYears) {
   const DrawHistory history =
-      parseHistorySection("2025=12345\r\n2026=\r\n20\r\n2027=1234567\r\n2025=999");
+      parseHistorySection("2025=12345\r\n2026=\r\n2027=1234567\r\n2025=999");
   ASSERT_EQ(history.count(), 4u);
   EXPECT_EQ(history.row(1).issue, "2025001");
   EXPECT_EQ(history.row(2).issue, "2027001");
   EXPECT_EQ(history.row(3).straight, "456");
   EXPECT_EQ(history.row(4), (DrawRecord{"2025001", "999", "999"}));  // loaded twice, untouched
+}
+
+TEST(HistoryFile, SeveralYearsAreAppendedInOneWrite) {
+  TempFolder folder;
+  const auto path = folder / "3ddata.h";
+  writeBytes(path, "[h]\r\n2025=123\r\n");
+  testing::FileReplacements replacements(folder.path(), "3ddata.h");
+  ASSERT_TRUE(appendDraws(path, {{"2025", "456"}, {"2026", "789012"}}));
+  EXPECT_EQ(replacements.count(), 1);
+  EXPECT_EQ(readBytes(path), "[h]\r\n2025=123456\r\n2026=789012\r\n");
 }
 
 TEST(HistoryFile, MissingOrEmptyFileIsAnEmptyHistory) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "files/text_file.h"
+#include "files/utf8_text.h"
 #include "plans/plan_calculator.h"
 #include "support/file_fixtures.h"
 #include "support/temp_folder.h"
@@ -109,6 +110,25 @@ TEST(OrderNumberLines, BlockLayoutBehindTenSpaces) {
   EXPECT_EQ(result[6], "          050                                     ");
   EXPECT_EQ(result[8].substr(10, 3), "052");
   EXPECT_TRUE(orderNumberLines({}).empty());
+}
+
+// A plan file's numbers may hold any characters: they are cut and laid out
+// by characters, never inside one.
+TEST(OrderNumberLines, NumbersOfOtherCharactersStayWhole) {
+  const std::vector<std::string> numbers = {"１２３４",
+                                            "0\xEF\xBF\xBD"
+                                            "9",
+                                            "12", "789", "é"};
+  const auto lines = orderNumberLines(numbers);
+  ASSERT_EQ(lines.size(), 5u);
+  EXPECT_EQ(lines[0], "          １２３" + std::string(37, ' '));
+  EXPECT_EQ(lines[1],
+            "          0\xEF\xBF\xBD"
+            "9" +
+                std::string(37, ' '));
+  for (const std::string& line : lines) EXPECT_TRUE(isValidUtf8(line)) << line;
+  const auto mixed = orderNumberLines({"123", "456", "789", "012", "345", "６７８"});
+  EXPECT_EQ(mixed[0], "          123 ６７８" + std::string(33, ' '));
 }
 
 TEST(AllOrder, FirstAndThirdPlansWithTheirNumbersParts) {

@@ -6,6 +6,11 @@
 #include <map>
 
 #include "files/ini_store.h"
+#include "files/utf8_text.h"
+#include "stats/catalogue.h"
+#include "stats/regrouping_settings.h"
+#include "support/file_fixtures.h"
+#include "support/file_replacements.h"
 #include "support/temp_folder.h"
 
 namespace tolvane {
@@ -54,6 +59,61 @@ TEST(RandomRegrouping, PermutationsAreUniform) {
 TEST(RandomRegrouping, FailedWriteIsReported) {
   testing::TempFolder folder;
   EXPECT_FALSE(随机分组(folder / "missing" / "sz.ini"));
+}
+
+// All ten in one write: a crash in between would leave a mix of old and new
+// groupings.
+TEST(RandomRegrouping, WritesTheSettingsFileOnce) {
+  testing::TempFolder folder;
+  const auto settings = folder / "sz.ini";
+  testing::writeBytes(settings, "[s]\r\nkx=5\r\n");
+  testing::FileReplacements replacements(folder.path(), "sz.ini");
+  ASSERT_TRUE(replacements.watching());
+  ASSERT_TRUE(随机分组(settings));
+  EXPECT_EQ(replacements.count(), 1);
+  EXPECT_EQ(readIniValue("s", "kx", settings), "5");
+  for (int r = 1; r <= 10; ++r)
+    EXPECT_TRUE(isGroupingValue(readIniValue("s", "随" + std::to_string(r), settings)));
+}
+
+TEST(RandomRegrouping, WritesThroughALinkedSettingsFile) {
+  testing::TempFolder folder;
+  std::filesystem::create_directory(folder / "elsewhere");
+  testing::writeBytes(folder / "elsewhere" / "sz.ini", "[s]\r\nkx=5\r\n");
+  std::filesystem::create_symlink(folder / "elsewhere" / "sz.ini", folder / "sz.ini");
+  ASSERT_TRUE(随机分组(folder / "sz.ini"));
+  EXPECT_TRUE(std::filesystem::is_symlink(folder / "sz.ini"));
+  EXPECT_TRUE(isGroupingValue(readIniValue("s", "随10", folder / "elsewhere" / "sz.ini")));
+}
+
+// A damaged grouping (here one cut inside a character) is no grouping: its
+// items get no digit sets instead of labels with pieces of characters, and
+// the start makes a new one while keeping the sound ones.
+TEST(RandomRegrouping, DamagedGroupingsAreNotUsedAndAreRepaired) {
+  testing::TempFolder folder;
+  const auto settings = folder / "sz.ini";
+  const std::string sound = "3907512846-1283406975-6025718439";
+  testing::writeBytes(settings,
+                      "[s]\r\n\xCB\xE6"
+                      "1=01234567\xEF\xBF-0123456789-0123456789\r\n"
+                      "\xCB\xE6"
+                      "2=" +
+                          sound + "\r\n");
+  const RandomGroupings groupings = readRandomGroupings(settings);
+  EXPECT_EQ(groupings.values[0], "");
+  EXPECT_EQ(groupings.values[1], sound);
+  const CombinationItem* item = findItem("●随机1分组3码出2-2");
+  ASSERT_NE(item, nullptr);
+  for (const Pattern& pattern : *patternsOf(*item, groupings))
+    EXPECT_TRUE(isValidUtf8(pattern.label)) << pattern.label;
+
+  ASSERT_TRUE(repairRandomGroupings(settings));
+  EXPECT_TRUE(isGroupingValue(readIniValue("s", "随1", settings)));
+  EXPECT_EQ(readIniValue("s", "随2", settings), sound);
+  EXPECT_TRUE(isGroupingValue(readIniValue("s", "随10", settings)));
+  testing::FileReplacements replacements(folder.path(), "sz.ini");
+  ASSERT_TRUE(repairRandomGroupings(settings));
+  EXPECT_EQ(replacements.count(), 0);
 }
 
 }  // namespace

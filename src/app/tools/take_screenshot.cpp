@@ -29,6 +29,7 @@
 #include "app/fonts.h"
 #include "app/main_window.h"
 #include "app/sound_cues.h"
+#include "files/number_text.h"
 #include "stats/run_memory.h"
 #include "view/stats_grid_view.h"
 
@@ -101,7 +102,8 @@ int main(int argc, char** argv) {
   window.showStarted();
   if (argc == 5) {
     window.setWindowState(Qt::WindowNoState);
-    window.resize(std::atoi(argv[3]), std::atoi(argv[4]));
+    window.resize(static_cast<int>(tolvane::readWholeNumber(argv[3]).value),
+                  static_cast<int>(tolvane::readWholeNumber(argv[4]).value));
   }
   if (runStatistics) window.runCommand(tolvane::Command::StatisticsRun);
   if (showParameters) window.runCommand(tolvane::Command::ParameterPanel);

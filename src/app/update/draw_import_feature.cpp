@@ -24,7 +24,13 @@ void DrawImportFeature::importDraws() {
     dialogs.information("无法读取文件 " + *path);
     return;
   }
-  const DrawHistory onDisk = loadHistoryFile(window_.folder().historyFile());
+  const HistoryFileRead read = readHistoryFile(window_.folder().historyFile());
+  if (!read.ok()) {
+    window_.playCue("error");
+    dialogs.information(read.failure);
+    return;
+  }
+  const DrawHistory& onDisk = read.history;
   const DrawImportPlan plan =
       planDrawImport(onDisk, parseDrawImport(decodeDrawImportBytes(*bytes)));
   const std::string report = drawImportReport(plan);

@@ -23,7 +23,13 @@ void ResultsUpdateFeature::startUpdate() {
   // that missed draws added meanwhile (by the command-line tool) is brought
   // level with it first, so that the new rows land after the right ones.
   HistoryTableModel& model = *window_.historyModel();
-  DrawHistory onDisk = loadHistoryFile(window_.folder().historyFile());
+  HistoryFileRead read = readHistoryFile(window_.folder().historyFile());
+  if (!read.ok()) {
+    window_.playCue("error");
+    window_.dialogs().information(read.failure);
+    return;
+  }
+  DrawHistory onDisk = std::move(read.history);
   if (onDisk.count() != model.history().count()) {
     model.setHistory(std::move(onDisk), window_.folder());
     window_.refreshCaption();
