@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "files/text_file.h"
+#include "plans/plan_edits.h"
 #include "support/temp_folder.h"
 
 namespace tolvane {
