@@ -84,7 +84,7 @@ class RecordingDesktop : public Desktop {
   }
   std::vector<std::string> urls;
   std::vector<std::filesystem::path> documents;
-  bool documentViewerExists = false;  // false: the report window shows reports
+  bool documentViewerExists = false;  // false: no program opens the RTF file
 };
 
 }  // namespace tolvane::testing
