@@ -27,22 +27,24 @@ std::optional<std::string> siteAddressOrAsk(Dialogs& dialogs, const ProgramFolde
   const std::string prompt = "尚未设置" + purposeOf(key) +
                              "的地址。请输入网站地址（http:// 或 https:// 加主机名，"
                              "不带路径），例如 https://www.example.com";
-  const std::optional<std::string> answer = dialogs.input(prompt, "请输入网站地址", "https://");
-  if (!answer) return std::nullopt;
-  std::string address = normaliseSiteAddress(*answer);
-  if (address.empty()) {
-    // Told once; asking again would keep the user in boxes until they cancel.
-    dialogs.information("“" + *answer +
-                        "”不是有效的网站地址，应为 http:// 或 https:// 加主机名，例如 "
-                        "https://www.example.com。");
-    return std::nullopt;
+  for (;;) {
+    const std::optional<std::string> answer = dialogs.input(prompt, "请输入网站地址", "https://");
+    if (!answer) return std::nullopt;
+    std::string address = normaliseSiteAddress(*answer);
+    if (address.empty()) {
+      dialogs.information("“" + *answer +
+                          "”不是有效的网站地址，应为 http:// 或 https:// 加主机名，例如 "
+                          "https://www.example.com。");
+      continue;
+    }
+    const WriteResult written =
+        writeIniValue(kSettingsSection, key, address, folder.settingsFile());
+    if (!written) {
+      dialogs.information("网站地址未能保存：" + written.message());
+      return std::nullopt;
+    }
+    return address;
   }
-  const WriteResult written = writeIniValue(kSettingsSection, key, address, folder.settingsFile());
-  if (!written) {
-    dialogs.information("网站地址未能保存：" + written.message());
-    return std::nullopt;
-  }
-  return address;
 }
 
 }  // namespace tolvane

@@ -13,9 +13,8 @@ class Dialogs;
 // The base address of a web site the program needs (results, chart or product
 // site). When the settings hold none, the user is asked once for it with an
 // input box; a valid answer is stored in the settings file and returned. A
-// cancelled box ends quietly (nullopt); an invalid answer, a setting that is
-// present but invalid, or a failed write is told and ends it (nullopt). Only
-// for a page the user asked for: nothing else may stop for this box.
+// cancelled box ends quietly (nullopt); an invalid answer is told and asked
+// again; a setting that is present but invalid, or a failed write, is told.
 std::optional<std::string> siteAddressOrAsk(Dialogs& dialogs, const ProgramFolder& folder,
                                             std::string_view key);
 
