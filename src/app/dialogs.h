@@ -15,6 +15,9 @@ class Dialogs {
   virtual void information(const std::string& text) = 0;
   // An OK / Cancel question; true for OK.
   virtual bool confirm(const std::string& text) = 0;
+  // A 是 / 否 question whose default (Enter, Esc) is 否, for a step that
+  // would destroy something of the user's; true for 是.
+  virtual bool confirmDefaultNo(const std::string& text) { return confirm(text); }
   // An input box with its prompt, its title (the program's name when empty)
   // and the answer it starts with; nullopt when cancelled.
   virtual std::optional<std::string> input(const std::string& prompt, const std::string& title = {},

@@ -1,13 +1,70 @@
 #include "app/floating_panel.h"
 
+#include <QChildEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QToolButton>
 
 #include "app/main_window.h"
 
 namespace tolvane {
 
-FloatingPanel::FloatingPanel(QWidget* parent, CloseOn closeOn)
-    : QFrame(parent), closeOn_(closeOn) {}
+FloatingPanel::FloatingPanel(QWidget* parent, CloseOn closeOn) : QFrame(parent), closeOn_(closeOn) {
+  // A click on the background takes the focus, so that Esc reaches the panel.
+  setFocusPolicy(Qt::ClickFocus);
+}
+
+QToolButton* FloatingPanel::addCloseButton(const QString& panelName, int side, int inset,
+                                           std::optional<QPoint> topLeft) {
+  if (closeButton_ == nullptr) {
+    closeButton_ = new QToolButton(this);
+    closeButton_->setObjectName(objectName() + QStringLiteral("Close"));
+    closeButton_->setText(QStringLiteral("×"));
+    closeButton_->setStyleSheet(QStringLiteral(
+        "QToolButton { background-color: #F0F0F0; color: black; border: 1px solid #404040;"
+        " font-weight: bold; padding: 0px; }"
+        "QToolButton:hover { background-color: #FF6060; color: white; }"));
+    connect(closeButton_, &QToolButton::clicked, this, &FloatingPanel::closeByMouse);
+  }
+  closeButton_->setAccessibleName(QStringLiteral("关闭") + panelName);
+  closeButton_->setToolTip(QStringLiteral("关闭%1（Esc）").arg(panelName));
+  closeButton_->setFixedSize(side, side);
+  closeInset_ = inset;
+  closeTopLeft_ = topLeft;
+  placeCloseButton();
+  closeButton_->raise();
+  return closeButton_;
+}
+
+void FloatingPanel::placeCloseButton() {
+  if (closeButton_ == nullptr) return;
+  closeButton_->move(
+      closeTopLeft_.value_or(QPoint(width() - closeInset_ - closeButton_->width(), closeInset_)));
+}
+
+void FloatingPanel::resizeEvent(QResizeEvent* event) {
+  QFrame::resizeEvent(event);
+  placeCloseButton();
+}
+
+void FloatingPanel::childEvent(QChildEvent* event) {
+  QFrame::childEvent(event);
+  // Controls added after the button would cover it (the chart's canvas
+  // spans the whole panel); it stays on top of them.
+  if (closeButton_ != nullptr && event->added() && event->child() != closeButton_ &&
+      event->child()->isWidgetType()) {
+    closeButton_->raise();
+  }
+}
+
+void FloatingPanel::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    event->accept();
+    closeByMouse();
+    return;
+  }
+  QFrame::keyPressEvent(event);
+}
 
 bool FloatingPanel::isOwnBackground(const QPoint& point) const {
   // A child that ignored the press passes it on to the panel; it is still

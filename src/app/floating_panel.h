@@ -3,6 +3,9 @@
 #include <QFrame>
 #include <QPoint>
 #include <functional>
+#include <optional>
+
+class QToolButton;
 
 namespace tolvane {
 
@@ -10,7 +13,9 @@ namespace tolvane {
 // it, moving with only the left button held drags it, and a right-button
 // press (or release, for panels that close that way) hides it. Presses on the
 // controls inside it belong to those controls: they neither drag nor close
-// the panel, also when the control itself ignores the press.
+// the panel, also when the control itself ignores the press. Its visible
+// close button and Esc (pressed on the panel or on a control inside it that
+// has no use for the key) close it as the right button does.
 class FloatingPanel : public QFrame {
   Q_OBJECT
 
@@ -29,16 +34,32 @@ class FloatingPanel : public QFrame {
   }
   bool isOwnBackground(const QPoint& point) const;
 
+  // Adds the close button "×" (object name: the panel's + "Close"), a square
+  // of the given side in pixels whose top right corner lies `inset` pixels
+  // in from the panel's, or at `topLeft` when given.
+  QToolButton* addCloseButton(const QString& panelName, int side, int inset,
+                              std::optional<QPoint> topLeft = std::nullopt);
+  QToolButton* closeButton() const { return closeButton_; }
+
  signals:
+  // Closed by the user: right button, close button or Esc.
   void closedByMouse();
 
  protected:
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void childEvent(QChildEvent* event) override;
 
  private:
   void closeByMouse();
+  void placeCloseButton();
+
+  QToolButton* closeButton_ = nullptr;
+  int closeInset_ = 0;
+  std::optional<QPoint> closeTopLeft_;
 
   CloseOn closeOn_;
   QWidget* moved_ = nullptr;

@@ -42,4 +42,27 @@ QFont boldChineseFont(double pointSize) {
   return font;
 }
 
+QFont fixedWidthChineseFont(double pointSize) {
+  static const QString family = [] {
+    const QStringList installed = QFontDatabase::families();
+    const QStringList wanted = {
+        QStringLiteral("WenQuanYi Zen Hei Mono"),
+        QStringLiteral("Noto Sans Mono CJK SC"),
+        QStringLiteral("Source Han Mono SC"),
+        QStringLiteral("新宋体"),
+        QStringLiteral("NSimSun"),
+        QStringLiteral("WenQuanYi Micro Hei Mono"),
+    };
+    for (const QString& name : wanted) {
+      if (installed.contains(name, Qt::CaseInsensitive)) return name;
+    }
+    return QFontDatabase::systemFont(QFontDatabase::FixedFont).family();
+  }();
+  QFont font(family);
+  font.setPointSizeF(pointSize);
+  font.setStyleHint(QFont::TypeWriter);
+  font.setFixedPitch(true);
+  return font;
+}
+
 }  // namespace tolvane

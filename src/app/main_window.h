@@ -234,7 +234,7 @@ class MainWindow : public QMainWindow {
   SoundPlayer& sounds_;
   QtDesktop systemDesktop_;
   Desktop* desktop_ = &systemDesktop_;
-  ReportPresenter reports_{this, systemDesktop_};
+  ReportPresenter reports_{this, systemDesktop_, dialogs_};
   TwipScale scale_;
   std::string userName_;
   bool started_ = false;

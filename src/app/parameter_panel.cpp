@@ -61,6 +61,7 @@ ParameterPanelControls createParameterPanel(MainWindow& window) {
   const QFontMetrics metrics(label->font());
   box->setGeometry(label->x() + metrics.horizontalAdvance(before), labelTop - 3,
                    metrics.horizontalAdvance(gap), label->height() + 6);
+  frame->addCloseButton(qtText("参数设置"), scale.toPixels(300), scale.toPixels(45));
   frame->hide();
   return controls;
 }

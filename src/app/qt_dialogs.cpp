@@ -21,6 +21,14 @@ bool QtDialogs::confirm(const std::string& text) {
                                QMessageBox::Ok) == QMessageBox::Ok;
 }
 
+bool QtDialogs::confirmDefaultNo(const std::string& text) {
+  QMessageBox box(QMessageBox::Question, kTitle, QString::fromStdString(text),
+                  QMessageBox::Yes | QMessageBox::No, parent_);
+  box.setDefaultButton(QMessageBox::No);
+  box.setEscapeButton(QMessageBox::No);
+  return box.exec() == QMessageBox::Yes;
+}
+
 std::optional<std::string> QtDialogs::input(const std::string& prompt, const std::string& title,
                                             const std::string& defaultAnswer) {
   bool ok = false;

@@ -13,6 +13,7 @@ class QtDialogs : public Dialogs {
 
   void information(const std::string& text) override;
   bool confirm(const std::string& text) override;
+  bool confirmDefaultNo(const std::string& text) override;
   std::optional<std::string> input(const std::string& prompt, const std::string& title = {},
                                    const std::string& defaultAnswer = {}) override;
   std::optional<std::string> chooseFileToOpen(const std::string& title,

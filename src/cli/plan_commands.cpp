@@ -23,7 +23,8 @@ namespace {
 constexpr std::string_view kPlanUsage =
     "plan make SLIP [--bets A] [--price P] [--prize W] [--issues N] [--first-multiple G]\n"
     "                 [--step F] [--first-issue S] [--return-rate H | --no-return-rate]\n"
-    "                 [--net-profit D] [--per-issue E] [--append] [--today YYYY-MM-DD]\n"
+    "                 [--net-profit D] [--per-issue E] [--append] [--replace]\n"
+    "                 [--today YYYY-MM-DD]\n"
     "       plan list\n"
     "       plan show NAME [--today YYYY-MM-DD]\n"
     "       plan delete NAME...\n"
@@ -38,13 +39,7 @@ int refuse(CommandContext& context, std::string_view message) {
 
 // "2026-03-01" exactly; nothing for anything else.
 std::optional<CalendarDate> parseTodayOption(std::string_view text) {
-  if (text.size() != 10 || text[4] != '-' || text[7] != '-') return std::nullopt;
-  for (size_t i : {0, 1, 2, 3, 5, 6, 8, 9}) {
-    if (text[i] < '0' || text[i] > '9') return std::nullopt;
-  }
-  const CalendarDate date = parsePlanDate(text);
-  if (planDateText(date) != text) return std::nullopt;  // 2026-02-30 and the like
-  return date;
+  return parseExactPlanDate(text);
 }
 
 // The arguments of a plan command: positional ones, "--name value" options
@@ -149,7 +144,7 @@ int runMake(CommandContext& context) {
       context,
       {"--bets", "--price", "--prize", "--issues", "--first-multiple", "--step", "--first-issue",
        "--return-rate", "--net-profit", "--per-issue", "--today"},
-      {"--no-return-rate", "--append"});
+      {"--no-return-rate", "--append", "--replace"});
   if (!parsed) return kExitUsage;
   const PlanArguments& arguments = *parsed;
   if (arguments.positional.size() != 1)
@@ -203,6 +198,11 @@ int runMake(CommandContext& context) {
   if (arguments.options.count("--per-issue")) parameters.perIssueChecked = true;
   parameters.appendChecked = arguments.has("--append");
 
+  // --replace answers the window's question "…已存在，要替换吗？" with 是.
+  if (const auto question = planReplacementQuestion(panel, slipName, context.folder.planFile());
+      question && !arguments.has("--replace")) {
+    return refuse(context, *question + "（未替换；要替换请加 --replace）");
+  }
   if (!createDataFolders(context)) return kExitFailure;
   const PlanOutcome outcome = makePlan(panel, slipName, *clock, context.folder.planFile());
   if (outcome.refused) return refuse(context, outcome.message);
@@ -345,12 +345,9 @@ int runEdit(CommandContext& context) {
                                " rows, not " + std::to_string(*row));
   }
   const std::string& answer = arguments.options.at(issue ? "--issue" : "--date");
-  // The window ends these edits silently; here the reason is said.
-  if (issue && characterCount(answer) != 7) {
-    return refuse(context, "an issue number has exactly seven characters, as 2026301");
-  }
-  if (!issue && characterCount(answer) != 10) {
-    return refuse(context, "a date has exactly ten characters, as 2026-12-20");
+  // An empty answer ends the window's edit silently; here it is said.
+  if (const auto refusal = issue ? issueAnswerRefusal(answer) : dateAnswerRefusal(answer)) {
+    return refuse(context, *refusal);
   }
   const PlanOutcome outcome =
       issue ? editPlanIssues(panel, *row - 1, answer, context.folder.planFile())

@@ -149,20 +149,39 @@ int slipOptimise(CommandContext& context, Workspace& workspace,
 }
 
 int slipConvert(CommandContext& context, Workspace& workspace,
-                const std::vector<std::string>& args) {
+                const std::vector<std::string>& allArgs) {
+  // --replace answers the window's question "…已存在，要替换吗？" with 是.
+  std::vector<std::string> args;
+  bool replace = false;
+  for (const auto& arg : allArgs) {
+    if (arg == "--replace") {
+      replace = true;
+    } else {
+      args.push_back(arg);
+    }
+  }
   if (args.size() < 2 || (args[0] != "group" && args[0] != "straight")) {
     return usageError(context, "slip", "slip convert takes group|straight and NAME...");
   }
   if (!checkNamed(context, workspace.list, {args.begin() + 1, args.end()})) return kExitFailure;
   const SlipConversion conversion =
       args[0] == "group" ? SlipConversion::StraightToGroup : SlipConversion::GroupToStraight;
+  std::vector<std::string> kept;
   const OperationOutcome outcome =
-      convertSlips(workspace.list, context.folder, conversion, workspace.author);
-  if (!outcome.refused && outcome.newSlips.empty()) {
+      convertSlips(workspace.list, context.folder, conversion, workspace.author,
+                   [replace, &kept](const std::string& question) {
+                     if (!replace) kept.push_back(question);
+                     return replace;
+                   });
+  if (!outcome.refused && outcome.newSlips.empty() && kept.empty()) {
     context.err << "3dtolvane-cli: no slip of the other kind with numbers among those named; "
                    "nothing converted\n";
   }
-  return finishWithNewSlips(context, workspace, outcome);
+  int status = finishWithNewSlips(context, workspace, outcome);
+  for (const auto& question : kept) {
+    status = refuse(context, question + "（未替换；要替换请加 --replace）");
+  }
+  return status;
 }
 
 // "清除未选" of the window for the named slips: their files are deleted and
@@ -280,7 +299,7 @@ int runUser(CommandContext& context) {
 const CommandRegistration slipCommand(
     {"slip",
      "slip make ITEM LABEL | compound D1 D2 D3 | list | show NAME | optimise LO-HI NAME... | "
-     "convert group|straight NAME... | delete NAME...",
+     "convert group|straight NAME... [--replace] | delete NAME...",
      "makes, lists, shows, optimises, converts and deletes bet slips (the slip list of the "
      "snapshot)",
      runSlip, [](const std::vector<std::string>& arguments) {

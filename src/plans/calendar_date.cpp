@@ -70,6 +70,17 @@ CalendarDate parsePlanDate(std::string_view text) {
                         clampPart(leadingNumber(middleCharacters(text, 9, 2))));
 }
 
+std::optional<CalendarDate> parseExactPlanDate(std::string_view text) {
+  if (text.size() != 10 || text[4] != '-' || text[7] != '-') return std::nullopt;
+  for (const size_t i : {0, 1, 2, 3, 5, 6, 8, 9}) {
+    if (text[i] < '0' || text[i] > '9') return std::nullopt;
+  }
+  const CalendarDate date = parsePlanDate(text);
+  // Normalising moves a day that does not exist (02-30, 13th month) elsewhere.
+  if (planDateText(date) != text) return std::nullopt;
+  return date;
+}
+
 long long dateNumber(CalendarDate date) {
   return static_cast<long long>(date.year) * 10000 + date.month * 100 + date.day;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -29,6 +30,10 @@ std::string planDateText(CalendarDate date);
 // 1-4, the month from 6-7, the day from 9-10, each as its leading number;
 // the result is normalised.
 CalendarDate parsePlanDate(std::string_view text);
+
+// A real calendar date written exactly as planDateText writes it
+// ("2026-03-01"); nothing for anything else (2026-02-30, 2026-3-1, words).
+std::optional<CalendarDate> parseExactPlanDate(std::string_view text);
 
 // Year, month and day as one eight-digit number (20260301).
 long long dateNumber(CalendarDate date);

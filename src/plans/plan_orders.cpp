@@ -141,6 +141,11 @@ PlanOrder orderCheckedPlans(PlanPanel& panel, const PlanClock& clock,
     order.outcome = PlanOutcome::refusal(std::string(kNoPlanListedMessage));
     return order;
   }
+  if (std::none_of(panel.list.begin(), panel.list.end(),
+                   [](const PlanListEntry& entry) { return entry.checked; })) {
+    order.outcome = PlanOutcome::refusal(std::string(kNoPlanCheckedMessage));
+    return order;
+  }
   std::vector<std::string> lines;
   double total = 0;
   for (size_t index = 0; index < panel.list.size(); ++index) {

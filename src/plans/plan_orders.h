@@ -12,6 +12,9 @@ namespace tolvane {
 
 inline constexpr std::string_view kNoPlanShownMessage = "请点击计划表选择一个投资计划！";
 inline constexpr std::string_view kNoPlanListedMessage = "您至少需要制作一个计划！";
+// "全部" buys the checked plans; with none checked an order of nothing but a
+// zero total would be printed.
+inline constexpr std::string_view kNoPlanCheckedMessage = "请先勾选要购买的计划";
 // A plan whose issues have all been drawn has nothing left to buy.
 inline constexpr std::string_view kAllIssuesPastMessage =
     "这个计划的各期都已开奖，没有可以购买的期号！";
@@ -37,7 +40,8 @@ PlanOrder orderCurrentPlan(PlanPanel& panel, std::string_view shortDate);
 // "全部": one order per checked plan of the list for its coming issue, at
 // the plan's multiple, and the total. Each checked plan is loaded into the
 // table and numbers grid in turn; the last one stays there. Plans whose
-// issues have all been drawn are skipped.
+// issues have all been drawn are skipped. Refused when the list is empty or
+// no plan is checked.
 PlanOrder orderCheckedPlans(PlanPanel& panel, const PlanClock& clock,
                             const std::filesystem::path& planFile);
 

@@ -76,6 +76,8 @@ void showSlipInPlanPanel(PlanPanel& panel, std::string_view slipName, std::strin
   panel.tablePlan.clear();
   panel.topRow = 1;
   panel.currentOrderEnabled = false;
+  // The tip named the plan the table showed; that plan is gone from it.
+  panel.currentOrderToolTip = std::string(kDefaultCurrentOrderToolTip);
   panel.makeEnabled = true;
 }
 
@@ -115,6 +117,19 @@ PlanOutcome makePlan(PlanPanel& panel, std::string_view slipEntry, const PlanClo
     panel.currentEntry.reset();  // never store later edits under another plan's name
   }
   return PlanOutcome::ok();
+}
+
+std::optional<std::string> planReplacementQuestion(const PlanPanel& panel,
+                                                   std::string_view slipEntry,
+                                                   const fs::path& planFile) {
+  if (panel.parameters.appendChecked) return std::nullopt;
+  const std::string name = planNameOfSlip(slipEntry);
+  const std::optional<PlanRecord> stored = loadPlan(planFile, name);
+  if (!stored) return std::nullopt;
+  if (stored->parameters.texts[kFieldFirstIssue] == panel.parameters.texts[kFieldFirstIssue]) {
+    return std::nullopt;
+  }
+  return "计划“" + name + "”已存在，要替换吗？";
 }
 
 PlanOutcome viewPlan(PlanPanel& panel, const PlanClock& clock, const fs::path& planFile) {
@@ -180,6 +195,8 @@ std::optional<std::string> planEditRefusal(const PlanPanel& panel, size_t row) {
 PlanOutcome editPlanIssues(PlanPanel& panel, size_t row, std::string_view answer,
                            const fs::path& planFile) {
   if (const auto refusal = planEditRefusal(panel, row)) return PlanOutcome::refusal(*refusal);
+  if (answer.empty()) return {};  // nothing typed: nothing to refuse
+  if (auto refusal = issueAnswerRefusal(answer)) return PlanOutcome::refusal(std::move(*refusal));
   const PlanTable before = panel.table;
   if (!renumberPlanIssues(panel.table, row, answer)) return {};
   return storeEditedPlan(panel, before, planFile);
@@ -188,6 +205,8 @@ PlanOutcome editPlanIssues(PlanPanel& panel, size_t row, std::string_view answer
 PlanOutcome editPlanDates(PlanPanel& panel, size_t row, std::string_view answer,
                           const PlanClock& clock, const fs::path& planFile) {
   if (const auto refusal = planEditRefusal(panel, row)) return PlanOutcome::refusal(*refusal);
+  if (answer.empty()) return {};
+  if (auto refusal = dateAnswerRefusal(answer)) return PlanOutcome::refusal(std::move(*refusal));
   const PlanTable before = panel.table;
   if (!redatePlanRows(panel.table, row, answer)) return {};
   recolourPlanPanel(panel, clock);

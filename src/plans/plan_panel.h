@@ -61,7 +61,7 @@ void openPlanPanel(PlanPanel& panel, const std::filesystem::path& planFile);
 // A slip clicked while the panel is shown: its count, prize and issue go
 // into the parameters, its numbers (ascending, multiple "1") into the
 // numbers grid, the table is emptied to one row; "制作" is enabled, "当前"
-// disabled.
+// disabled and its tip no longer names a plan.
 void showSlipInPlanPanel(PlanPanel& panel, std::string_view slipName, std::string_view slipText);
 
 // "制作": computes the plan for the slip-list entry from the parameters,
@@ -70,6 +70,15 @@ void showSlipInPlanPanel(PlanPanel& panel, std::string_view slipName, std::strin
 // under its own name.
 PlanOutcome makePlan(PlanPanel& panel, std::string_view slipEntry, const PlanClock& clock,
                      const std::filesystem::path& planFile);
+
+// The question to ask before "制作" for the slip-list entry, when it would
+// replace a stored plan that is not the one being remade: plan names drop
+// the issue, so the plan of 2026300期X would replace that of 2026299期X.
+// A stored plan with the same first issue is being remade, and one that
+// "追加计划" continues is kept in the new plan; neither needs a question.
+std::optional<std::string> planReplacementQuestion(const PlanPanel& panel,
+                                                   std::string_view slipEntry,
+                                                   const std::filesystem::path& planFile);
 
 // Loads the list's current entry into the panel. Without a current entry
 // nothing happens (no cue).
@@ -89,8 +98,10 @@ PlanOutcome deleteUncheckedPlans(PlanPanel& panel, const std::filesystem::path& 
 std::optional<std::string> planEditRefusal(const PlanPanel& panel, size_t row);
 
 // The answers of the issue and date questions for a data row (counting from
-// 0). A wrong-length answer changes nothing and gives no cue. Without a
-// stored plan in the table the edit is refused and nothing changes.
+// 0). An empty answer changes nothing and gives no cue; an issue that is not
+// seven digits or a date that is not a real date is refused with its
+// message, and nothing changes. Without a stored plan in the table the edit
+// is refused and nothing changes.
 // Otherwise the plan is stored under the name of the plan the table shows
 // (a date edit recolours first).
 PlanOutcome editPlanIssues(PlanPanel& panel, size_t row, std::string_view answer,

@@ -20,7 +20,26 @@ std::string_view targetMark(SlipConversion conversion) {
   return conversion == SlipConversion::StraightToGroup ? kGroupMark : kStraightMark;
 }
 
+// Whether the file already there is this conversion made before (same
+// issue, item and kind; only its author and date may differ): writing it
+// again is the remake the user asked for. Anything else there is a slip of
+// its own, such as the pattern slip that a conversion back would replace.
+bool isSameConversion(const std::string& storedText, const std::string& newText) {
+  constexpr size_t kHeaderLines = 5;  // rule, game, issue, item, kind
+  size_t end = 0;
+  for (size_t line = 0; line < kHeaderLines; ++line) {
+    end = newText.find("\r\n", end);
+    if (end == std::string::npos) return false;
+    end += 2;
+  }
+  return storedText.compare(0, end, newText, 0, end) == 0;
+}
+
 }  // namespace
+
+std::string slipReplacementQuestion(std::string_view slipName) {
+  return "投注单“" + std::string(slipName) + "”已存在，要替换吗？";
+}
 
 std::string convertedSlipName(const std::string& sourceName, SlipConversion conversion) {
   return firstCharacters(sourceName, 8) + std::string(targetMark(conversion)) +
@@ -48,7 +67,8 @@ std::vector<std::string> convertNumbers(const std::vector<std::string>& sourceNu
 }
 
 OperationOutcome convertSlips(SlipList& list, const ProgramFolder& folder,
-                              SlipConversion conversion, const SlipAuthor& author) {
+                              SlipConversion conversion, const SlipAuthor& author,
+                              const ReplaceConsent& mayReplace) {
   if (list.checkedCount() == 0) return OperationOutcome::refusal("您至少要勾选一份投注单！");
   std::vector<std::string> sources;
   for (const auto& name : list.checkedNames()) {
@@ -74,8 +94,18 @@ OperationOutcome convertSlips(SlipList& list, const ProgramFolder& folder,
         replaceAllText(dropCharacters(source, 8), sourceMark(conversion), targetMark(conversion));
     content.straight = conversion == SlipConversion::GroupToStraight;
     content.numbers = numbers;
-    const WriteResult written = writeTextFileAtomically(
-        folder.slipFile(name), convertedSlipFileText(content, author), NameRule::OwnFileOnly);
+    const std::string text = convertedSlipFileText(content, author);
+    const ReadResult stored = readTextFile(folder.slipFile(name));
+    if (!stored) {
+      outcome.notes.push_back(stored.message());  // never written over unread
+      continue;
+    }
+    if (!stored.missing() && !isSameConversion(stored.text(), text) &&
+        !(mayReplace && mayReplace(slipReplacementQuestion(name)))) {
+      continue;
+    }
+    const WriteResult written =
+        writeTextFileAtomically(folder.slipFile(name), text, NameRule::OwnFileOnly);
     if (!written) {
       outcome.notes.push_back(written.message());
       continue;

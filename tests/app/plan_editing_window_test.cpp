@@ -1,12 +1,14 @@
 // The plan panel Framejh in the real window: viewing, editing and deleting
 // plans, multiples and the purchase orders.
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTableView>
 #include <QTest>
 
 #include "app/main_window.h"
 #include "files/text_file.h"
 #include "plan_window_fixture.h"
+#include "plans/plan_edits.h"
 #include "plans/plan_file.h"
 
 using namespace tolvane;
@@ -98,6 +100,83 @@ class PlanEditingWindowTest : public QObject {
     QCOMPARE(readWholeFile(run.folder.planFile()), before);
   }
 
+  // Answers that are no issue or no date are refused with a message and
+  // nothing is stored.
+  void nonsenseIssuesAndDatesAreRefused() {
+    PlanWindow run;
+    QVERIFY(run.startAndShow());
+    run.openPanel();
+    run.makePlan(kStraightSlip, "6");
+    run.clickListEntry(0);
+    const std::string before = readWholeFile(run.folder.planFile());
+    const QString firstDate = run.cell(0, 0);
+    const QBrush firstBackground =
+        run.table()->model()->index(0, 2).data(Qt::BackgroundRole).value<QBrush>();
+
+    run.player.cues.clear();
+    run.dialogs.inputAnswers = {std::string("abcdefg"), std::string("abcd-ef-gh"),
+                                std::string("2026-02-30"), std::nullopt};
+    run.doubleClickTable(1, 1);
+    QCOMPARE(run.dialogs.messages.back(), std::string(kBadIssueAnswerMessage));
+    QCOMPARE(run.cell(1, 1), q("2026061"));
+    QCOMPARE(run.cell(5, 1), q("2026065"));
+    run.doubleClickTable(1, 0);
+    QCOMPARE(run.dialogs.messages.back(), std::string(kBadDateAnswerMessage));
+    run.doubleClickTable(1, 0);
+    QCOMPARE(run.dialogs.messages.size(), size_t{3});
+    QVERIFY(run.cues() == (std::vector<std::string>{"error", "error", "error"}));
+    // A cancelled box says nothing.
+    run.doubleClickTable(1, 0);
+    QCOMPARE(run.dialogs.messages.size(), size_t{3});
+    QCOMPARE(run.cell(0, 0), firstDate);
+    QCOMPARE(run.table()->model()->index(0, 2).data(Qt::BackgroundRole).value<QBrush>(),
+             firstBackground);
+    QCOMPARE(readWholeFile(run.folder.planFile()), before);
+  }
+
+  // Plan names drop the issue: making the plan of the next issue's slip
+  // would replace the stored one, so the window asks (default 否).
+  void makingAsksBeforeReplacingThePlanOfAnotherIssue() {
+    PlanWindow run;
+    QVERIFY(run.startAndShow());
+    run.openPanel();
+    run.makePlan(kStraightSlip, "5");
+    run.makePlan(kStraightSlip, "6");  // the same slip: remade without a question
+    QVERIFY(run.dialogs.questions.empty());
+    const std::string before = readWholeFile(run.folder.planFile());
+
+    run.makePlan("2026061期●和值→12", "7");
+    QCOMPARE(run.dialogs.questions, std::vector<std::string>{"计划“●和值→12”已存在，要替换吗？"});
+    QCOMPARE(readWholeFile(run.folder.planFile()), before);
+    QCOMPARE(run.list()->model()->rowCount(), 1);
+
+    run.dialogs.confirmAnswers = {true};
+    QTest::mouseClick(run.button("Command8"), Qt::LeftButton);
+    QCOMPARE(run.dialogs.questions.size(), size_t{2});
+    QCOMPARE(run.stored("●和值→12")->rows.size(), size_t{7});
+    QCOMPARE(run.stored("●和值→12")->rows[0][kPlanIssue], std::string("2026061"));
+  }
+
+  // "全部" with nothing checked, and the tip of "当前" once a slip click has
+  // taken the viewed plan out of the table.
+  void allWithoutChecksAndTheCurrentTipAfterASlipClick() {
+    PlanWindow run;
+    QVERIFY(run.startAndShow());
+    run.openPanel();
+    run.makePlan(kStraightSlip, "5");
+    run.clickListEntry(0);
+    QCOMPARE(run.button("Command2")->toolTip(), q("“●和值→12”计划按当前选择的各号码倍数进行投资"));
+    run.player.cues.clear();
+    QTest::mouseClick(run.button("Command1"), Qt::LeftButton);
+    QCOMPARE(run.dialogs.messages.back(), std::string("请先勾选要购买的计划"));
+    QVERIFY(run.cues() == std::vector<std::string>{"error"});
+    QVERIFY(!std::filesystem::exists(run.folder.reportTextFile()));
+    QVERIFY(run.window.reports().lastReportWindow() == nullptr);
+
+    run.viewSlip("2026061期●和值→13", kStraightText);
+    QCOMPARE(run.button("Command2")->toolTip(), q("按当前各号码投注倍数进行投注"));
+  }
+
   void multiplesAreEditedInTheirCellAndOrdersAreShown() {
     PlanWindow run;
     QVERIFY(run.startAndShow());
@@ -131,7 +210,7 @@ class PlanEditingWindowTest : public QObject {
                           "号码倍数：129  5倍×2元/倍= 10 元\r\n"));
     QVERIFY(order.find("本期投资：14 元\r\n委托时间：2026/3/1") != std::string::npos);
     QVERIFY(std::filesystem::exists(run.folder.reportRtfFile()));
-    QCOMPARE(run.desktop.documents.back(), run.folder.reportRtfFile());
+    QVERIFY(run.desktop.documents.empty());  // shown in the program's own window
     QVERIFY(run.window.reports().lastReportWindow() != nullptr);
     QVERIFY(run.window.reports().lastReportWindow()->isVisible());
     QCOMPARE(numbers->model()->index(0, 0).data().toString(), q("129"));  // sorted by multiple
@@ -141,14 +220,20 @@ class PlanEditingWindowTest : public QObject {
       run.list()->model()->setData(run.list()->model()->index(row, 0), Qt::Checked,
                                    Qt::CheckStateRole);
     }
-    run.desktop.documentViewerExists = true;
+    QWidget* first = run.window.reports().lastReportWindow();
     QTest::mouseClick(run.button("Command1"), Qt::LeftButton);
     const std::string all = readWholeFile(run.folder.reportTextFile());
     QVERIFY(all.starts_with("【第1单】\r\n"));
     QVERIFY(all.find("【第2单】\r\n购买彩种：中国福利彩票3D\r\n计划名称：◎和值→5\r\n") !=
             std::string::npos);
     QVERIFY(all.find("€合计投资：12元") != std::string::npos);
-    QCOMPARE(run.desktop.documents.size(), size_t{2});
+    QVERIFY(run.window.reports().lastReportWindow() != first);
+    QVERIFY(run.window.reports().lastReportWindow()->isVisible());
+    run.desktop.documentViewerExists = true;
+    QTest::mouseClick(run.window.reports().lastReportWindow()->findChild<QPushButton*>(
+                          QStringLiteral("reportOpenElsewhere")),
+                      Qt::LeftButton);
+    QCOMPARE(run.desktop.documents, std::vector<std::filesystem::path>{run.folder.reportRtfFile()});
     QCOMPARE(run.list()->currentIndex().row(), 1);  // the last plan stays loaded
 
     // Enter does what the mouse does.

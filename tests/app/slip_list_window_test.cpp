@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QStyle>
 #include <QTest>
@@ -180,13 +181,47 @@ class SlipListWindowTest : public QObject {
     QCOMPARE(run.player.cues.back(), std::string("ok"));
   }
 
+  // Converting a pattern slip to group and back lands on the pattern slip's
+  // own name: the window asks, and 否 (the default) keeps the pattern slip.
+  void convertingBackAsksBeforeReplacingThePatternSlip() {
+    const std::string pattern = "2026001期●跨度→2";
+    const std::string group = "2026001期◎跨度→2";
+    SlipWindow run({}, {pattern});
+    run.writeSlip(pattern, {"123", "321"});
+    const std::string original = readWholeFile(run.folder.slipFile(pattern));
+    run.start();
+    run.window->runCommand(Command::CheckAllSlips);
+    run.child<QToolBar>("Toolbar1")->actions().at(17)->trigger();  // 组选
+    QCOMPARE(run.shownSlips(), QStringList({"☑" + q(pattern), q(group)}));
+    // Converting again remakes the same group slip: nothing to ask.
+    run.child<QToolBar>("Toolbar1")->actions().at(17)->trigger();
+    QVERIFY(run.dialogs.questions.empty());
+
+    run.window->runCommand(Command::InvertSlipChecks);  // only the group slip
+    run.player.cues.clear();
+    run.child<QToolBar>("Toolbar1")->actions().at(18)->trigger();  // 直选, answered 否
+    QCOMPARE(run.dialogs.questions,
+             std::vector<std::string>{"投注单“2026001期●跨度→2”已存在，要替换吗？"});
+    QCOMPARE(readWholeFile(run.folder.slipFile(pattern)), original);
+    QCOMPARE(run.shownSlips().size(), 2);
+    QCOMPARE(run.player.cues.back(), std::string("ok"));
+
+    run.dialogs.confirmAnswers = {true};
+    run.child<QToolBar>("Toolbar1")->actions().at(18)->trigger();  // 是
+    QCOMPARE(run.dialogs.questions.size(), size_t{2});
+    const std::string replaced = readWholeFile(run.folder.slipFile(pattern));
+    QVERIFY(replaced != original);
+    QVERIFY(replaced.starts_with("==============================\r\n"));
+    QCOMPARE(run.shownSlips().size(), 2);
+  }
+
   void prizeCheckShowsTheReportAndTheResultsPage_data() {
-    QTest::addColumn<bool>("viewerExists");
-    QTest::newRow("no rich-text viewer: the report window") << false;
-    QTest::newRow("the desktop's viewer") << true;
+    QTest::addColumn<bool>("siteSet");
+    QTest::newRow("no results site: no box, no page") << false;
+    QTest::newRow("results site set: its page opens") << true;
   }
   void prizeCheckShowsTheReportAndTheResultsPage() {
-    QFETCH(bool, viewerExists);
+    QFETCH(bool, siteSet);
     // Slips for the latest draw, as after the draw was added.
     const DrawHistory history = testing::generateHistory(11, 60);
     const DrawRecord& draw = history.latest();
@@ -197,38 +232,65 @@ class SlipListWindowTest : public QObject {
     run.writeSlip(winner, {draw.straight});
     run.writeSlip(loser, {draw.straight == "777" ? "778" : "777"});
     run.writeSlip(waiting, {"777"});
-    run.desktop.documentViewerExists = viewerExists;
+    if (siteSet) run.setting("kjwz", "https://kj.example.com/");
     run.start();
     run.clickSlip(2);
-    run.dialogs.inputAnswers = {"https://kj.example.com/"};
     run.player.cues.clear();
     // The tool-bar button "兑奖" (place 20).
     run.child<QToolBar>("Toolbar1")->actions().at(19)->trigger();
 
     QCOMPARE(run.shownSlips(), QStringList({q(loser), "☑" + q(winner), q(waiting)}));
     QCOMPARE(run.window->slips().current(), std::optional<size_t>(0));
-    QCOMPARE(run.desktop.documents, std::vector<std::filesystem::path>{run.folder.reportRtfFile()});
+    // The report is always shown in the program's own window; the desktop
+    // gets the file only when asked to.
+    QVERIFY(run.desktop.documents.empty());
     auto* report = qobject_cast<ReportWindow*>(run.window->reports().lastReportWindow());
-    if (viewerExists) {
-      QVERIFY(report == nullptr);
-    } else {
-      QVERIFY(report != nullptr);
-      QVERIFY(report->isVisible());
-      const QString text = report->plainText();
-      QVERIFY(text.contains(QString::fromUtf8("命中直选：1个")));
-      QVERIFY(text.contains(q("★直选投单：" + winner)));
-      QVERIFY(text.contains(q("开奖号码：" + draw.straight + "，中奖直选：" + draw.straight)));
-      QVERIFY(text.contains(QString::fromUtf8("2099001期还没有开奖")));
-    }
+    QVERIFY(report != nullptr);
+    QVERIFY(report->isVisible());
+    const QString text = report->plainText();
+    QVERIFY(text.contains(QString::fromUtf8("命中直选：1个")));
+    QVERIFY(text.contains(q("★直选投单：" + winner)));
+    QVERIFY(text.contains(q("开奖号码：" + draw.straight + "，中奖直选：" + draw.straight)));
+    QVERIFY(text.contains(QString::fromUtf8("2099001期还没有开奖")));
     QCOMPARE(run.player.cues, std::vector<std::string>{"haha"});
-    QCOMPARE(run.desktop.urls, std::vector<std::string>{"https://kj.example.com/kaijiang/3d/"});
-    QCOMPARE(readIniValue(kSettingsSection, "kjwz", run.folder.settingsFile()),
-             std::string("https://kj.example.com"));
+    QVERIFY(run.dialogs.prompts.empty());
+    QVERIFY(run.dialogs.messages.empty());
+    if (siteSet) {
+      QCOMPARE(run.desktop.urls, std::vector<std::string>{"https://kj.example.com/kaijiang/3d/"});
+    } else {
+      QVERIFY(run.desktop.urls.empty());
+      QVERIFY(run.setting("kjwz").empty());
+    }
 
-    // The address is asked only once.
+    // "用其他程序打开" hands the RTF file to the desktop; without a program
+    // for it the user is told where the file is.
+    auto* elsewhere = report->findChild<QPushButton*>(QStringLiteral("reportOpenElsewhere"));
+    QVERIFY(elsewhere != nullptr);
+    QCOMPARE(elsewhere->text(), QString::fromUtf8("用其他程序打开"));
+    run.desktop.documentViewerExists = siteSet;
+    QTest::mouseClick(elsewhere, Qt::LeftButton);
+    QCOMPARE(run.desktop.documents, std::vector<std::filesystem::path>{run.folder.reportRtfFile()});
+    QCOMPARE(run.dialogs.messages.size(), size_t{siteSet ? 0u : 1u});
+    QVERIFY(report->isVisible());
+  }
+
+  // The report's figures stand in columns only in a fixed-width face.
+  void theReportWindowUsesAFixedWidthFont() {
+    const std::string slip = "2099001期●豹子→777";
+    SlipWindow run({}, {slip});
+    run.writeSlip(slip, {"777"});
+    run.start();
     run.window->runCommand(Command::PrizeCheck);
-    QCOMPARE(run.dialogs.prompts.size(), size_t{1});
-    QCOMPARE(run.desktop.urls.size(), size_t{2});
+    auto* report = qobject_cast<ReportWindow*>(run.window->reports().lastReportWindow());
+    QVERIFY(report != nullptr);
+    auto* body = report->findChild<QTextEdit*>(QStringLiteral("reportText"));
+    QTextCursor cursor(body->document());
+    cursor.setPosition(3);
+    const QFontMetricsF metrics(cursor.charFormat().font());
+    QCOMPARE(metrics.horizontalAdvance(QStringLiteral("1")),
+             metrics.horizontalAdvance(QStringLiteral("W")));
+    QCOMPARE(metrics.horizontalAdvance(QString::fromUtf8("中")),
+             2 * metrics.horizontalAdvance(QStringLiteral("1")));
   }
 
   void prizeCheckWithoutAHitOrWithoutSlips() {
@@ -237,7 +299,7 @@ class SlipListWindowTest : public QObject {
     run.start();
     run.player.cues.clear();
     run.window->runCommand(Command::PrizeCheck);
-    QCOMPARE(run.desktop.documents.size(), size_t{1});
+    QVERIFY(run.desktop.documents.empty());
     QVERIFY(run.window->reports().lastReportWindow() != nullptr);
     QVERIFY(run.player.cues.empty());
     QVERIFY(run.desktop.urls.empty());

@@ -22,6 +22,14 @@ class ScriptedDialogs : public Dialogs {
     confirmAnswers.pop_front();
     return answer;
   }
+  // Answers from confirmAnswers like confirm; unscripted, the default 否.
+  bool confirmDefaultNo(const std::string& text) override {
+    questions.push_back(text);
+    if (confirmAnswers.empty()) return false;
+    const bool answer = confirmAnswers.front();
+    confirmAnswers.pop_front();
+    return answer;
+  }
   // Answers from inputAnswers first, one a box; then inputAnswer for every box.
   std::optional<std::string> input(const std::string& prompt, const std::string& title = {},
                                    const std::string& defaultAnswer = {}) override {
@@ -76,7 +84,7 @@ class RecordingDesktop : public Desktop {
   }
   std::vector<std::string> urls;
   std::vector<std::filesystem::path> documents;
-  bool documentViewerExists = false;  // false: the report window shows reports
+  bool documentViewerExists = false;  // false: no program opens the RTF file
 };
 
 }  // namespace tolvane::testing

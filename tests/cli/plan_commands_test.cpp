@@ -70,6 +70,28 @@ TEST_F(PlanCommand, MakeFillsCountPrizeAndIssueFromTheSlipAndStoresThePlan) {
   EXPECT_EQ(stored->parameters.texts[kFieldPrize], "173");
 }
 
+TEST_F(PlanCommand, MakeReplacesThePlanOfAnotherIssueOnlyWithReplace) {
+  for (const char* issue : {"2026340", "2026341"}) {
+    writeSlip(
+        std::string(issue) + "期◎和值→3",
+        slipFileText(issue, "◎和值→3", "003 012                                 \r\n\r\n", 2));
+  }
+  ASSERT_EQ(run({"plan", "make", "2026340期◎和值→3", "--issues", "3"}).status, kExitOk);
+  // Remaking the plan of the same slip asks nothing.
+  ASSERT_EQ(run({"plan", "make", "2026340期◎和值→3", "--issues", "4"}).status, kExitOk);
+  const std::string stored = readWholeFile(planFile());
+
+  const CliRun refused = run({"plan", "make", "2026341期◎和值→3", "--issues", "3"});
+  EXPECT_EQ(refused.status, kExitFailure);
+  EXPECT_NE(refused.err.find("计划“◎和值→3”已存在，要替换吗？"), std::string::npos) << refused.err;
+  EXPECT_NE(refused.err.find("--replace"), std::string::npos);
+  EXPECT_EQ(readWholeFile(planFile()), stored);
+
+  const CliRun replaced = run({"plan", "make", "2026341期◎和值→3", "--issues", "3", "--replace"});
+  ASSERT_EQ(replaced.status, kExitOk) << replaced.err;
+  EXPECT_EQ(loadPlan(planFile(), "◎和值→3")->rows[0][kPlanIssue], "2026341");
+}
+
 TEST_F(PlanCommand, OptionsSetTheParameters) {
   writeSlip("2026001期●和值→12", slipFileText("2026001", "●和值→12", "129 039 138\r\n", 3));
   const CliRun made =
@@ -133,8 +155,12 @@ TEST_F(PlanCommand, EditRenumbersIssuesAndDatesFromARowAndStoresThePlan) {
     int status;
     const char* message;
   } refusals[] = {
-      {{"plan", "edit", "●和值→12", "2", "--issue", "202700"}, kExitFailure, "seven"},
-      {{"plan", "edit", "●和值→12", "2", "--date", "2027-3-1"}, kExitFailure, "ten"},
+      {{"plan", "edit", "●和值→12", "2", "--issue", "202700"}, kExitFailure, "期号必须是7位数字"},
+      {{"plan", "edit", "●和值→12", "2", "--issue", "abcdefg"}, kExitFailure, "期号必须是7位数字"},
+      {{"plan", "edit", "●和值→12", "2", "--issue", ""}, kExitFailure, "期号必须是7位数字"},
+      {{"plan", "edit", "●和值→12", "2", "--date", "2027-3-1"}, kExitFailure, "日期必须是"},
+      {{"plan", "edit", "●和值→12", "2", "--date", "abcd-ef-gh"}, kExitFailure, "日期必须是"},
+      {{"plan", "edit", "●和值→12", "2", "--date", "2027-02-29"}, kExitFailure, "日期必须是"},
       {{"plan", "edit", "●和值→12", "5", "--issue", "2027001"}, kExitFailure, "has 4 rows"},
       {{"plan", "edit", "●和值→12", "0", "--issue", "2027001"}, kExitUsage, "ROW"},
       {{"plan", "edit", "●和值→12", "x", "--issue", "2027001"}, kExitUsage, "ROW"},

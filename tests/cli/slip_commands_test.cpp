@@ -109,6 +109,18 @@ TEST_F(SlipCli, OptimiseAndConvert) {
   EXPECT_EQ(result.out, issue(3) + "期●对子→77\n");
   EXPECT_EQ(run({"slip", "list"}).out,
             span + "\n" + pair + "\n" + issue(3) + "期●优选单-1\n" + issue(3) + "期●对子→77\n");
+
+  // Back to group lands on the pattern slip's name: kept unless --replace.
+  const std::string patternSlip = readWholeFile(folder().slipFile(pair));
+  result = run({"slip", "convert", "group", issue(3) + "期●对子→77"});
+  EXPECT_EQ(result.status, kExitFailure);
+  EXPECT_NE(result.err.find("投注单“" + pair + "”已存在，要替换吗？"), std::string::npos)
+      << result.err;
+  EXPECT_EQ(readWholeFile(folder().slipFile(pair)), patternSlip);
+  result = run({"slip", "convert", "group", issue(3) + "期●对子→77", "--replace"});
+  ASSERT_EQ(result.status, kExitOk) << result.err;
+  EXPECT_EQ(result.out, pair + "\n");
+  EXPECT_NE(readWholeFile(folder().slipFile(pair)), patternSlip);
 }
 
 // A link planted at the name a new slip will get, pointing out of the

@@ -178,6 +178,12 @@ TEST(AllOrder, SkipsAllPastPlansAndRefusesAnEmptyList) {
   EXPECT_EQ(orderCheckedPlans(panel, {kFirstDay, ""}, file).outcome.message, kNoPlanListedMessage);
   ASSERT_TRUE(storePlan(file, "●位码→1-2-3", planRecord({"123"})));
   openPlanPanel(panel, file);
+  // Listed but none checked: nothing to buy, said instead of a zero total.
+  const PlanOrder unchecked = orderCheckedPlans(panel, {kFirstDay, ""}, file);
+  EXPECT_TRUE(unchecked.outcome.refused);
+  EXPECT_EQ(unchecked.outcome.cue, "error");
+  EXPECT_EQ(unchecked.outcome.message, kNoPlanCheckedMessage);
+  EXPECT_TRUE(unchecked.text.empty());
   panel.list[0].checked = true;
   EXPECT_EQ(lines(orderCheckedPlans(panel, {{2026, 7, 1}, ""}, file).text),
             std::vector<std::string>{"€合计投资：0元"});

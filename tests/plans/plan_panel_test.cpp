@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "files/text_file.h"
+#include "plans/plan_edits.h"
 #include "support/temp_folder.h"
 
 namespace tolvane {
@@ -21,7 +22,9 @@ TEST(PlanPanel, ShowingASlipFillsTheParametersAndNumbers) {
   PlanPanel panel;
   panel.table = PlanTable::fromCells({{"2026-01-01", "1"}});
   panel.currentOrderEnabled = true;
+  panel.currentOrderToolTip = "“●和值→3”计划按当前选择的各号码倍数进行投资";
   showSlipInPlanPanel(panel, "2026050期●和值→12", kStraightSlip);
+  EXPECT_EQ(panel.currentOrderToolTip, kDefaultCurrentOrderToolTip);
   EXPECT_EQ(panel.parameters.texts[kFieldBetCount], "3");
   EXPECT_EQ(panel.parameters.texts[kFieldPrize], "1040");
   EXPECT_EQ(panel.parameters.texts[kFieldFirstIssue], "2026050");
@@ -86,7 +89,7 @@ TEST(PlanPanel, EditsAfterMakingAreStoredUnderTheMadePlan) {
   EXPECT_EQ(panel.currentPlanName(), "●和值→12");
   ASSERT_EQ(panel.list.size(), 2u);
 
-  EXPECT_EQ(editPlanIssues(panel, 2, "202610", file).cue, "");
+  EXPECT_EQ(editPlanIssues(panel, 2, "", file).cue, "");  // nothing typed
   ASSERT_EQ(editPlanIssues(panel, 2, "2026100", file).cue, "ok");
   EXPECT_EQ(loadPlan(file, "●和值→12")->rows[2][kPlanIssue], "2026100");
   EXPECT_EQ(loadPlan(file, "◎跨度→5")->rows.size(), 60u);
@@ -94,6 +97,62 @@ TEST(PlanPanel, EditsAfterMakingAreStoredUnderTheMadePlan) {
   ASSERT_EQ(editPlanDates(panel, 0, "2026-02-10", kClock, file).cue, "ok");
   EXPECT_EQ(panel.table.row(0).styles[kPlanDate].background, kPastRowBackground);
   EXPECT_EQ(loadPlan(file, "●和值→12")->rows[4][kPlanDate], "2026-02-14");
+}
+
+TEST(PlanPanel, IssuesThatAreNotSevenDigitsAndDatesThatAreNotRealAreRefused) {
+  testing::TempFolder folder;
+  const auto file = folder / "jh.cptz";
+  PlanPanel panel;
+  showSlipInPlanPanel(panel, "2026050期●和值→12", kStraightSlip);
+  panel.parameters.texts[kFieldIssueCount] = "5";
+  ASSERT_EQ(makePlan(panel, "2026050期●和值→12", kClock, file).cue, "ok");
+  const std::string stored = readWholeFile(file);
+  const auto shown = panel.table.cellTexts();
+
+  for (const char* answer :
+       {"abcdefg", "202610", "20261000", "2026 10", "-202610", "２０２６１００"}) {
+    const PlanOutcome outcome = editPlanIssues(panel, 1, answer, file);
+    EXPECT_TRUE(outcome.refused) << answer;
+    EXPECT_EQ(outcome.cue, "error") << answer;
+    EXPECT_EQ(outcome.message, kBadIssueAnswerMessage) << answer;
+  }
+  for (const char* answer : {"abcd-ef-gh", "2026-02-29", "2026-13-01", "2026-00-10", "2026-04-31",
+                             "2026/03/01", "2026-3-1", "0000-01-01", "2026-03-1x", "2026-03-01 "}) {
+    const PlanOutcome outcome = editPlanDates(panel, 1, answer, kClock, file);
+    EXPECT_TRUE(outcome.refused) << answer;
+    EXPECT_EQ(outcome.message, kBadDateAnswerMessage) << answer;
+  }
+  EXPECT_EQ(panel.table.cellTexts(), shown);
+  EXPECT_EQ(readWholeFile(file), stored);
+
+  // A leap day is a real date.
+  EXPECT_EQ(editPlanDates(panel, 1, "2028-02-29", kClock, file).cue, "ok");
+  EXPECT_EQ(loadPlan(file, "●和值→12")->rows[2][kPlanDate], "2028-03-01");
+}
+
+TEST(PlanPanel, MakingAsksBeforeReplacingThePlanOfAnotherIssue) {
+  testing::TempFolder folder;
+  const auto file = folder / "jh.cptz";
+  PlanPanel panel;
+  showSlipInPlanPanel(panel, "2026050期●和值→12", kStraightSlip);
+  EXPECT_EQ(planReplacementQuestion(panel, "2026050期●和值→12", file), std::nullopt);
+  ASSERT_EQ(makePlan(panel, "2026050期●和值→12", kClock, file).cue, "ok");
+
+  // The same slip again, also with other parameters: the plan is remade.
+  showSlipInPlanPanel(panel, "2026050期●和值→12", kStraightSlip);
+  panel.parameters.texts[kFieldIssueCount] = "9";
+  EXPECT_EQ(planReplacementQuestion(panel, "2026050期●和值→12", file), std::nullopt);
+  // The slip of the next issue has the same plan name.
+  showSlipInPlanPanel(panel, "2026051期●和值→12", kStraightSlip);
+  EXPECT_EQ(planReplacementQuestion(panel, "2026051期●和值→12", file),
+            std::optional<std::string>("计划“●和值→12”已存在，要替换吗？"));
+  // Appending continues the stored plan instead of replacing it.
+  panel.parameters.appendChecked = true;
+  EXPECT_EQ(planReplacementQuestion(panel, "2026051期●和值→12", file), std::nullopt);
+  panel.parameters.appendChecked = false;
+  // Another name replaces nothing.
+  showSlipInPlanPanel(panel, "2026051期●和值→13", kStraightSlip);
+  EXPECT_EQ(planReplacementQuestion(panel, "2026051期●和值→13", file), std::nullopt);
 }
 
 TEST(PlanPanel, ViewingAPlanLoadsItAndEnablesTheOrders) {

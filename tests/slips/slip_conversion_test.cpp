@@ -78,5 +78,54 @@ TEST(ConvertSlips, WritesListsAndSkips) {
   EXPECT_EQ(outcome.message, "您至少要勾选一份投注单！");
 }
 
+TEST(ConvertSlips, AsksBeforeReplacingASlipThatIsNotTheSameConversion) {
+  testing::SlipFolder slips;
+  // A pattern slip converted to group and back: the way back lands on the
+  // pattern slip's own name.
+  const std::string pattern = "2026299期●跨度→2";
+  const std::string group = "2026299期◎跨度→2";
+  slips.writeSlip(pattern, {"123", "321"});
+  const std::string original = slips.read(pattern);
+  SlipList list({pattern});
+  list.checkAll();
+  std::vector<std::string> questions;
+  const auto answer = [&questions](bool replace) {
+    return [&questions, replace](const std::string& question) {
+      questions.push_back(question);
+      return replace;
+    };
+  };
+  // The first conversion and its remake replace nothing of the user's.
+  ASSERT_EQ(convertSlips(list, slips.folder, SlipConversion::StraightToGroup, testing::kTestAuthor,
+                         answer(false))
+                .newSlips,
+            Numbers{group});
+  ASSERT_EQ(convertSlips(list, slips.folder, SlipConversion::StraightToGroup,
+                         SlipAuthor{"别人", "2026/3/2"}, answer(false))
+                .newSlips,
+            Numbers{group});
+  EXPECT_TRUE(questions.empty());
+
+  SlipList groups({group});
+  groups.checkAll();
+  // No: the pattern slip stays as it was.
+  OperationOutcome outcome = convertSlips(groups, slips.folder, SlipConversion::GroupToStraight,
+                                          testing::kTestAuthor, answer(false));
+  EXPECT_EQ(questions, Numbers{"投注单“2026299期●跨度→2”已存在，要替换吗？"});
+  EXPECT_TRUE(outcome.newSlips.empty());
+  EXPECT_EQ(outcome.cue, "ok");
+  EXPECT_EQ(slips.read(pattern), original);
+  // Nobody to ask: kept as well.
+  outcome =
+      convertSlips(groups, slips.folder, SlipConversion::GroupToStraight, testing::kTestAuthor);
+  EXPECT_TRUE(outcome.newSlips.empty());
+  EXPECT_EQ(slips.read(pattern), original);
+  // Yes: replaced.
+  outcome = convertSlips(groups, slips.folder, SlipConversion::GroupToStraight,
+                         testing::kTestAuthor, answer(true));
+  EXPECT_EQ(outcome.newSlips, Numbers{pattern});
+  EXPECT_EQ(slips.read(pattern).rfind("==============================\r\n", 0), 0u);
+}
+
 }  // namespace
 }  // namespace tolvane

@@ -126,6 +126,8 @@ FloatingPanel* createBallPanelFrame(MainWindow& window) {
   FloatingPanel* frame = createColouredPanel(window, QStringLiteral("Frame3"),
                                              QStringLiteral("black"), 2820, 960, 4890, 2505);
   window.setDesignedTip(frame, qs("定位选择号球，可拖动，右击关闭"));
+  const TwipScale scale = window.twipScale();
+  frame->addCloseButton(qs("定位选择号球盘"), scale.toPixels(300), scale.toPixels(30));
   return frame;
 }
 

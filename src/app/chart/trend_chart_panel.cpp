@@ -183,6 +183,10 @@ ChartFrames createChartFrames(MainWindow& window) {
   frames.area->setMovedWidget(frames.panel);
   frames.area->setGeometry(scale.toPixels(120, 120, 14235, 5985));
   window.setDesignedTip(frames.area, qs("可拖动，右击关闭"));
+  // The figures fill the top right corner: the button stands left of them,
+  // above the title.
+  frames.area->addCloseButton(qs("遗漏走势图"), scale.toPixels(270), 0,
+                              QPoint(scale.toPixels(12480), 0));
   return frames;
 }
 

@@ -28,14 +28,17 @@ QString qs(std::string_view utf8) {
   return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
 }
 
-// Places in twips inside Framejh (15045 x 7545).
+// Places in twips inside Framejh (15045 x 7545). A title strip across the
+// top is the panel's own background: it shows where to grab the panel and
+// holds its close button.
 constexpr int kMargin = 120;
+constexpr int kTitleHeight = 360;
 constexpr int kLeftWidth = 2835;
-constexpr int kListHeight = 3360;
+constexpr int kListHeight = 3120;
 constexpr int kRightLeft = kMargin + kLeftWidth + kMargin;
 constexpr int kRightWidth = 15045 - kRightLeft - kMargin;
-constexpr int kTableHeight = 4260;
-constexpr int kParametersTop = kMargin + kTableHeight + kMargin;
+constexpr int kTableHeight = 4020;
+constexpr int kParametersTop = kTitleHeight + kTableHeight + kMargin;
 constexpr int kGridRowHeight = 255;
 
 QLabel* caption(const char* text, QWidget* parent) {
@@ -90,7 +93,7 @@ PlanPanelControls buildPlanPanelControls(MainWindow& window, PlanListModel& list
   controls.list->setContextMenuPolicy(Qt::NoContextMenu);
   window.setDesignedTip(
       controls.list, QString::fromUtf8("你的投资计划列表，点击查看详细内容，右击删除未勾选的计划"));
-  controls.list->setGeometry(scale.toPixels(kMargin, kMargin, kLeftWidth, kListHeight));
+  controls.list->setGeometry(scale.toPixels(kMargin, kTitleHeight, kLeftWidth, kListHeight));
 
   controls.numbers = new QTableView(frame);
   controls.numbers->setObjectName(QStringLiteral("tzhm"));
@@ -101,8 +104,9 @@ PlanPanelControls buildPlanPanelControls(MainWindow& window, PlanListModel& list
     controls.numbers->setColumnWidth(column,
                                      scale.toPixels(PlanNumbersModel::columnWidthTwips(column)));
   }
-  controls.numbers->setGeometry(scale.toPixels(kMargin, kMargin + kListHeight + kMargin, kLeftWidth,
-                                               7545 - 3 * kMargin - kListHeight));
+  controls.numbers->setGeometry(scale.toPixels(kMargin, kTitleHeight + kListHeight + kMargin,
+                                               kLeftWidth,
+                                               7545 - kTitleHeight - 2 * kMargin - kListHeight));
 
   // The multiple of a number is typed into a box laid over its cell.
   controls.multipleBox = new QLineEdit(controls.numbers->viewport());
@@ -131,7 +135,7 @@ PlanPanelControls buildPlanPanelControls(MainWindow& window, PlanListModel& list
   }
   window.setDesignedTip(controls.table,
                         QString::fromUtf8("双击日期、期号列调整日期、期号，右击关闭"));
-  controls.table->setGeometry(scale.toPixels(kRightLeft, kMargin, kRightWidth, kTableHeight));
+  controls.table->setGeometry(scale.toPixels(kRightLeft, kTitleHeight, kRightWidth, kTableHeight));
 
   controls.parameters = new PlanParameterFrame(QString::fromUtf8("计划参数"), frame);
   controls.parameters->setObjectName(QStringLiteral("Frame2"));
@@ -218,6 +222,14 @@ FloatingPanel* createPlanPanelFrame(MainWindow& window) {
   FloatingPanel* frame = createColouredPanel(window, QStringLiteral("Framejh"),
                                              QStringLiteral("#C00000"), 5160, 2670, 15045, 7545);
   window.setDesignedTip(frame, qs("点击空白区域可拖动窗口，右击关闭"));
+  const TwipScale scale = window.twipScale();
+  auto* title = new QLabel(qs("投资计划　（按住此处拖动）"), frame);
+  title->setObjectName(QStringLiteral("FramejhTitle"));
+  title->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+  // Presses go through to the panel: the strip is where it is grabbed.
+  title->setAttribute(Qt::WA_TransparentForMouseEvents);
+  title->setGeometry(scale.toPixels(kMargin, 0, 6000, kTitleHeight));
+  frame->addCloseButton(qs("投资计划面板"), scale.toPixels(300), scale.toPixels(30));
   return frame;
 }
 

@@ -154,6 +154,10 @@ void PlanPanelFeature::takeViewedSlip(const QString& slipName, const QString& sl
 
 void PlanPanelFeature::make() {
   if (!panel_.makeEnabled) return;
+  if (const auto question =
+          planReplacementQuestion(panel_, handedOverSlip_, window_.folder().planFile())) {
+    if (!window_.dialogs().confirmDefaultNo(*question)) return;
+  }
   const PlanTable shown = panel_.table;
   // Appending continues the stored plan of this slip: the slip click has
   // emptied the table, so without this an append could never be made.
@@ -200,8 +204,8 @@ void PlanPanelFeature::editTableCell(int tableRow, int column) {
   const auto answer =
       window_.dialogs().input(std::string(issue ? kIssueEditPrompt : kDateEditPrompt),
                               std::string(issue ? kIssueEditTitle : kDateEditTitle), cell);
-  // A cancelled box is an empty answer: the wrong length, so no change.
-  const std::string text = answer.value_or(std::string());
+  if (!answer) return;  // cancelled: no change, nothing to tell
+  const std::string& text = *answer;
   const std::filesystem::path file = window_.folder().planFile();
   const PlanOutcome outcome = issue ? editPlanIssues(panel_, row, text, file)
                                     : editPlanDates(panel_, row, text, clock(), file);

@@ -8,14 +8,18 @@
 namespace tolvane {
 
 class Desktop;
+class Dialogs;
 class RichTextDocument;
 
-// Shows a report or purchase order that has been written to an RTF file: in
-// the desktop's application for rich text when one opens it, otherwise in the
-// program's own report window (same colours and bold, Print and Save as PDF).
+// Shows a report or purchase order that has been written to an RTF file in
+// the program's own report window (same colours and bold, Print and Save as
+// PDF). The desktop's application for rich text is only started from there,
+// by "用其他程序打开": the desktop reports success when it merely started its
+// opener, so a report handed to it alone could vanish unseen.
 class ReportPresenter {
  public:
-  ReportPresenter(QWidget* parent, Desktop& desktop) : parent_(parent), desktop_(&desktop) {}
+  ReportPresenter(QWidget* parent, Desktop& desktop, Dialogs& dialogs)
+      : parent_(parent), desktop_(&desktop), dialogs_(&dialogs) {}
 
   void setDesktop(Desktop& desktop) { desktop_ = &desktop; }
 
@@ -23,13 +27,14 @@ class ReportPresenter {
   bool present(const std::filesystem::path& rtfFile, const RichTextDocument& report,
                const std::string& title);
 
-  // The report window of the last report that no external application took;
-  // null when there is none (tests look at it).
+  // The report window of the last report; null when there is none or it was
+  // closed (tests look at it).
   QWidget* lastReportWindow() const { return lastWindow_.data(); }
 
  private:
   QWidget* parent_;
   Desktop* desktop_;
+  Dialogs* dialogs_;
   QPointer<QWidget> lastWindow_;
 };
 

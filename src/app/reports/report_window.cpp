@@ -8,7 +8,11 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QTextBrowser>
+#include <QTextCharFormat>
+#include <QTextCursor>
 #include <QVBoxLayout>
+
+#include "app/fonts.h"
 
 namespace tolvane {
 
@@ -24,12 +28,25 @@ ReportWindow::ReportWindow(const QString& title, const QString& html, QWidget* p
   text_->setObjectName(QStringLiteral("reportText"));
   text_->setAccessibleName(QStringLiteral("报告内容"));
   text_->setHtml(html);
+  // The report lines its figures up in columns by character counts, which
+  // only a fixed-width face keeps; the colours and bold stay as written.
+  QTextCharFormat fixedWidth;
+  fixedWidth.setFont(fixedWidthChineseFont(10.5), QTextCharFormat::FontPropertiesSpecifiedOnly);
+  QTextCursor whole(text_->document());
+  whole.select(QTextCursor::Document);
+  whole.mergeCharFormat(fixedWidth);
+  text_->document()->setDefaultFont(fixedWidthChineseFont(10.5));
 
   auto* buttons = new QDialogButtonBox(this);
   QPushButton* print = buttons->addButton(QStringLiteral("打印…"), QDialogButtonBox::ActionRole);
   print->setObjectName(QStringLiteral("reportPrint"));
   QPushButton* pdf = buttons->addButton(QStringLiteral("另存为PDF…"), QDialogButtonBox::ActionRole);
   pdf->setObjectName(QStringLiteral("reportSavePdf"));
+  QPushButton* elsewhere =
+      buttons->addButton(QStringLiteral("用其他程序打开"), QDialogButtonBox::ActionRole);
+  elsewhere->setObjectName(QStringLiteral("reportOpenElsewhere"));
+  elsewhere->setToolTip(QStringLiteral("用桌面上打开 RTF 文件的程序打开这份报告"));
+  connect(elsewhere, &QPushButton::clicked, this, &ReportWindow::openElsewhereRequested);
   QPushButton* close = buttons->addButton(QDialogButtonBox::Close);
   close->setObjectName(QStringLiteral("reportClose"));
   connect(print, &QPushButton::clicked, this, &ReportWindow::print);

@@ -6,8 +6,9 @@ class QTextBrowser;
 
 namespace tolvane {
 
-// The program's own viewer for a report: the formatted text, and buttons to
-// print it or save it as a PDF file.
+// The program's own viewer for a report: the formatted text in a fixed-width
+// font, and buttons to print it, save it as a PDF file or hand its file to
+// another program of the desktop.
 class ReportWindow : public QDialog {
   Q_OBJECT
 
@@ -17,6 +18,10 @@ class ReportWindow : public QDialog {
   QString plainText() const;
   // Writes the report as a PDF file; false when the file could not be written.
   bool saveAsPdf(const QString& file) const;
+
+ signals:
+  // "用其他程序打开" was clicked.
+  void openElsewhereRequested();
 
  private:
   void print();

@@ -9,7 +9,6 @@
 #include "app/dialogs.h"
 #include "app/main_window.h"
 #include "app/slips/outcome_display.h"
-#include "app/web/site_address_prompt.h"
 #include "net/site_settings.h"
 #include "plans/calendar_date.h"
 #include "slips/prize_check.h"
@@ -137,8 +136,9 @@ void SlipListFeature::optimise() {
 }
 
 void SlipListFeature::convert(SlipConversion conversion) {
-  const OperationOutcome outcome =
-      convertSlips(window_.slips(), window_.folder(), conversion, todaysAuthor(window_));
+  const OperationOutcome outcome = convertSlips(
+      window_.slips(), window_.folder(), conversion, todaysAuthor(window_),
+      [this](const std::string& question) { return window_.dialogs().confirmDefaultNo(question); });
   window_.slipListModel().refresh();
   tellOutcome(window_, outcome);
 }
@@ -161,10 +161,11 @@ void SlipListFeature::checkPrizes() {
 }
 
 void SlipListFeature::openResultsPage() {
-  const std::optional<std::string> site =
-      siteAddressOrAsk(window_.dialogs(), window_.folder(), kResultsSiteKey);
-  if (!site) return;
-  const std::string page = *site + std::string(kResultsPagePath);
+  // A convenience after a win: never a box in the way of the report. The
+  // address is asked for where the user asks for a page.
+  const SiteAddress site = readSiteAddress(window_.folder(), kResultsSiteKey);
+  if (site.address.empty()) return;
+  const std::string page = site.address + std::string(kResultsPagePath);
   if (!window_.desktop().openUrl(page)) {
     window_.dialogs().information("无法在浏览器中打开开奖结果网页：" + page);
   }

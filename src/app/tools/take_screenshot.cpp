@@ -13,8 +13,8 @@
 // three parts; --chart sorts by "欲出概率" and opens the chart of the top row;
 // --plans opens the plan panel and makes a plan for a slip;
 // --slips marks the first rows, saves them as slips, checks the slips for
-// prizes and shows one (the report window, when no other viewer opens the
-// report, is saved beside the picture as <picture>-report.png).
+// prizes and shows one (the report window is saved beside the picture as
+// <picture>-report.png).
 #include <QApplication>
 #include <QCheckBox>
 #include <QListView>
