@@ -21,7 +21,7 @@ void FloatingPanel::mousePressEvent(QMouseEvent* event) {
   grabbed_ = isOwnBackground(event->position().toPoint());
   if (!grabbed_) return;
   grab_ = event->position().toPoint();
-  if (event->button() == Qt::RightButton && closeOn_ == CloseOn::RightPress) closeByMouse();
+  if (event->button() == Qt::RightButton && closeOn_ == CloseOn::RightPress) closeByUser();
 }
 
 void FloatingPanel::mouseMoveEvent(QMouseEvent* event) {
@@ -36,11 +36,11 @@ void FloatingPanel::mouseReleaseEvent(QMouseEvent* event) {
   event->accept();
   if (event->button() == Qt::RightButton && closeOn_ == CloseOn::RightRelease &&
       isOwnBackground(event->position().toPoint())) {
-    closeByMouse();
+    closeByUser();
   }
 }
 
-void FloatingPanel::closeByMouse() {
+void FloatingPanel::closeByUser() {
   QWidget* target = moved_ != nullptr ? moved_ : this;
   target->hide();
   emit closedByMouse();

@@ -29,7 +29,11 @@ class FloatingPanel : public QFrame {
   }
   bool isOwnBackground(const QPoint& point) const;
 
+  // Hides the panel as the right button does (Esc comes here too).
+  void closeByUser();
+
  signals:
+  // The user closed the panel (right button or Esc).
   void closedByMouse();
 
  protected:
@@ -38,8 +42,6 @@ class FloatingPanel : public QFrame {
   void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
-  void closeByMouse();
-
   CloseOn closeOn_;
   QWidget* moved_ = nullptr;
   std::function<bool(const QPoint&)> paintedControls_;
