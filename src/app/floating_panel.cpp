@@ -24,7 +24,7 @@ QToolButton* FloatingPanel::addCloseButton(const QString& panelName, int side, i
         "QToolButton { background-color: #F0F0F0; color: black; border: 1px solid #404040;"
         " font-weight: bold; padding: 0px; }"
         "QToolButton:hover { background-color: #FF6060; color: white; }"));
-    connect(closeButton_, &QToolButton::clicked, this, &FloatingPanel::closeByMouse);
+    connect(closeButton_, &QToolButton::clicked, this, &FloatingPanel::closeByUser);
   }
   closeButton_->setAccessibleName(QStringLiteral("关闭") + panelName);
   closeButton_->setToolTip(QStringLiteral("关闭%1（Esc）").arg(panelName));
@@ -60,7 +60,7 @@ void FloatingPanel::childEvent(QChildEvent* event) {
 void FloatingPanel::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
     event->accept();
-    closeByMouse();
+    closeByUser();
     return;
   }
   QFrame::keyPressEvent(event);
@@ -78,7 +78,7 @@ void FloatingPanel::mousePressEvent(QMouseEvent* event) {
   grabbed_ = isOwnBackground(event->position().toPoint());
   if (!grabbed_) return;
   grab_ = event->position().toPoint();
-  if (event->button() == Qt::RightButton && closeOn_ == CloseOn::RightPress) closeByMouse();
+  if (event->button() == Qt::RightButton && closeOn_ == CloseOn::RightPress) closeByUser();
 }
 
 void FloatingPanel::mouseMoveEvent(QMouseEvent* event) {
@@ -93,11 +93,11 @@ void FloatingPanel::mouseReleaseEvent(QMouseEvent* event) {
   event->accept();
   if (event->button() == Qt::RightButton && closeOn_ == CloseOn::RightRelease &&
       isOwnBackground(event->position().toPoint())) {
-    closeByMouse();
+    closeByUser();
   }
 }
 
-void FloatingPanel::closeByMouse() {
+void FloatingPanel::closeByUser() {
   QWidget* target = moved_ != nullptr ? moved_ : this;
   target->hide();
   emit closedByMouse();

@@ -41,6 +41,10 @@ class FloatingPanel : public QFrame {
                               std::optional<QPoint> topLeft = std::nullopt);
   QToolButton* closeButton() const { return closeButton_; }
 
+  // Hides the panel as the right button does (the close button and Esc come
+  // here too).
+  void closeByUser();
+
  signals:
   // Closed by the user: right button, close button or Esc.
   void closedByMouse();
@@ -54,7 +58,6 @@ class FloatingPanel : public QFrame {
   void childEvent(QChildEvent* event) override;
 
  private:
-  void closeByMouse();
   void placeCloseButton();
 
   QToolButton* closeButton_ = nullptr;

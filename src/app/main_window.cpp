@@ -47,7 +47,7 @@ MainWindow::MainWindow(ProgramFolder folder, Dialogs& dialogs, SoundPlayer& soun
     scale_ = TwipScale(screen->logicalDotsPerInch());
   }
   setFont(windowFont());
-  setWindowIcon(windowIcon());
+  setWindowIcon(programIcon());
   setWindowTitle(QString::fromStdString(captionText(0)));
   resize(scale_.toPixels(22800), scale_.toPixels(14430));
 
@@ -118,7 +118,14 @@ void MainWindow::setHistoryWidthTwips(int twips) {
   // The widened grid lies over the item list and the statistics grid until
   // it narrows again; nothing else moves.
   history_->resize(scale_.toPixels(twips), history_->height());
-  if (twips > kHistoryDesignWidth) history_->raise();
+  if (twips <= kHistoryDesignWidth) return;
+  history_->raise();
+  // The floating panels stay above it, in the order they had among
+  // themselves (a copy: raising reorders the children).
+  const QObjectList children = client_->children();
+  for (QObject* child : children) {
+    if (auto* panel = qobject_cast<FloatingPanel*>(child)) panel->raise();
+  }
 }
 
 void MainWindow::setCommandHandler(Command command, std::function<void()> handler) {

@@ -74,6 +74,10 @@ class MainWindow : public QMainWindow {
   void runCommand(Command command);
   bool commandEnabled(Command command) const;
 
+  // Builds the view of the item list's selected entry (a click on the list,
+  // Enter, or the arrow keys at rest).
+  void showSelectedItem();
+
   // Every entry point of the command (menu, context menu, tool bar) runs the
   // handler. Features set theirs in installFeatures; a command without one is
   // shown disabled.
@@ -218,7 +222,6 @@ class MainWindow : public QMainWindow {
   // Command handlers.
   void showParameterPanel();
   void runStatistics();
-  void showSelectedItem();
   void regroupRandomly();
   void onCheck1Toggled(bool checked);
   void onCheck3Toggled(bool checked);

@@ -16,6 +16,7 @@
 
 #include "app/dialogs.h"
 #include "app/floating_panel.h"
+#include "app/grid/stats_grid_controls.h"
 #include "app/main_window.h"
 #include "app/window_layout.h"
 #include "stats/random_regrouping.h"
@@ -129,7 +130,12 @@ void MainWindow::layoutWindow() {
   input.windowWidth = scale_.toTwips(client_->width()) + kOuterWidthAllowance;
   input.windowHeight =
       scale_.toTwips(client_->height()) + kToolBarHeight + kStatusBarHeight + kFrameHeightAllowance;
-  input.historyWidth = historyWidthTwips_;
+  // The widened history grid only lies over the item list and the
+  // statistics grid until it narrows again; laid out for that width, the
+  // statistics grid would shrink to a sliver (or be skipped and covered by
+  // the slip list) and stay so after the grid narrows.
+  input.historyWidth = kHistoryDesignWidth;
+  input.presentStatsWidth = scale_.toTwips(stats_->width());
   const int lineHeight =
       !items_.empty() ? itemList_->sizeHintForRow(0) : itemList_->fontMetrics().height();
   input.itemLineHeight = scale_.toTwips(lineHeight);
@@ -143,7 +149,7 @@ void MainWindow::layoutWindow() {
   if (layout.statsWidth) stats_->resize(px(*layout.statsWidth), stats_->height());
   stats_->setHorizontalScrollBarPolicy(layout.statsBothScrollBars ? Qt::ScrollBarAlwaysOn
                                                                   : Qt::ScrollBarAlwaysOff);
-  stats_->setColumnWidth(static_cast<int>(kStatsLegendColumn), px(layout.legendColumnWidth));
+  setStatsLegendWidth(stats_, px(layout.legendColumnWidth));
   slipList_->move(px(layout.slipListLeft), slipList_->y());
   slipViewer_->move(px(layout.viewerLeft), slipViewer_->y());
   if (layout.viewerHeight) slipViewer_->resize(slipViewer_->width(), px(*layout.viewerHeight));

@@ -5,6 +5,7 @@
 #include "app/chart/trend_chart_panel.h"
 #include "app/grid/stats_grid_feature.h"
 #include "app/history/history_grid_mouse.h"
+#include "app/keyboard/keyboard_paths.h"
 #include "app/main_window.h"
 #include "app/plans/plan_panel_feature.h"
 #include "app/slips/pattern_selection_feature.h"
@@ -26,6 +27,7 @@ void MainWindow::installFeatures() {
   new PlanPanelFeature(*this);
   new PatternSelectionFeature(*this);
   new SlipListFeature(*this);
+  new KeyboardPaths(*this);
 }
 
 }  // namespace tolvane

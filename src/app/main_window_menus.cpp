@@ -7,6 +7,8 @@
 #include <QStatusBar>
 #include <QToolBar>
 
+#include "app/dialogs.h"
+#include "app/keyboard/keyboard_paths.h"
 #include "app/main_window.h"
 #include "app/pictures.h"
 #include "view/qt_text.h"
@@ -90,6 +92,11 @@ void MainWindow::buildMenus() {
   addCommandAction(about, qtText("访问网站"), Command::VisitWebSite);
   about->addSeparator();
   addCommandAction(about, qtText("在线升级"), Command::OnlineUpgrade);
+  about->addSeparator();
+  // Not a command: it changes nothing and stays available at all times.
+  QAction* keys = about->addAction(qtText("快捷键"));
+  keys->setObjectName(QStringLiteral("kjj"));
+  connect(keys, &QAction::triggered, this, [this] { dialogs_.information(keyboardHelpText()); });
 }
 
 void MainWindow::buildContextMenu() {

@@ -191,12 +191,15 @@ void MainWindow::showStarted() {
 }
 
 void MainWindow::addTrayIcon() {
-  if (!QSystemTrayIcon::isSystemTrayAvailable()) return;
-  tray_ = new QSystemTrayIcon(windowIcon(), this);
+  // The window's own icon (QWidget::windowIcon, set at construction); an
+  // icon-less entry would be invisible in the tray.
+  tray_ = new QSystemTrayIcon(QWidget::windowIcon(), this);
   QString tip = windowTitle().section(QLatin1Char('-'), 0, 0);
   tray_->setToolTip(tip.left(static_cast<int>(kTrayTipLimit)));
   connect(tray_, &QSystemTrayIcon::activated, this, &MainWindow::onTrayActivated);
-  tray_->show();
+  // Without a tray to show it in, the entry stays hidden and minimising
+  // keeps the window on the task bar (trayAvailable()).
+  if (QSystemTrayIcon::isSystemTrayAvailable()) tray_->show();
 }
 
 bool MainWindow::trayAvailable() const { return tray_ != nullptr && tray_->isVisible(); }

@@ -44,7 +44,7 @@ QPixmap iconPixmap(int size) {
 
 }  // namespace
 
-QIcon windowIcon() {
+QIcon programIcon() {
   QIcon icon;
   for (int size : {16, 24, 32, 48, 64}) icon.addPixmap(iconPixmap(size));
   return icon;

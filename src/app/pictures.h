@@ -5,8 +5,8 @@
 
 namespace tolvane {
 
-// The window's icon: three lottery balls.
-QIcon windowIcon();
+// The program's icon (window and tray): three lottery balls.
+QIcon programIcon();
 
 // A tool-bar picture: a rounded tile in the given colour with a symbol drawn
 // on it.

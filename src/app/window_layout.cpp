@@ -34,7 +34,7 @@ LayoutResult computeLayout(const LayoutInput& input) {
     result.legendColumnWidth = statsWidth - kStatsFillWidth;
   }
 
-  const int placedStatsWidth = result.statsWidth.value_or(0);
+  const int placedStatsWidth = result.statsWidth.value_or(input.presentStatsWidth);
   result.slipListLeft = input.statsLeft + placedStatsWidth + 30;
   result.viewerLeft = result.slipListLeft;
   if (result.historyHeight) {

@@ -9,6 +9,9 @@ struct LayoutInput {
   int windowWidth = 0;
   int windowHeight = 0;
   int historyWidth = 2315;  // 14300 while the distribution blocks are shown
+  // The statistics grid's width now; it keeps it when the window leaves no
+  // room for it, and the slip list then still goes beside it.
+  int presentStatsWidth = 0;
   int itemListWidth = 2025;
   int itemListLeft = 2400;
   int statsLeft = 4470;

@@ -1,5 +1,6 @@
 #include "view/ball_cell_delegate.h"
 
+#include <QApplication>
 #include <QPainter>
 #include <QPixmap>
 
@@ -7,11 +8,41 @@
 
 namespace tolvane {
 
+namespace {
+
+// Below this the digits would no longer be legible; such a cell clips.
+constexpr double kSmallestPointSize = 5;
+constexpr double kPointStep = 0.5;
+
+}  // namespace
+
+QStyleOptionViewItem BallCellDelegate::cellOption(const QStyleOptionViewItem& option,
+                                                  const QModelIndex& index) const {
+  QStyleOptionViewItem cell = option;
+  initStyleOption(&cell, index);
+  // A count cut to "1…" tells the player nothing; the grid clips instead.
+  cell.textElideMode = Qt::ElideNone;
+  const QStyle* style = cell.widget != nullptr ? cell.widget->style() : QApplication::style();
+  const int room = style->subElementRect(QStyle::SE_ItemViewItemText, &cell, cell.widget).width();
+  QFont font = cell.font;
+  double size = font.pointSizeF();
+  while (size - kPointStep >= kSmallestPointSize &&
+         QFontMetrics(font).horizontalAdvance(cell.text) > room) {
+    size -= kPointStep;
+    font.setPointSizeF(size);
+  }
+  cell.font = font;
+  cell.fontMetrics = QFontMetrics(font);
+  return cell;
+}
+
 void BallCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                              const QModelIndex& index) const {
   const QVariant ball = index.data(HistoryTableModel::BallPictureRole);
   if (!ball.isValid()) {
-    QStyledItemDelegate::paint(painter, option, index);
+    const QStyleOptionViewItem cell = cellOption(option, index);
+    const QStyle* style = cell.widget != nullptr ? cell.widget->style() : QApplication::style();
+    style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, cell.widget);
     return;
   }
   const QVariant background = index.data(Qt::BackgroundRole);

@@ -182,6 +182,9 @@ QRect FrozenColumnTableView::visualRect(const QModelIndex& index) const {
 }
 
 void FrozenColumnTableView::scrollTo(const QModelIndex& index, ScrollHint hint) {
+  // Rows just added reach the scroll range only at the next layout, and a
+  // row beyond the range could not be scrolled to.
+  executeDelayedItemsLayout();
   QScrollBar* bar = horizontalScrollBar();
   const int sideways = bar->value();
   QTableView::scrollTo(index, hint);

@@ -82,6 +82,19 @@ class WindowLayoutTest : public QObject {
     QVERIFY(layout.statsBothScrollBars);
   }
 
+  void aSkippedWidthKeepsTheGridsPresentWidth() {
+    LayoutInput input;
+    input.windowWidth = 9000;
+    input.windowHeight = 14430;
+    input.presentStatsWidth = 7000;
+    const LayoutResult layout = computeLayout(input);
+    QVERIFY(!layout.statsWidth);
+    // The slip list and the viewer go beside the grid as it stays, not onto it.
+    QCOMPARE(layout.slipListLeft, 4470 + 7000 + 30);
+    QCOMPARE(layout.viewerLeft, layout.slipListLeft);
+    QCOMPARE(layout.progressWidth, std::optional<int>(7000 + 2025 + 90));
+  }
+
   void twipsAtTheScreensDpi() {
     const TwipScale standard(96);
     QCOMPARE(standard.toPixels(1440), 96);

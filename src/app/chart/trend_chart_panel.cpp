@@ -71,7 +71,7 @@ TrendChartPanel::TrendChartPanel(MainWindow& window) : QObject(&window), window_
   title_->setAlignment(Qt::AlignCenter);
   title_->setFont(boldChineseFont(10.5));
   title_->setStyleSheet(QStringLiteral("color: #00FF00; background: transparent;"));
-  title_->setAccessibleName(qs("走势图标题"));
+  // The title's text is what a screen reader reads (no name of its own).
   place(title_, 1830, 270, 10695, kLabelHeight);
 
   for (size_t i = 0; i < kFigures.size(); ++i) {
@@ -138,7 +138,10 @@ void TrendChartPanel::showFigures() {
                                                    &geometry.averageOmission,
                                                    &geometry.currentOmission};
   for (size_t i = 0; i < values_.size(); ++i) {
-    values_[i]->setText(QString::fromStdString(*texts[i]));
+    const QString value = QString::fromStdString(*texts[i]);
+    values_[i]->setText(value);
+    // Read as "出现次数：3", not as the caption alone.
+    values_[i]->setAccessibleName(qs(kFigures[i].caption) + qs("：") + value);
   }
 }
 

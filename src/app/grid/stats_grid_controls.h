@@ -11,4 +11,8 @@ class StatsTableModel;
 // cut at the left, no menu of its own.
 StatsGridView* createStatsGrid(MainWindow& window, StatsTableModel* model);
 
+// Gives the legend column the width the layout allows it, less what the
+// number columns took to show their figures whole.
+void setStatsLegendWidth(StatsGridView* grid, int pixels);
+
 }  // namespace tolvane

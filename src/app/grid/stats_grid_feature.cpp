@@ -1,5 +1,7 @@
 #include "app/grid/stats_grid_feature.h"
 
+#include <QKeyEvent>
+
 #include "app/balls/ball_panel_view.h"
 #include "app/chart/trend_chart_panel.h"
 #include "app/main_window.h"
@@ -23,6 +25,39 @@ StatsGridFeature::StatsGridFeature(MainWindow& window, TrendChartPanel& chart, B
   connect(view, &StatsGridView::rowPressed, this, &StatsGridFeature::pressRow);
   connect(view, &StatsGridView::cellReleased, this,
           [this](int row, int column, Qt::MouseButton) { releaseOnCell(row, column); });
+  view->installEventFilter(this);
+}
+
+bool StatsGridFeature::eventFilter(QObject* watched, QEvent* event) {
+  // The type first: the filter also sees the events of the window's own
+  // destruction, when its accessors must not be called.
+  if (event->type() == QEvent::KeyPress && watched == window_.statsView()) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (pressKey(key->key(), key->modifiers())) return true;
+  }
+  return QObject::eventFilter(watched, event);
+}
+
+bool StatsGridFeature::pressKey(int key, Qt::KeyboardModifiers modifiers) {
+  const QModelIndex current = window_.statsView()->currentIndex();
+  if (!current.isValid()) return false;
+  const int row = current.row();
+  const Qt::KeyboardModifiers held = modifiers & ~Qt::KeypadModifier;
+  if (key == Qt::Key_Space && held == Qt::NoModifier) {
+    // As a plain press and release on "选": the anchor, then the toggle.
+    pressRow(row, Qt::NoModifier);
+    releaseOnCell(row, kMarkColumn);
+    return true;
+  }
+  if (key == Qt::Key_Space && held == Qt::ShiftModifier) {
+    pressRow(row, Qt::ShiftModifier);
+    return true;
+  }
+  if ((key == Qt::Key_Return || key == Qt::Key_Enter) && held == Qt::NoModifier) {
+    releaseOnCell(row, current.column());
+    return true;
+  }
+  return false;
 }
 
 void StatsGridFeature::sortByHeading(int column) {

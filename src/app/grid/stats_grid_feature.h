@@ -15,13 +15,21 @@ class TrendChartPanel;
 // item list, the pattern label loads the ball panel while it is shown, the
 // legend highlights the row and opens its chart. The frozen columns behave
 // like the rest (the grid forwards their events).
+// The keys do the same on the current cell: Space toggles the mark of the
+// current row and makes it the mark anchor, Shift+Space marks from the
+// anchor down to the current row, Enter acts as a click on the current cell
+// (on the legend it opens the chart).
 class StatsGridFeature : public QObject {
   Q_OBJECT
 
  public:
   StatsGridFeature(MainWindow& window, TrendChartPanel& chart, BallPanelView& balls);
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
+  bool pressKey(int key, Qt::KeyboardModifiers modifiers);
   void sortByHeading(int column);
   void pressRow(int row, Qt::KeyboardModifiers modifiers);
   void releaseOnCell(int row, int column);

@@ -32,6 +32,8 @@ FrozenColumnTableView* createHistoryGrid(MainWindow& window, HistoryTableModel* 
   grid->horizontalHeader()->setHighlightSections(false);
   grid->setSelectionMode(QAbstractItemView::SingleSelection);
   grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  // Tab leaves the grid (the arrows move between cells).
+  grid->setTabKeyNavigation(false);
   // The grid's own smaller font lets a seven-digit issue fit its 900 twips.
   QFont gridFont = windowFont();
   gridFont.setPointSizeF(9);

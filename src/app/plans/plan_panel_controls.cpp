@@ -19,6 +19,7 @@
 #include "app/plans/plan_table_model.h"
 #include "plans/plan_panel.h"
 #include "plans/plan_record.h"
+#include "view/number_column_fitter.h"
 
 namespace tolvane {
 
@@ -133,6 +134,12 @@ PlanPanelControls buildPlanPanelControls(MainWindow& window, PlanListModel& list
     controls.table->setColumnWidth(column,
                                    scale.toPixels(PlanTableModel::columnWidthTwips(column)));
   }
+  // A five-digit multiple and the sums it brings show whole.
+  std::vector<int> numberColumns;
+  for (size_t column = kPlanMultiple; column < kPlanColumnCount; ++column) {
+    numberColumns.push_back(static_cast<int>(column));
+  }
+  new NumberColumnFitter(controls.table, std::move(numberColumns));
   window.setDesignedTip(controls.table,
                         QString::fromUtf8("双击日期、期号列调整日期、期号，右击关闭"));
   controls.table->setGeometry(scale.toPixels(kRightLeft, kTitleHeight, kRightWidth, kTableHeight));

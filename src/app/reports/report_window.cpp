@@ -7,9 +7,9 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
-#include <QTextBrowser>
 #include <QTextCharFormat>
 #include <QTextCursor>
+#include <QTextEdit>
 #include <QVBoxLayout>
 
 #include "app/fonts.h"
@@ -24,7 +24,11 @@ ReportWindow::ReportWindow(const QString& title, const QString& html, QWidget* p
   setAttribute(Qt::WA_DeleteOnClose);
   resize(760, 560);
 
-  text_ = new QTextBrowser(this);
+  // A read-only text edit, not a text browser: screen readers get it as a
+  // document they can read and move through, not as a single label.
+  text_ = new QTextEdit(this);
+  text_->setReadOnly(true);
+  text_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
   text_->setObjectName(QStringLiteral("reportText"));
   text_->setAccessibleName(QStringLiteral("报告内容"));
   text_->setHtml(html);

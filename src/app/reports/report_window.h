@@ -2,7 +2,7 @@
 
 #include <QDialog>
 
-class QTextBrowser;
+class QTextEdit;
 
 namespace tolvane {
 
@@ -27,7 +27,7 @@ class ReportWindow : public QDialog {
   void print();
   void askAndSaveAsPdf();
 
-  QTextBrowser* text_ = nullptr;
+  QTextEdit* text_ = nullptr;
 };
 
 }  // namespace tolvane

@@ -3,7 +3,7 @@
 //
 //   tolvane_screenshot <program folder> <picture.png> [width height] [--statistics]
 //                      [--parameters] [--update] [--upgrade] [--balls] [--chart]
-//                      [--plans] [--slips]
+//                      [--plans] [--slips] [--wide]
 //
 // --statistics runs the statistics first; --parameters shows the parameter
 // panel as well; --update fetches new draws from the results site and takes
@@ -14,7 +14,8 @@
 // --plans opens the plan panel and makes a plan for a slip;
 // --slips marks the first rows, saves them as slips, checks the slips for
 // prizes and shows one (the report window is saved beside the picture as
-// <picture>-report.png).
+// <picture>-report.png); --wide widens the history grid to its digit
+// distribution, as hovering the newest issues does.
 #include <QApplication>
 #include <QCheckBox>
 #include <QListView>
@@ -64,6 +65,7 @@ int main(int argc, char** argv) {
   bool showBalls = false;
   bool showChart = false;
   bool makeSlips = false;
+  bool wide = false;
   while (argc > 1 && std::string(argv[argc - 1]).starts_with("--")) {
     const std::string option = argv[--argc];
     if (option == "--parameters") {
@@ -82,6 +84,8 @@ int main(int argc, char** argv) {
       showChart = true;
     } else if (option == "--slips") {
       makeSlips = true;
+    } else if (option == "--wide") {
+      wide = true;
     } else {
       std::cerr << "unknown option " << option << "\n";
       return 2;
@@ -90,7 +94,7 @@ int main(int argc, char** argv) {
   if (argc != 3 && argc != 5) {
     std::cerr << "usage: tolvane_screenshot <program folder> <picture.png> [width height] "
                  "[--statistics] [--parameters] [--update] [--upgrade] [--balls] [--chart] "
-                 "[--plans] [--slips]\n";
+                 "[--plans] [--slips] [--wide]\n";
     return 2;
   }
   QApplication application(argc, argv);
@@ -124,6 +128,8 @@ int main(int argc, char** argv) {
   }
   if (showChart && !window.statsGrid().empty()) {
     emit grid->headingReleased(3, Qt::LeftButton);
+    // The clicked cell becomes the current one, as with the mouse.
+    grid->setCurrentIndex(grid->model()->index(0, 7));
     emit grid->cellReleased(0, 7, Qt::LeftButton);
   }
   if (showPlans) {
@@ -152,6 +158,7 @@ int main(int argc, char** argv) {
       QApplication::sendEvent(list->viewport(), &click);
     }
   }
+  if (wide) window.setHistoryWidthTwips(tolvane::MainWindow::kHistoryWideWidth);
   const QString output = QString::fromLocal8Bit(argv[2]);
   int status = 1;
   int waited = 0;

@@ -1,0 +1,198 @@
+// The window without a mouse: what a screen reader reads of the chart and a
+// report, and the keys that show items, mark rows, open and close the chart,
+// close the panels and move through the window.
+#include <QAccessible>
+#include <QAccessibleInterface>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QListView>
+#include <QMenuBar>
+#include <QPointer>
+#include <QTest>
+
+#include "app/floating_panel.h"
+#include "app/main_window.h"
+#include "app/reports/report_window.h"
+#include "slips/snapshot_file.h"
+#include "view/stats_grid_view.h"
+#include "window_fixture.h"
+
+using namespace tolvane;
+using tolvane::testing::StartedWindow;
+using tolvane::testing::WindowFolder;
+
+namespace {
+
+QString qs(const char* utf8) { return QString::fromUtf8(utf8); }
+
+QString accessibleName(QObject* object) {
+  QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(object);
+  return iface != nullptr ? iface->text(QAccessible::Name) : QString();
+}
+
+// A folder whose last run left ten statistics rows over five listed items.
+struct KeysFolder : WindowFolder {
+  KeysFolder() {
+    Snapshot snapshot;
+    snapshot.panel2 = "★统计截止期号：2000120";
+    snapshot.panel3 = "▲当前显示项目：★全部形态 共10条";
+    for (int i = 0; i < 10; ++i) {
+      snapshot.rows.push_back(
+          {"", "●豹子" + std::to_string(i), "000", "12", "1", "3", "3", "5★★12★3", "00001"});
+    }
+    writeSnapshotFile(folder.snapshotFile(), snapshot);
+    writeTextFileAtomically(folder.allPatternsFile(),
+                            "|●豹子|000|120|1|3|4|5★6★4|00005\r\n"
+                            "|●奇偶分布|奇奇奇|12|1|3|4|5★6★4|00004\r\n"
+                            "|●大小分布|大大小|9|1|3|4|5★6★4|00003\r\n"
+                            "|◎对子|11|9|1|3|4|5★6★4|00002\r\n"
+                            "|●跨度|3|9|1|3|4|5★6★4|00001\r\n");
+    setting("xm", "-1");
+  }
+};
+
+std::string marks(const MainWindow& window) {
+  std::string text;
+  for (const auto& row : window.statsGrid().rows()) text += row.cells[0].empty() ? "." : "v";
+  return text;
+}
+
+void focusOn(QWidget* widget) {
+  QApplication::setActiveWindow(widget->window());
+  widget->setFocus(Qt::OtherFocusReason);
+}
+
+}  // namespace
+
+class KeyboardAccessWindowTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void theChartIsReadWithItsValues() {
+    KeysFolder prepared;
+    StartedWindow run(prepared.folder);
+    StatsGridView* grid = run.window.statsView();
+    focusOn(grid);
+    grid->setCurrentIndex(grid->model()->index(4, 7));
+    QTest::keyClick(grid, Qt::Key_Return);  // Enter on a legend opens its chart
+    QVERIFY(run.window.chartPanel()->isVisible());
+    QCOMPARE(run.window.gridInteraction().chartRow(), std::optional<size_t>(4));
+    QCOMPARE(accessibleName(run.child<QLabel>("Label3_6")), qs("●豹子4->000--历史遗漏走势图"));
+    const char* figures[][2] = {{"Label1_5", "出现次数：3"},
+                                {"Label1_4", "最大遗漏：12"},
+                                {"Label1_2", "平均遗漏：6"},
+                                {"Label1_3", "当前遗漏：3"}};
+    for (const auto& figure : figures) {
+      QCOMPARE(accessibleName(run.child<QLabel>(figure[0])), qs(figure[1]));
+    }
+    // Esc closes it and gives the row its colours back.
+    QTest::keyClick(grid, Qt::Key_Escape);
+    QVERIFY(!run.window.chartPanel()->isVisible());
+    QCOMPARE(grid->model()->index(4, 7).data(Qt::BackgroundRole).value<QBrush>().color(),
+             QColor(0xFA, 0xD7, 0xB4));
+  }
+
+  void aReportIsAReadOnlyDocumentAndEscClosesIt() {
+    QPointer<ReportWindow> report =
+        new ReportWindow(qs("兑奖报告"), qs("<p>2026001期 中奖 1040元</p>"));
+    report->show();
+    QObject* text = report->findChild<QObject*>(QStringLiteral("reportText"));
+    QVERIFY(text != nullptr);
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(text);
+    QVERIFY(iface != nullptr);
+    QVERIFY(iface->role() != QAccessible::StaticText);
+    QVERIFY(iface->state().readOnly);
+    QAccessibleTextInterface* content = iface->textInterface();
+    QVERIFY(content != nullptr);
+    QVERIFY(content->text(0, content->characterCount()).contains(qs("中奖 1040元")));
+    QTest::keyClick(report, Qt::Key_Escape);
+    QTRY_VERIFY(report.isNull() || !report->isVisible());
+    delete report.data();
+  }
+
+  void enterAndAPauseShowTheItem() {
+    KeysFolder prepared;
+    StartedWindow run(prepared.folder);
+    auto* list = run.child<QListView>("Listxm");
+    focusOn(list);
+    list->setCurrentIndex(list->model()->index(1, 0));
+    QTest::keyClick(list, Qt::Key_Return);
+    QTRY_COMPARE(run.window.statsGrid().row(0).cells[1], std::string("●豹子"));
+    // The arrows move on at once; the item follows after a short pause only.
+    QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_Down);
+    QCOMPARE(list->currentIndex().row(), 3);
+    QCOMPARE(run.window.statsGrid().row(0).cells[1], std::string("●豹子"));
+    QTRY_COMPARE(run.window.statsGrid().row(0).cells[1], std::string("●大小分布"));
+    QTest::qWait(50);
+    QCOMPARE(run.window.statsGrid().row(0).cells[1], std::string("●大小分布"));
+  }
+
+  void spaceMarksTheCurrentRowAndShiftSpaceARange() {
+    KeysFolder prepared;
+    StartedWindow run(prepared.folder);
+    StatsGridView* grid = run.window.statsView();
+    focusOn(grid);
+    grid->setCurrentIndex(grid->model()->index(2, 3));
+    QTest::keyClick(grid, Qt::Key_Space);
+    QCOMPARE(marks(run.window), std::string("..v......."));
+    QTest::keyClick(grid, Qt::Key_Down);
+    QTest::keyClick(grid, Qt::Key_Down);
+    QTest::keyClick(grid, Qt::Key_Down);
+    QTest::keyClick(grid, Qt::Key_Space, Qt::ShiftModifier);  // from the anchor, row 2
+    QCOMPARE(marks(run.window), std::string("..vvvv...."));
+    QCOMPARE(grid->model()->index(4, 0).data().toString(), qs("√"));
+    QTest::keyClick(grid, Qt::Key_Space);  // toggles the current row
+    QCOMPARE(marks(run.window), std::string("..vvv....."));
+  }
+
+  void escClosesTheBallPanel() {
+    KeysFolder prepared;
+    StartedWindow run(prepared.folder);
+    auto* check1 = run.child<QCheckBox>("Check1");
+    check1->setChecked(true);
+    QVERIFY(run.window.ballPanelShown());
+    focusOn(run.window.statsView());
+    QTest::keyClick(run.window.statsView(), Qt::Key_Escape);
+    QVERIFY(!run.window.ballPanelShown());
+    QVERIFY(!check1->isChecked());
+  }
+
+  void tabGoesThroughThePanelsInOrder() {
+    KeysFolder prepared;
+    StartedWindow run(prepared.folder);
+    QVERIFY(QTest::qWaitForWindowActive(&run.window));
+    focusOn(run.window.historyView());
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(run.window.historyView()));
+    const QStringList expected = {QStringLiteral("Listxm"), QStringLiteral("CPtjsj"),
+                                  QStringLiteral("Listtzd"), QStringLiteral("tzh"),
+                                  QStringLiteral("CPhistory")};
+    for (const QString& name : expected) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      QCOMPARE(QApplication::focusWidget()->objectName(), name);
+    }
+  }
+
+  void theHelpMenuListsTheKeys() {
+    WindowFolder prepared;
+    StartedWindow run(prepared.folder);
+    QAction* keys = nullptr;
+    for (QAction* menu : run.window.menuBar()->actions()) {
+      if (menu->menu() == nullptr || menu->text() != qs("关于软件")) continue;
+      for (QAction* entry : menu->menu()->actions()) {
+        if (entry->text() == qs("快捷键")) keys = entry;
+      }
+    }
+    QVERIFY(keys != nullptr);
+    keys->trigger();
+    QCOMPARE(run.dialogs.messages.size(), size_t{1});
+    const QString text = QString::fromStdString(run.dialogs.messages.front());
+    for (const char* key : {"回车", "空格", "Shift+空格", "Esc", "Tab"}) {
+      QVERIFY2(text.contains(qs(key)), key);
+    }
+  }
+};
+
+QTEST_MAIN(KeyboardAccessWindowTest)
+#include "keyboard_access_window_test.moc"
