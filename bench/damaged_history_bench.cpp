@@ -63,6 +63,7 @@ void BM_CliStatsOnTenMegabyteDamagedHistory(benchmark::State& state) {
   for (auto& argument : arguments) argv.push_back(argument.data());
   argv.push_back(nullptr);
   long maxRssKb = 0;
+  double cpuMs = 0;
   for (auto _ : state) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -84,7 +85,13 @@ void BM_CliStatsOnTenMegabyteDamagedHistory(benchmark::State& state) {
       break;
     }
     maxRssKb = std::max(maxRssKb, usage.ru_maxrss);
+    cpuMs += static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+             static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
   }
+  // On a busy machine the wall time is mostly waiting; the child's processor
+  // time is its own cost.
+  if (state.iterations() > 0)
+    state.counters["child_cpu_ms"] = cpuMs / static_cast<double>(state.iterations());
   state.counters["child_max_rss_mb"] = static_cast<double>(maxRssKb) / 1024.0;
 }
 BENCHMARK(BM_CliStatsOnTenMegabyteDamagedHistory)
