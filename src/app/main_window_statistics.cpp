@@ -154,4 +154,6 @@ void MainWindow::showSelectedItem() {
   playCue("ok");
 }
 
+int MainWindow::omissionCount() const { return parseOmissionCount(text3_->text().toStdString()); }
+
 }  // namespace tolvane
