@@ -42,6 +42,8 @@ std::string_view commandId(Command command) {
       return "tddj";
     case Command::InvestmentPlans:
       return "tzjh";
+    case Command::Backtest:
+      return "clhc";
     case Command::VisitWebSite:
       return "fwwz";
     case Command::OnlineUpgrade:
@@ -71,6 +73,7 @@ const std::array<Command, kCommandCount>& allCommands() {
       Command::GroupToStraight,
       Command::PrizeCheck,
       Command::InvestmentPlans,
+      Command::Backtest,
       Command::VisitWebSite,
       Command::OnlineUpgrade,
   };

@@ -28,11 +28,12 @@ enum class Command {
   GroupToStraight,
   PrizeCheck,
   InvestmentPlans,
+  Backtest,  // menu bar only
   VisitWebSite,
   OnlineUpgrade,
 };
 
-inline constexpr size_t kCommandCount = 21;
+inline constexpr size_t kCommandCount = 22;
 
 // The object-name stem of a command's actions ("tjzh" for the statistics run).
 std::string_view commandId(Command command);

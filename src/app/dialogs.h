@@ -30,6 +30,16 @@ class Dialogs {
     (void)filter;
     return std::nullopt;
   }
+  // A file to write, chosen by the user (UTF-8 path), starting at a
+  // suggested name; nullopt when cancelled.
+  virtual std::optional<std::string> chooseFileToSave(const std::string& title,
+                                                      const std::string& filter,
+                                                      const std::string& suggested) {
+    (void)title;
+    (void)filter;
+    (void)suggested;
+    return std::nullopt;
+  }
 };
 
 }  // namespace tolvane

@@ -106,6 +106,8 @@ class MainWindow : public QMainWindow {
   ItemListModel& itemListModel() { return *itemListModel_; }
   QListView* itemListView() const { return itemList_; }
   const DrawHistory& history() const;
+  // The omission count T as the parameter box Text3 reads now.
+  int omissionCount() const;
   // The position ball panel's state (Frame3), and whether the panel is shown.
   BallPanel& ballPanel() { return ballPanel_; }
   const BallPanel& ballPanel() const { return ballPanel_; }

@@ -1,6 +1,7 @@
 // The composition root of the window's features: each feature (its controls'
 // behaviour and its command handlers) lives in files of its own and is
 // created here, one line a feature.
+#include "app/backtest/backtest_feature.h"
 #include "app/balls/ball_panel_view.h"
 #include "app/chart/trend_chart_panel.h"
 #include "app/grid/stats_grid_feature.h"
@@ -28,6 +29,7 @@ void MainWindow::installFeatures() {
   new PatternSelectionFeature(*this);
   new SlipListFeature(*this);
   new KeyboardPaths(*this);
+  new BacktestFeature(*this);
 }
 
 }  // namespace tolvane

@@ -87,6 +87,7 @@ void MainWindow::buildMenus() {
 
   QMenu* plans = bar->addMenu(qtText("投资理财"));
   addCommandAction(plans, qtText("投资计划"), Command::InvestmentPlans);
+  addCommandAction(plans, qtText("策略回测…"), Command::Backtest);
 
   QMenu* about = bar->addMenu(qtText("关于软件"));
   addCommandAction(about, qtText("访问网站"), Command::VisitWebSite);

@@ -160,4 +160,6 @@ void MainWindow::showSelectedItem() {
   playCue("ok");
 }
 
+int MainWindow::omissionCount() const { return parseOmissionCount(text3_->text().toStdString()); }
+
 }  // namespace tolvane

@@ -48,4 +48,14 @@ std::optional<std::string> QtDialogs::chooseFileToOpen(const std::string& title,
   return path.toStdString();
 }
 
+std::optional<std::string> QtDialogs::chooseFileToSave(const std::string& title,
+                                                       const std::string& filter,
+                                                       const std::string& suggested) {
+  const QString path = QFileDialog::getSaveFileName(parent_, QString::fromStdString(title),
+                                                    QString::fromStdString(suggested),
+                                                    QString::fromStdString(filter));
+  if (path.isEmpty()) return std::nullopt;
+  return path.toStdString();
+}
+
 }  // namespace tolvane

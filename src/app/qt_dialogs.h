@@ -18,6 +18,8 @@ class QtDialogs : public Dialogs {
                                    const std::string& defaultAnswer = {}) override;
   std::optional<std::string> chooseFileToOpen(const std::string& title,
                                               const std::string& filter) override;
+  std::optional<std::string> chooseFileToSave(const std::string& title, const std::string& filter,
+                                              const std::string& suggested) override;
 
  private:
   QWidget* parent_ = nullptr;

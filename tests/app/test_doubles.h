@@ -53,8 +53,18 @@ class ScriptedDialogs : public Dialogs {
     return answer;
   }
 
+  std::optional<std::string> chooseFileToSave(const std::string& title, const std::string&,
+                                              const std::string&) override {
+    fileTitles.push_back(title);
+    if (saveAnswers.empty()) return std::nullopt;
+    std::optional<std::string> answer = saveAnswers.front();
+    saveAnswers.pop_front();
+    return answer;
+  }
+
   std::vector<std::string> messages;
   std::vector<std::string> fileTitles;
+  std::deque<std::optional<std::string>> saveAnswers;
   std::deque<std::optional<std::string>> fileAnswers;
   std::vector<std::string> questions;
   std::vector<std::string> prompts;

@@ -1,0 +1,164 @@
+#include "backtest/backtest_plan.h"
+
+#include <charconv>
+#include <limits>
+
+#include "files/text_file.h"
+
+namespace tolvane {
+namespace {
+
+std::string decimal(long long value) {
+  char buffer[24];
+  const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+  return {buffer, end};
+}
+
+template <typename Integer>
+bool readWhole(std::string_view text, Integer& value) {
+  if (text.empty()) return false;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return error == std::errc{} && end == text.data() + text.size();
+}
+
+std::string_view formName(SelectionForm form) {
+  switch (form) {
+    case SelectionForm::MarkedItems:
+      return "items";
+    case SelectionForm::TopDue:
+      return "top";
+    case SelectionForm::Threshold:
+      return "threshold";
+  }
+  return "items";
+}
+
+std::string joined(const std::vector<std::string>& parts, char separator) {
+  std::string text;
+  for (size_t i = 0; i < parts.size(); ++i) {
+    if (i > 0) text += separator;
+    text += parts[i];
+  }
+  return text;
+}
+
+}  // namespace
+
+std::optional<OptimiseRange> parseOptimiseRange(std::string_view text) {
+  const size_t dash = text.find('-');
+  if (dash == std::string_view::npos) return std::nullopt;
+  OptimiseRange range;
+  if (!readWhole(text.substr(0, dash), range.low) || !readWhole(text.substr(dash + 1), range.high))
+    return std::nullopt;
+  if (range.low < 0 || range.high < range.low) return std::nullopt;
+  return range;
+}
+
+std::string backtestPlanText(const BacktestPlan& plan) {
+  const SelectionRule& rule = plan.rule;
+  std::string text = "form=" + std::string(formName(rule.form));
+  text += ";t=" + decimal(plan.omissionCount);
+  text += ";multiple=" + decimal(plan.multiple);
+  text += ";price=" + decimal(plan.price);
+  text += ";last=" + decimal(plan.range.last);
+  text += ";from=" + plan.range.from;
+  text += ";to=" + plan.range.to;
+  text += ";items=" + joined(rule.items, '|');
+  text += ";optimise=";
+  if (rule.optimise) text += decimal(rule.optimise->low) + "-" + decimal(rule.optimise->high);
+  text += ";top=" + decimal(rule.top);
+  text += ";family=" + rule.family;
+  text += std::string(";column=") + (rule.column == ThresholdColumn::Due ? "due" : "omission");
+  text += ";min=" + decimal(rule.minimum);
+  return text;
+}
+
+PlanParse parseBacktestPlan(std::string_view text) {
+  PlanParse result;
+  BacktestPlan plan;
+  auto refuse = [&result](std::string_view field) {
+    result.refusal = "保存的回测设置有误（" + std::string(field) + "），已改用默认设置。";
+    return result;
+  };
+  for (const std::string& field : splitText(text, ';')) {
+    if (field.empty()) continue;
+    const size_t equals = field.find('=');
+    if (equals == std::string::npos) return refuse(field);
+    const std::string_view key = std::string_view(field).substr(0, equals);
+    const std::string_view value = std::string_view(field).substr(equals + 1);
+    bool ok = true;
+    if (key == "form") {
+      if (value == "items") {
+        plan.rule.form = SelectionForm::MarkedItems;
+      } else if (value == "top") {
+        plan.rule.form = SelectionForm::TopDue;
+      } else if (value == "threshold") {
+        plan.rule.form = SelectionForm::Threshold;
+      } else {
+        ok = false;
+      }
+    } else if (key == "t") {
+      ok = readWhole(value, plan.omissionCount);
+    } else if (key == "multiple") {
+      ok = readWhole(value, plan.multiple);
+    } else if (key == "price") {
+      ok = readWhole(value, plan.price);
+    } else if (key == "last") {
+      ok = readWhole(value, plan.range.last);
+    } else if (key == "from") {
+      plan.range.from = value;
+    } else if (key == "to") {
+      plan.range.to = value;
+    } else if (key == "items") {
+      plan.rule.items.clear();
+      if (!value.empty())
+        for (std::string& item : splitText(value, '|'))
+          if (!item.empty()) plan.rule.items.push_back(std::move(item));
+    } else if (key == "optimise") {
+      plan.rule.optimise.reset();
+      if (!value.empty()) {
+        plan.rule.optimise = parseOptimiseRange(value);
+        ok = plan.rule.optimise.has_value();
+      }
+    } else if (key == "top") {
+      ok = readWhole(value, plan.rule.top);
+    } else if (key == "family") {
+      plan.rule.family = value;
+    } else if (key == "column") {
+      if (value == "due") {
+        plan.rule.column = ThresholdColumn::Due;
+      } else if (value == "omission") {
+        plan.rule.column = ThresholdColumn::Omission;
+      } else {
+        ok = false;
+      }
+    } else if (key == "min") {
+      ok = readWhole(value, plan.rule.minimum);
+    }
+    if (!ok) return refuse(field);
+  }
+  result.plan = std::move(plan);
+  return result;
+}
+
+std::string planRefusal(const BacktestPlan& plan) {
+  if (plan.omissionCount == 0) return "欲出指数统计至少需要1次遗漏！";
+  if (plan.multiple < 1 || plan.multiple > 10000) return "倍数应在1到10000之间！";
+  if (plan.price < 1 || plan.price > 10000) return "每注金额应在1到10000元之间！";
+  if (plan.range.from.empty() != plan.range.to.empty()) return "请同时给出起始期号和结束期号！";
+  if (plan.range.from.empty() && plan.range.last < 1) return "回测期数至少为1期！";
+  const SelectionRule& rule = plan.rule;
+  switch (rule.form) {
+    case SelectionForm::MarkedItems:
+      if (rule.items.empty()) return "你至少要勾选一个组合项目！";
+      break;
+    case SelectionForm::TopDue:
+      if (rule.top < 1) return "排名至少为1！";
+      break;
+    case SelectionForm::Threshold:
+      break;
+  }
+  return {};
+}
+
+}  // namespace tolvane

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tolvane {
+
+// How the rows bought at each issue are chosen.
+enum class SelectionForm {
+  MarkedItems,  // the same items at every issue, each with the pattern chosen there
+  TopDue,       // the K rows of highest "欲出概率", optionally of one family
+  Threshold,    // every row whose "欲出概率" or "当前遗漏" reaches a minimum
+};
+
+enum class ThresholdColumn { Due, Omission };
+
+// A tolerance range of "投单优选": keep the numbers found in lo to hi of the
+// selected rows' slips.
+struct OptimiseRange {
+  int low = 0;
+  int high = 0;
+  friend bool operator==(const OptimiseRange&, const OptimiseRange&) = default;
+};
+
+struct SelectionRule {
+  SelectionForm form = SelectionForm::MarkedItems;
+  std::vector<std::string> items;                 // MarkedItems: item names as the grid shows them
+  std::optional<OptimiseRange> optimise;          // MarkedItems only
+  int top = 10;                                   // TopDue
+  std::string family;                             // TopDue: item names starting with it; empty: all
+  ThresholdColumn column = ThresholdColumn::Due;  // Threshold
+  long long minimum = 0;                          // Threshold
+  friend bool operator==(const SelectionRule&, const SelectionRule&) = default;
+};
+
+// Which issues are replayed: the last N draws, or the draws whose issue
+// numbers lie from..to (inclusive) when both are given.
+struct IssueRange {
+  int last = 300;
+  std::string from;
+  std::string to;
+  friend bool operator==(const IssueRange&, const IssueRange&) = default;
+};
+
+// Everything a backtest needs besides the history: what it can save as
+// one settings value and load again.
+struct BacktestPlan {
+  SelectionRule rule;
+  IssueRange range;
+  int omissionCount = 1;  // T
+  int multiple = 1;       // per number bought
+  int price = 2;          // yuan per bet
+  friend bool operator==(const BacktestPlan&, const BacktestPlan&) = default;
+};
+
+// The settings key ("hc" of section "s") the window keeps its last plan in.
+inline constexpr std::string_view kBacktestPlanKey = "hc";
+
+// The plan as one line of "key=value" fields joined by ";", item names
+// joined by "|". No item name of the catalogue holds any of "=;|,".
+std::string backtestPlanText(const BacktestPlan& plan);
+
+struct PlanParse {
+  std::optional<BacktestPlan> plan;
+  std::string refusal;  // why the text is not a plan
+};
+// Reads a saved plan. Unknown fields are passed over (a later version may
+// add some); a field that is there but malformed refuses the whole text.
+PlanParse parseBacktestPlan(std::string_view text);
+
+// Reads "lo-hi" (two whole numbers from 0 up, lo not above hi).
+std::optional<OptimiseRange> parseOptimiseRange(std::string_view text);
+
+// The refusal for a plan that cannot run (T = 0, no items, multiple below
+// 1, ...), or empty when it can.
+std::string planRefusal(const BacktestPlan& plan);
+
+}  // namespace tolvane

@@ -1,0 +1,92 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "backtest/backtest_plan.h"
+#include "backtest/bet_slate.h"
+#include "backtest/chance_baseline.h"
+#include "history/draw_history.h"
+#include "stats/catalogue.h"
+
+namespace tolvane {
+
+// One replayed issue.
+struct BacktestIssueRow {
+  std::string issue;
+  std::string drawn;                // the straight number drawn
+  std::vector<std::string> chosen;  // item name + "→" + label of every row bought
+  long long bets = 0;               // bets bought (before the multiple)
+  long long cost = 0;               // yuan, multiple included
+  HitKind hit = HitKind::None;
+  long long winningBets = 0;
+  long long prize = 0;      // yuan, multiple included
+  long long totalCost = 0;  // so far
+  long long totalNet = 0;   // prizes minus cost so far
+  // What random picks of the same bets would have netted so far, on average.
+  double chanceNet = 0.0;
+};
+
+struct BacktestTotals {
+  long long issues = 0;
+  long long cost = 0;
+  long long prize = 0;
+  long long net = 0;
+  double returnRate = 0.0;  // prize / cost, 0 without cost
+  long long hitIssues = 0;  // issues with any win
+  long long winningBets = 0;
+  long long longestDrought = 0;   // most issues in a row without a win
+  long long largestDrawdown = 0;  // deepest fall of the cumulative net from its high
+  BetCounts bets;                 // every bet bought, by kind (before the multiple)
+  double chancePrize = 0.0;       // random picks' average prize, multiple included
+  double chanceReturnRate = 0.0;  // chancePrize / cost
+  ChanceTails tails;              // of the winning bets under random picks
+  std::string sentence;           // the plain sentence on chance
+};
+
+struct BacktestResult {
+  std::string refusal;  // non-empty: the plan cannot run
+  bool cancelled = false;
+  std::vector<BacktestIssueRow> rows;
+  BacktestTotals totals;
+};
+
+struct BacktestOptions {
+  RandomGroupings groupings;
+  // Threads for the whole-catalogue forms, which run the statistics afresh
+  // at every issue; the marked-items form needs one.
+  unsigned threads = 1;
+  // Called on the calling thread with issues done and the total.
+  std::function<void(size_t done, size_t total)> progress;
+  // Asked before every issue, possibly from several threads at once; true
+  // ends the run with no rows.
+  std::function<bool()> cancelled;
+};
+
+// Replays the plan: at every issue of the range, the statistics of the draws
+// before it alone choose the rows, their slips are bought and scored against
+// the issue's draw.
+BacktestResult runBacktest(const DrawHistory& history, const BacktestPlan& plan,
+                           const BacktestOptions& options = {});
+
+// The first and one-past-the-last draw index (0-based, oldest first) of the
+// plan's range; empty (first == last) when no draw of the range has a draw
+// before it.
+struct DrawSpan {
+  size_t first = 0;
+  size_t last = 0;
+};
+DrawSpan replayedDraws(const DrawHistory& history, const IssueRange& range);
+
+// The rows a statistics run over the given draws offers a whole-catalogue
+// rule, already filtered and ordered by it (item name and label each).
+struct ChosenRow {
+  std::string itemName;
+  std::string label;
+};
+std::vector<ChosenRow> chooseFromRun(const DrawHistory& before, const BacktestPlan& plan,
+                                     const RandomGroupings& groupings);
+
+}  // namespace tolvane

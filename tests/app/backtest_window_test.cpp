@@ -1,0 +1,143 @@
+// The backtest panel of the menu "投资理财" in the real window: a short
+// run with its totals, the export, and cancelling.
+#include <QAccessible>
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableView>
+#include <QTest>
+
+#include "app/backtest/backtest_panel.h"
+#include "app/command_table.h"
+#include "backtest/backtest_report.h"
+#include "slip_window_fixture.h"
+
+using namespace tolvane;
+using tolvane::testing::SlipWindow;
+using tolvane::testing::statsRow;
+
+namespace {
+
+QString q(const std::string& text) { return QString::fromStdString(text); }
+
+std::vector<StatsRowCells> markedRows() {
+  return {statsRow("●豹子", "000", "1", "√"), statsRow("●奇偶分布", "奇奇奇", "125"),
+          statsRow("●跨度", "5", "60", "√"), statsRow("●豹子", "111", "1", "√")};
+}
+
+struct PanelRun {
+  explicit PanelRun(size_t draws) : window(markedRows(), {}, draws) {}
+
+  BacktestPanel* open() {
+    window.start();
+    QAction* entry = window.window->findChild<QAction*>(QStringLiteral("clhc_0"));
+    if (entry == nullptr || entry->text() != QStringLiteral("策略回测…")) qFatal("no menu entry");
+    entry->trigger();
+    return window.child<BacktestPanel>("backtestPanel");
+  }
+  template <typename T>
+  T* control(const char* name) {
+    return window.child<T>(name);
+  }
+  bool played(const std::string& cue) const {
+    const auto& cues = window.player.cues;
+    return std::find(cues.begin(), cues.end(), cue) != cues.end();
+  }
+  void click(const char* button) {
+    QTest::mouseClick(control<QPushButton>(button), Qt::LeftButton);
+  }
+
+  SlipWindow window;
+};
+
+}  // namespace
+
+class BacktestWindowTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void aShortRunShowsTheCoreTotalsAndExports() {
+    PanelRun run(80);
+    BacktestPanel* panel = run.open();
+    QVERIFY(panel->isVisible());
+    QCOMPARE(run.control<QLabel>("backtestItems")->text(),
+             QStringLiteral("勾选的组合形态（2个）：●豹子、●跨度"));
+    run.control<QSpinBox>("backtestLast")->setValue(12);
+    run.control<QSpinBox>("backtestMultiple")->setValue(2);
+    QVERIFY(!run.control<QPushButton>("backtestExport")->isEnabled());
+    run.click("backtestStart");
+    QTRY_VERIFY_WITH_TIMEOUT(!panel->running(), 60000);
+
+    BacktestPlan plan;
+    plan.rule.items = {"●豹子", "●跨度"};
+    plan.range.last = 12;
+    plan.multiple = 2;
+    const BacktestResult expected = runBacktest(run.window.history, plan);
+    QString totals;
+    for (const auto& line : backtestTotalsLines(expected.totals, 2))
+      totals += (totals.isEmpty() ? QString() : QStringLiteral("\n")) + q(line);
+    auto* label = run.control<QLabel>("backtestTotals");
+    QCOMPARE(label->text(), totals);
+    QVERIFY(label->text().contains(q(expected.totals.sentence)));
+    QCOMPARE(QAccessible::queryAccessibleInterface(label)->text(QAccessible::Name), totals);
+    auto* table = run.control<QTableView>("backtestTable");
+    QCOMPARE(table->model()->rowCount(), 12);
+    QCOMPARE(table->model()->headerData(7, Qt::Horizontal).toString(),
+             QStringLiteral("累计净收益"));
+    QCOMPARE(table->model()->index(11, 7).data().toString(),
+             q(std::to_string(expected.totals.net)));
+    QCOMPARE(run.window.setting("hc"), backtestPlanText(plan));
+    QVERIFY(run.played("success"));
+
+    // "导出": the table as CSV where the user chose.
+    const auto csv = run.window.temp.path() / "回测.csv";
+    run.window.dialogs.saveAnswers.push_back(csv.string());
+    run.click("backtestExport");
+    const auto bytes = readFileBytes(csv);
+    QVERIFY(bytes.has_value());
+    QCOMPARE(*bytes, backtestCsvText(expected));
+
+    // A cancelled run over the whole catalogue leaves the last result whole.
+    run.control<QComboBox>("backtestForm")->setCurrentIndex(1);
+    run.control<QSpinBox>("backtestLast")->setValue(60);
+    run.click("backtestStart");
+    QVERIFY(panel->running());
+    QVERIFY(run.control<QPushButton>("backtestCancel")->isEnabled());
+    run.click("backtestCancel");
+    QTRY_VERIFY_WITH_TIMEOUT(!panel->running(), 60000);
+    QCOMPARE(table->model()->rowCount(), 12);
+    QCOMPARE(label->text(), totals);
+    QCOMPARE(run.window.setting("hc"), backtestPlanText(plan));
+    QVERIFY(run.control<QPushButton>("backtestExport")->isEnabled());
+  }
+
+  void cancellingTheFirstRunShowsNothing() {
+    PanelRun run(80);
+    BacktestPanel* panel = run.open();
+    run.control<QComboBox>("backtestForm")->setCurrentIndex(1);
+    run.control<QSpinBox>("backtestLast")->setValue(60);
+    run.click("backtestStart");
+    run.click("backtestCancel");
+    QTRY_VERIFY_WITH_TIMEOUT(!panel->running(), 60000);
+    QCOMPARE(run.control<QTableView>("backtestTable")->model()->rowCount(), 0);
+    QCOMPARE(run.control<QLabel>("backtestTotals")->text(), QStringLiteral("尚未回测。"));
+    QCOMPARE(run.control<QProgressBar>("backtestProgress")->value(), 0);
+    QVERIFY(!run.control<QPushButton>("backtestExport")->isEnabled());
+    QCOMPARE(run.window.setting("hc"), std::string());
+  }
+
+  void aPlanThatCannotRunIsRefused() {
+    PanelRun run(30);
+    run.open();
+    run.control<QSpinBox>("backtestT")->setValue(0);
+    run.click("backtestStart");
+    QCOMPARE(run.window.dialogs.messages.back(), std::string("欲出指数统计至少需要1次遗漏！"));
+    QVERIFY(run.played("error"));
+  }
+};
+
+QTEST_MAIN(BacktestWindowTest)
+#include "backtest_window_test.moc"

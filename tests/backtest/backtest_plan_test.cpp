@@ -1,0 +1,79 @@
+#include "backtest/backtest_plan.h"
+
+#include <gtest/gtest.h>
+
+#include "backtest/backtest_report.h"
+#include "stats/catalogue.h"
+#include "support/temp_folder.h"
+
+namespace tolvane {
+namespace {
+
+BacktestPlan planOf(SelectionForm form) {
+  BacktestPlan plan;
+  plan.rule.form = form;
+  plan.omissionCount = 3;
+  plan.multiple = 2;
+  plan.range.last = 500;
+  return plan;
+}
+
+TEST(BacktestPlan, EveryFormSurvivesTheSettingsText) {
+  BacktestPlan marked = planOf(SelectionForm::MarkedItems);
+  marked.rule.items = {"●跨度", "●位码111", "●不定位1码出1-1"};
+  marked.rule.optimise = OptimiseRange{1, 2};
+  BacktestPlan plainMarked = planOf(SelectionForm::MarkedItems);
+  plainMarked.rule.items = {"●豹子"};
+  BacktestPlan top = planOf(SelectionForm::TopDue);
+  top.rule.top = 7;
+  top.rule.family = "●位码";
+  BacktestPlan threshold = planOf(SelectionForm::Threshold);
+  threshold.rule.column = ThresholdColumn::Omission;
+  threshold.rule.minimum = 25;
+  BacktestPlan fromTo = planOf(SelectionForm::TopDue);
+  fromTo.range.from = "2025001";
+  fromTo.range.to = "2025200";
+  for (const BacktestPlan& plan : {marked, plainMarked, top, threshold, fromTo}) {
+    const std::string text = backtestPlanText(plan);
+    SCOPED_TRACE(text);
+    const PlanParse parse = parseBacktestPlan(text);
+    ASSERT_TRUE(parse.plan.has_value()) << parse.refusal;
+    EXPECT_EQ(*parse.plan, plan);
+  }
+}
+
+TEST(BacktestPlan, MalformedFieldsAreRefused) {
+  for (const char* text : {"form=sometimes", "t=x", "optimise=3-1", "optimise=2",
+                           "multiple=", "column=sum", "top=1.5", "nonsense"}) {
+    SCOPED_TRACE(text);
+    const PlanParse parse = parseBacktestPlan(text);
+    EXPECT_FALSE(parse.plan.has_value());
+    EXPECT_FALSE(parse.refusal.empty());
+  }
+  // Unknown keys are passed over; missing ones keep their defaults.
+  const PlanParse later = parseBacktestPlan("form=top;colour=red");
+  ASSERT_TRUE(later.plan.has_value());
+  EXPECT_EQ(later.plan->rule.form, SelectionForm::TopDue);
+  EXPECT_EQ(later.plan->omissionCount, 1);
+}
+
+TEST(BacktestPlan, NoItemNameHoldsASeparator) {
+  for (const CombinationItem& item : catalogueItems())
+    EXPECT_EQ(item.name.find_first_of("=;|,"), std::string::npos) << item.name;
+}
+
+TEST(BacktestPlan, SavedInTheSettingsAndLoadedBack) {
+  testing::TempFolder temp;
+  const ProgramFolder folder(temp.path());
+  ASSERT_TRUE(folder.createDataFolders());
+  EXPECT_EQ(*loadBacktestPlan(folder).plan, BacktestPlan{});
+  BacktestPlan plan = planOf(SelectionForm::TopDue);
+  plan.rule.top = 12;
+  ASSERT_TRUE(saveBacktestPlan(folder, plan));
+  const PlanParse loaded = loadBacktestPlan(folder);
+  EXPECT_TRUE(loaded.refusal.empty());
+  EXPECT_EQ(*loaded.plan, plan);
+}
+
+}  // namespace
+}  // namespace tolvane

@@ -1,0 +1,238 @@
+#include "backtest/backtest_run.h"
+
+#include <gtest/gtest.h>
+
+#include "stats/statistics_run.h"
+#include "support/draw_generator.h"
+
+namespace tolvane {
+namespace {
+
+DrawHistory historyOf(const std::vector<std::string>& straights) {
+  DrawHistory history;
+  for (size_t i = 0; i < straights.size(); ++i) {
+    const std::string sequence = std::to_string(i + 1);
+    history.append(
+        makeDrawRecord("2026" + std::string(3 - sequence.size(), '0') + sequence, straights[i]));
+  }
+  return history;
+}
+
+BacktestPlan triplesPlan(int last) {
+  BacktestPlan plan;
+  plan.rule.items = {"●豹子"};
+  plan.range.last = last;
+  return plan;
+}
+
+// With T = 1 the triple chosen is the one missing longest, the first of
+// equals. Worked by hand:
+//   issue 2 (after 123): every triple missed once, 000 is bought; 000 is drawn.
+//   issue 3 (after 000): 000 just hit, 111 leads; 111 is drawn.
+//   issue 4: 222 (missed 3 times); 000 is drawn, no win.
+//   issue 5: 222 (missed 4); 222 is drawn.
+//   issue 6: 333 (missed 5); 111 is drawn, no win.
+TEST(Backtest, HandCheckedTriples) {
+  const DrawHistory history = historyOf({"123", "000", "111", "000", "222", "111"});
+  const BacktestResult result = runBacktest(history, triplesPlan(5));
+  ASSERT_TRUE(result.refusal.empty()) << result.refusal;
+  ASSERT_EQ(result.rows.size(), 5u);
+  const std::vector<std::string> bought = {"000", "111", "222", "222", "333"};
+  const std::vector<HitKind> hits = {HitKind::Straight, HitKind::Straight, HitKind::None,
+                                     HitKind::Straight, HitKind::None};
+  const std::vector<long long> nets = {1038, 2076, 2074, 3112, 3110};
+  for (size_t i = 0; i < 5; ++i) {
+    SCOPED_TRACE(i);
+    const auto& row = result.rows[i];
+    EXPECT_EQ(row.issue, "202600" + std::to_string(i + 2));
+    EXPECT_EQ(row.chosen, std::vector<std::string>{"●豹子→" + bought[i]});
+    EXPECT_EQ(row.bets, 1);
+    EXPECT_EQ(row.cost, 2);
+    EXPECT_EQ(row.hit, hits[i]);
+    EXPECT_EQ(row.prize, hits[i] == HitKind::None ? 0 : 1040);
+    EXPECT_EQ(row.totalCost, 2 * static_cast<long long>(i + 1));
+    EXPECT_EQ(row.totalNet, nets[i]);
+  }
+  const BacktestTotals& totals = result.totals;
+  EXPECT_EQ(totals.issues, 5);
+  EXPECT_EQ(totals.cost, 10);
+  EXPECT_EQ(totals.prize, 3120);
+  EXPECT_EQ(totals.net, 3110);
+  EXPECT_DOUBLE_EQ(totals.returnRate, 312.0);
+  EXPECT_EQ(totals.hitIssues, 3);
+  EXPECT_EQ(totals.winningBets, 3);
+  EXPECT_EQ(totals.longestDrought, 1);
+  EXPECT_EQ(totals.largestDrawdown, 2);
+  EXPECT_EQ(totals.bets.straights, 5);
+  EXPECT_DOUBLE_EQ(totals.chancePrize, 5 * 1.04);
+  EXPECT_NEAR(totals.chanceReturnRate, 0.52, 1e-12);
+  EXPECT_EQ(totals.sentence, "命中次数显著多于随机选号（p < 0.0001）");
+}
+
+TEST(Backtest, MultipleScalesCostAndPrizeButNotBets) {
+  const DrawHistory history = historyOf({"123", "000", "111", "000", "222", "111"});
+  BacktestPlan plan = triplesPlan(5);
+  plan.multiple = 3;
+  const BacktestResult result = runBacktest(history, plan);
+  EXPECT_EQ(result.totals.cost, 30);
+  EXPECT_EQ(result.totals.prize, 9360);
+  EXPECT_EQ(result.totals.winningBets, 3);
+  EXPECT_EQ(result.totals.bets.straights, 5);
+  EXPECT_EQ(result.rows.back().totalNet, 9330);
+  EXPECT_DOUBLE_EQ(result.rows.back().chanceNet, 3 * 5 * 1.04 - 30);
+}
+
+TEST(Backtest, RangeOfIssuesLeavesOutTheFirstDraw) {
+  const DrawHistory history = historyOf({"123", "000", "111", "000", "222", "111"});
+  // More issues than draws with a draw before them: all of those.
+  EXPECT_EQ(runBacktest(history, triplesPlan(50)).rows.size(), 5u);
+  BacktestPlan plan = triplesPlan(1);
+  plan.range.from = "2026001";
+  plan.range.to = "2026003";
+  const BacktestResult result = runBacktest(history, plan);
+  ASSERT_EQ(result.rows.size(), 2u);
+  EXPECT_EQ(result.rows.front().issue, "2026002");
+  EXPECT_EQ(result.rows.back().issue, "2026003");
+}
+
+struct RefusalCase {
+  const char* what;
+  BacktestPlan plan;
+  std::vector<std::string> draws;
+  const char* refusal;
+};
+
+TEST(Backtest, RefusesPlansThatCannotRun) {
+  BacktestPlan zeroT = triplesPlan(3);
+  zeroT.omissionCount = 0;
+  BacktestPlan unknown = triplesPlan(3);
+  unknown.rule.items = {"●没有"};
+  BacktestPlan mixed = triplesPlan(3);
+  mixed.rule.items = {"●豹子", "◎顺子"};
+  mixed.rule.optimise = OptimiseRange{1, 2};
+  BacktestPlan none = triplesPlan(3);
+  none.rule.items.clear();
+  BacktestPlan outside = triplesPlan(3);
+  outside.range.from = "2030001";
+  outside.range.to = "2030100";
+  const std::vector<RefusalCase> cases = {
+      {"T = 0", zeroT, {"123", "456"}, "欲出指数统计至少需要1次遗漏！"},
+      {"unknown item", unknown, {"123", "456"}, "没有名为“●没有”的组合形态！"},
+      {"mixed kinds optimised",
+       mixed,
+       {"123", "456"},
+       "在您选定的2个组合项目中，既有直选项目，又有组选项目，不能进行优化处理，请重新选择。"},
+      {"no items", none, {"123", "456"}, "你至少要勾选一个组合项目！"},
+      {"one draw", triplesPlan(3), {"123"}, "开奖数据太少，无法回测！"},
+      {"range outside", outside, {"123", "456"}, "指定的期号范围内没有可以回测的开奖数据！"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const BacktestResult result = runBacktest(historyOf(c.draws), c.plan);
+    EXPECT_EQ(result.refusal, c.refusal);
+    EXPECT_TRUE(result.rows.empty());
+  }
+}
+
+// Every form must choose at issue i from the draws before it: here the
+// draw of the last issue is a triple that was never drawn before. Choosing
+// without it buys 000 and wins; a rule that saw it would have moved on.
+TEST(Backtest, NeverSeesTheDrawOfItsIssue) {
+  BacktestPlan marked = triplesPlan(1);
+  BacktestPlan top = triplesPlan(1);
+  top.rule.form = SelectionForm::TopDue;
+  top.rule.top = 1;
+  top.rule.family = "●豹子";
+  BacktestPlan threshold = triplesPlan(1);
+  threshold.rule.form = SelectionForm::Threshold;
+  threshold.rule.column = ThresholdColumn::Omission;
+  threshold.rule.minimum = 39;  // a never-drawn triple has missed all 39 draws
+  for (const BacktestPlan& plan : {marked, top, threshold}) {
+    SCOPED_TRACE(static_cast<int>(plan.rule.form));
+    DrawHistory history = testing::generateHistory(3, 40);
+    // No triple before the last issue.
+    std::vector<std::string> straights;
+    for (const auto& draw : history.draws())
+      straights.push_back(groupTypeOf(draw.straight) == GroupType::Triple ? "123" : draw.straight);
+    straights.back() = "000";
+    const DrawHistory peekable = historyOf(straights);
+    const BacktestResult result = runBacktest(peekable, plan);
+    ASSERT_EQ(result.rows.size(), 1u);
+    const auto& row = result.rows.front();
+    ASSERT_FALSE(row.chosen.empty());
+    EXPECT_EQ(row.chosen.front(), "●豹子→000");
+    EXPECT_NE(row.hit, HitKind::None);
+    // The same issue with another draw: the same bets.
+    straights.back() = "555";
+    const BacktestResult other = runBacktest(historyOf(straights), plan);
+    ASSERT_EQ(other.rows.size(), 1u);
+    EXPECT_EQ(other.rows.front().chosen, row.chosen);
+    EXPECT_EQ(other.rows.front().bets, row.bets);
+  }
+}
+
+// A whole-catalogue rule shared out between threads must give at every
+// issue exactly what one run at that issue alone gives.
+TEST(Backtest, WholeCatalogueRowsMatchARunAtThatIssueAlone) {
+  const DrawHistory history = testing::generateHistory(11, 60);
+  BacktestPlan plan;
+  plan.rule.form = SelectionForm::TopDue;
+  plan.rule.top = 4;
+  plan.omissionCount = 2;
+  plan.range.last = 5;
+  BacktestOptions options;
+  options.threads = 2;
+  const BacktestResult result = runBacktest(history, plan, options);
+  ASSERT_EQ(result.rows.size(), 5u);
+  for (size_t k = 0; k < result.rows.size(); ++k) {
+    SCOPED_TRACE(k);
+    const size_t index = history.count() - 5 + k;
+    const DrawHistory before(std::vector<DrawRecord>(
+        history.draws().begin(), history.draws().begin() + static_cast<std::ptrdiff_t>(index)));
+    auto rows = computeStatisticsRows(before, 2, {});
+    std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) {
+      return std::stoll(a[3]) > std::stoll(b[3]);
+    });
+    std::vector<std::string> expected;
+    for (size_t r = 0; r < 4; ++r) expected.push_back(rows[r][1] + "→" + rows[r][2]);
+    EXPECT_EQ(result.rows[k].chosen, expected);
+  }
+}
+
+TEST(Backtest, OptimisedItemsBuyOneCombinedSlip) {
+  const DrawHistory history = testing::generateHistory(5, 80);
+  BacktestPlan plan;
+  plan.rule.items = {"●跨度", "●奇偶分布", "●大小分布"};
+  plan.range.last = 6;
+  const BacktestResult separate = runBacktest(history, plan);
+  plan.rule.optimise = OptimiseRange{3, 3};
+  const BacktestResult together = runBacktest(history, plan);
+  ASSERT_EQ(separate.rows.size(), 6u);
+  ASSERT_EQ(together.rows.size(), 6u);
+  for (size_t k = 0; k < 6; ++k) {
+    SCOPED_TRACE(k);
+    // In all three slips: never more than the smallest of them.
+    EXPECT_LT(together.rows[k].bets, separate.rows[k].bets);
+    EXPECT_EQ(together.rows[k].chosen, separate.rows[k].chosen);
+    // The one combined slip wins at most once.
+    EXPECT_LE(together.rows[k].winningBets, 1);
+  }
+}
+
+TEST(Backtest, CancelGivesNoRows) {
+  const DrawHistory history = testing::generateHistory(5, 80);
+  for (const SelectionForm form : {SelectionForm::MarkedItems, SelectionForm::TopDue}) {
+    BacktestPlan plan = triplesPlan(10);
+    plan.rule.form = form;
+    BacktestOptions options;
+    int asked = 0;
+    options.cancelled = [&asked] { return ++asked > 3; };
+    const BacktestResult result = runBacktest(history, plan, options);
+    EXPECT_TRUE(result.cancelled);
+    EXPECT_TRUE(result.rows.empty());
+    EXPECT_EQ(result.totals.issues, 0);
+  }
+}
+
+}  // namespace
+}  // namespace tolvane
