@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace tolvane {
 
@@ -26,6 +27,21 @@ class Dialogs {
     (void)title;
     (void)filter;
     return std::nullopt;
+  }
+  // A file to write (UTF-8 path), chosen by the user; nullopt when cancelled.
+  virtual std::optional<std::string> chooseFileToSave(const std::string& title,
+                                                      const std::string& filter) {
+    (void)title;
+    (void)filter;
+    return std::nullopt;
+  }
+  // A preview before a change: the text, a table (column titles and rows of
+  // cells) and OK / Cancel; true for OK.
+  virtual bool confirmTable(const std::string& text, const std::vector<std::string>& columns,
+                            const std::vector<std::vector<std::string>>& rows) {
+    (void)columns;
+    (void)rows;
+    return confirm(text);
   }
 };
 

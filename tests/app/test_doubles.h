@@ -45,7 +45,26 @@ class ScriptedDialogs : public Dialogs {
     return answer;
   }
 
+  std::optional<std::string> chooseFileToSave(const std::string& title,
+                                              const std::string&) override {
+    fileTitles.push_back(title);
+    if (fileAnswers.empty()) return std::nullopt;
+    std::optional<std::string> answer = fileAnswers.front();
+    fileAnswers.pop_front();
+    return answer;
+  }
+
+  // A preview is a question with a table: recorded as both.
+  bool confirmTable(const std::string& text, const std::vector<std::string>& columns,
+                    const std::vector<std::vector<std::string>>& rows) override {
+    tableColumns = columns;
+    tableRows = rows;
+    return confirm(text);
+  }
+
   std::vector<std::string> messages;
+  std::vector<std::string> tableColumns;
+  std::vector<std::vector<std::string>> tableRows;
   std::vector<std::string> fileTitles;
   std::deque<std::optional<std::string>> fileAnswers;
   std::vector<std::string> questions;
