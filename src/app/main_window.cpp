@@ -28,6 +28,7 @@
 #include "app/plans/plan_panel_controls.h"
 #include "app/slips/slip_list_controls.h"
 #include "app/sound_cues.h"
+#include "app/task_runner.h"
 #include "history/history_file.h"
 #include "view/frozen_column_table_view.h"
 #include "view/history_table_model.h"
@@ -56,6 +57,10 @@ MainWindow::MainWindow(ProgramFolder folder, Dialogs& dialogs, SoundPlayer& soun
   buildMenus();
   buildContextMenu();
   buildToolBar();
+
+  taskRunner_ = std::make_unique<TaskRunner>(*this, *progress_);
+  connect(taskRunner_.get(), &TaskRunner::runningChanged, this, &MainWindow::setHistoryBusy);
+  addCloseGuard([this] { return taskRunner_->mayClose(); });
 
   setCommandHandler(Command::Exit, [this] { close(); });
   setCommandHandler(Command::ParameterPanel, [this] { showParameterPanel(); });

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,7 @@ class SoundPlayer;
 class FrozenColumnTableView;
 class StatsGridView;
 class StatsTableModel;
+class TaskRunner;
 
 // The program's one window, CP3d. It owns every control; each command handler
 // calls one core operation and refreshes what it shows.
@@ -141,6 +143,10 @@ class MainWindow : public QMainWindow {
   HistoryTableModel* historyModel() const { return historyModel_; }
   QProgressBar* progressBar() const { return progress_; }  // jdt
   QWidget* clientArea() const { return client_; }
+
+  // Runs long work off the window thread and owns its progress and cancel
+  // controls (app/task_runner.h).
+  TaskRunner& taskRunner() { return *taskRunner_; }
 
   // While a job reads or changes the draw history (an update, an import, an
   // upgrade), every command that reads or changes it is unavailable;
@@ -280,6 +286,9 @@ class MainWindow : public QMainWindow {
   std::vector<std::pair<QWidget*, QString>> designedTips_;
 
   int historyWidthTwips_ = kHistoryDesignWidth;
+  // Last, so that it is the first to go: its worker is stopped before
+  // anything else of the window is taken down.
+  std::unique_ptr<TaskRunner> taskRunner_;
 };
 
 }  // namespace tolvane

@@ -1,5 +1,6 @@
 #include "net/web_download.h"
 
+#include <algorithm>
 #include <filesystem>
 
 namespace tolvane {
@@ -10,6 +11,18 @@ void process(const DownloadHooks& hooks) {
 }
 
 }  // namespace
+
+DownloadHooks downloadHooksFor(const TaskControl& control) {
+  DownloadHooks hooks;
+  hooks.cancelled = [control] { return control.isCancelled(); };
+  hooks.progress = [control](uint32_t bytesIn, uint32_t totalBytes) {
+    constexpr int kScale = 1000;
+    const uint64_t done =
+        totalBytes == 0 ? 0 : std::min<uint64_t>(kScale, uint64_t{bytesIn} * kScale / totalBytes);
+    control.report(static_cast<int>(done), kScale);
+  };
+  return hooks;
+}
 
 void deleteDownloadFile(const ProgramFolder& folder) {
   std::error_code error;

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "files/program_folder.h"
+#include "files/task_control.h"
 #include "net/dovels_dl.h"
 
 namespace tolvane {
@@ -24,6 +25,10 @@ struct DownloadHooks {
 inline bool downloadCancelled(const DownloadHooks& hooks) {
   return hooks.cancelled && hooks.cancelled();
 }
+
+// Hooks for a download that is part of long work: cancelling the work ends
+// the running transfer, and each transfer reports its bytes as thousandths.
+DownloadHooks downloadHooksFor(const TaskControl& control);
 
 // Downloads the address into the download file temp.txt of the program
 // folder, replacing it; a failed download leaves no temp.txt. True when the

@@ -4,6 +4,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <optional>
 
 #include "app/main_window.h"
 #include "files/folder_lock.h"
@@ -168,6 +169,30 @@ class ResultsUpdateWindowTest : public QObject {
     QVERIFY(!run.window.isVisible());
     QVERIFY(run.dialogs.messages.empty());
     QCOMPARE(prepared.drawsOnDisk(), size_t{120});
+  }
+
+  void destroyingTheWindowDuringAnUpdateEndsItCleanly() {
+    // A window can go away without being closed (a failing test, a crash of
+    // its owner): the update stops, the worker is waited for, and what it
+    // found so far is in the file whole.
+    LoopbackHttpServer server;
+    WindowFolder prepared;
+    prepared.setting(kResultsSiteKey, server.base());
+    server.serve(pagePath("2000121"), resultsPage("456"));
+    server.stallSilently(pagePath("2000122"));
+    std::optional<StartedWindow> run(std::in_place, prepared.folder);
+
+    run->window.runCommand(Command::UpdateResults);
+    QTRY_COMPARE_WITH_TIMEOUT(server.requests().size(), size_t{2}, 10000);
+    run.reset();
+    QTest::qWait(50);
+
+    const DrawHistory onDisk = loadHistoryFile(prepared.folder.historyFile());
+    QCOMPARE(onDisk.count(), size_t{121});
+    QCOMPARE(onDisk.latest(), makeDrawRecord("2000121", "456"));
+    QVERIFY(!std::filesystem::exists(prepared.folder.downloadFile()));
+    StartedWindow next(prepared.folder);
+    QCOMPARE(next.window.historyModel()->rowCount(), 121);
   }
 
   void theFirstUseAsksForTheResultsSite() {

@@ -10,8 +10,7 @@
 
 namespace tolvane {
 
-OnlineUpgradeFeature::OnlineUpgradeFeature(MainWindow& window)
-    : QObject(&window), window_(window), job_(window) {
+OnlineUpgradeFeature::OnlineUpgradeFeature(MainWindow& window) : QObject(&window), window_(window) {
   window.setCommandHandler(Command::VisitWebSite, [this] { visitWebSite(); });
   window.setCommandHandler(Command::OnlineUpgrade, [this] { startUpgrade(); });
 }
@@ -24,41 +23,47 @@ void OnlineUpgradeFeature::visitWebSite() {
 }
 
 void OnlineUpgradeFeature::startUpgrade() {
-  if (job_.running()) return;
+  TaskRunner& runner = window_.taskRunner();
+  if (runner.running()) return;
   if (!siteAddressOrAsk(window_.dialogs(), window_.folder(), kProductSiteKey)) return;
-  result_ = {};
   const ProgramFolder folder = window_.folder();
-  job_.start(
-      [this, folder](const DownloadHooks& hooks) {
+  runner.start<UpgradeResult>(
+      [folder](const TaskControl& control) {
         UpgradeOptions options;
         options.currentVersion = kProgramVersion;
         options.installedCopy = isInstalledCopy(ProgramFolder::ofExecutable().root());
-        options.hooks = hooks;
+        options.hooks = downloadHooksFor(control);
         // The updater is started from the window thread once the cue has
         // sounded and the user can no longer cancel.
         options.launch = [](const std::filesystem::path&) { return true; };
-        result_ = runOnlineUpgrade(folder, options);
+        return runOnlineUpgrade(folder, options);
       },
-      [this] { finish(); });
+      [this](const TaskOutcome<UpgradeResult>& outcome) { finish(outcome); });
 }
 
-void OnlineUpgradeFeature::finish() {
+void OnlineUpgradeFeature::finish(const TaskOutcome<UpgradeResult>& outcome) {
   using Outcome = UpgradeResult::Outcome;
-  if (job_.cancelled()) {
+  if (outcome.cancelled) {
     // Files fetched so far were either checked and kept for a later run or
     // failed the check and are gone; nothing was started.
-    if (!job_.closing()) window_.dialogs().information("在线升级已取消。");
+    if (!outcome.closing) window_.dialogs().information("在线升级已取消。");
     return;
   }
-  if (result_.outcome != Outcome::Started) {
-    if (!result_.cue.empty()) window_.playCue(result_.cue);
-    if (!result_.message.empty()) window_.dialogs().information(result_.message);
+  if (outcome.failed()) {
+    window_.playCue("error");
+    if (!outcome.closing) window_.dialogs().information(outcome.failure);
+    return;
+  }
+  const UpgradeResult& result = *outcome.value;
+  if (result.outcome != Outcome::Started) {
+    if (!result.cue.empty()) window_.playCue(result.cue);
+    if (!result.message.empty()) window_.dialogs().information(result.message);
     return;
   }
   window_.playCue("1");
-  if (!launch || !launch(result_.updater)) {
+  if (!launch || !launch(result.updater)) {
     window_.playCue("error");
-    window_.dialogs().information("无法启动升级程序 " + result_.updater.string() + "。");
+    window_.dialogs().information("无法启动升级程序 " + result.updater.string() + "。");
     return;
   }
   window_.close();

@@ -2,7 +2,7 @@
 
 #include <QObject>
 
-#include "app/update/network_job.h"
+#include "app/task_runner.h"
 #include "net/online_upgrade.h"
 
 namespace tolvane {
@@ -23,11 +23,9 @@ class OnlineUpgradeFeature : public QObject {
   std::function<bool(const std::filesystem::path&)> launch = startProgramFile;
 
  private:
-  void finish();
+  void finish(const TaskOutcome<UpgradeResult>& outcome);
 
   MainWindow& window_;
-  NetworkJob job_;
-  UpgradeResult result_;
 };
 
 }  // namespace tolvane

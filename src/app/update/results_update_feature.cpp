@@ -10,13 +10,13 @@
 
 namespace tolvane {
 
-ResultsUpdateFeature::ResultsUpdateFeature(MainWindow& window)
-    : QObject(&window), window_(window), job_(window) {
+ResultsUpdateFeature::ResultsUpdateFeature(MainWindow& window) : QObject(&window), window_(window) {
   window.setCommandHandler(Command::UpdateResults, [this] { startUpdate(); });
 }
 
 void ResultsUpdateFeature::startUpdate() {
-  if (job_.running()) return;
+  TaskRunner& runner = window_.taskRunner();
+  if (runner.running()) return;
   if (!siteAddressOrAsk(window_.dialogs(), window_.folder(), kResultsSiteKey)) return;
 
   // The update continues from the history file as it is on disk; a grid
@@ -29,36 +29,46 @@ void ResultsUpdateFeature::startUpdate() {
     window_.refreshCaption();
   }
   rowsBefore_ = model.history().count();
-  result_ = {};
 
   const ProgramFolder folder = window_.folder();
   const int currentYear = localToday().year;
-  job_.start(
-      [this, folder, currentYear](const DownloadHooks& hooks) {
+  runner.start<ResultsUpdateResult>(
+      [&runner, this, folder, currentYear](const TaskControl& control) {
         ResultsUpdateOptions options;
         options.currentYear = currentYear;
-        options.hooks = hooks;
-        options.onDrawFound = [this](const DrawRecord& draw) {
-          job_.post([this, draw] {
+        options.hooks = downloadHooksFor(control);
+        options.onDrawFound = [&runner, this](const DrawRecord& draw) {
+          runner.post([this, draw] {
             window_.historyModel()->appendDraw(draw, NewRowLook::Update);
             window_.scrollHistoryToLatest();
           });
         };
-        result_ = runResultsUpdate(folder, options);
+        return runResultsUpdate(folder, options);
       },
-      [this] { finish(); });
+      [this](const TaskOutcome<ResultsUpdateResult>& outcome) { finish(outcome); });
 }
 
-void ResultsUpdateFeature::finish() {
+void ResultsUpdateFeature::finish(const TaskOutcome<ResultsUpdateResult>& outcome) {
   // Rows whose year could not be written are not in the file: the grid
-  // drops them so that it shows what the file holds.
-  window_.historyModel()->truncate(rowsBefore_ + result_.newRows.size());
-  if (!result_.newRows.empty()) {
+  // drops them so that it shows what the file holds (after a failure it may
+  // hold some of them: the grid shows the file again).
+  if (outcome.failed()) {
+    window_.historyModel()->setHistory(loadHistoryFile(window_.folder().historyFile()),
+                                       window_.folder());
+    window_.playCue("error");
+    if (!outcome.closing) window_.dialogs().information(outcome.failure);
+    window_.scrollHistoryToLatest();
+    window_.refreshCaption();
+    return;
+  }
+  const ResultsUpdateResult& result = *outcome.value;
+  window_.historyModel()->truncate(rowsBefore_ + result.newRows.size());
+  if (!result.newRows.empty()) {
     window_.setHistoryWidthTwips(MainWindow::kHistoryWideWidth);
     window_.playCue("3");
   }
-  if (result_.failed) window_.playCue("error");
-  if (result_.message && !job_.closing()) window_.dialogs().information(*result_.message);
+  if (result.failed) window_.playCue("error");
+  if (result.message && !outcome.closing) window_.dialogs().information(*result.message);
   window_.scrollHistoryToLatest();
   window_.refreshCaption();
 }

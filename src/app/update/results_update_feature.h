@@ -3,7 +3,7 @@
 #include <QObject>
 #include <cstddef>
 
-#include "app/update/network_job.h"
+#include "app/task_runner.h"
 #include "history/results_update.h"
 
 namespace tolvane {
@@ -19,15 +19,12 @@ class ResultsUpdateFeature : public QObject {
   explicit ResultsUpdateFeature(MainWindow& window);
 
   void startUpdate();
-  NetworkJob& job() { return job_; }
 
  private:
-  void finish();
+  void finish(const TaskOutcome<ResultsUpdateResult>& outcome);
 
   MainWindow& window_;
-  NetworkJob job_;
   size_t rowsBefore_ = 0;
-  ResultsUpdateResult result_;  // written by the job, read once it has ended
 };
 
 }  // namespace tolvane
