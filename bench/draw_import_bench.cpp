@@ -1,4 +1,5 @@
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include "files/program_folder.h"
 #include "history/draw_import.h"
@@ -37,5 +38,28 @@ void BM_ImportFile9000Rows(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ImportFile9000Rows)->Unit(benchmark::kMillisecond);
+
+// A file just under the size limit: 1.3 million lines "ISSUE NUMBER" and a
+// junk line after every tenth, read and planned against an empty history.
+// The peak memory of the process is reported beside the time (the file is
+// 16 MB).
+void BM_PlanImportAtTheSizeLimit(benchmark::State& state) {
+  std::string text;
+  text.reserve(tolvane::kMaxImportBytes);
+  for (uint32_t issue = 1000001; text.size() + 40 < tolvane::kMaxImportBytes; ++issue) {
+    if (issue % 1000 == 0) continue;
+    text += std::to_string(issue) + " 123\n";
+    if (issue % 10 == 0) text += "junk junk\n";
+  }
+  for (auto _ : state) {
+    const tolvane::DrawImportPlan plan =
+        tolvane::planDrawImport(tolvane::DrawHistory(), tolvane::parseDrawImport(text));
+    benchmark::DoNotOptimize(plan);
+  }
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  state.counters["peak_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+BENCHMARK(BM_PlanImportAtTheSizeLimit)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

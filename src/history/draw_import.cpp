@@ -53,7 +53,7 @@ DrawImportPreparation planAgainstHistoryFile(const ProgramFolder& folder, const 
 
 }  // namespace
 
-DrawTable parseDrawImport(std::string_view text, const ImportHooks& hooks) {
+DrawTable parseDrawImport(std::string_view text, const TaskControl& control) {
   DrawTableReader reader;
   const auto sink = [&reader](const std::vector<std::string>& cells, size_t line) {
     reader.addRow(cells, line);
@@ -61,9 +61,9 @@ DrawTable parseDrawImport(std::string_view text, const ImportHooks& hooks) {
   if (looksLikeHtmlTable(text)) {
     readHtmlTableRows(text, sink);
   } else {
-    readDelimitedRows(text, guessTableDelimiter(text), sink, [&hooks](int percent) {
-      if (hooks.progress) hooks.progress(percent);
-      return !(hooks.cancelled && hooks.cancelled());
+    readDelimitedRows(text, guessTableDelimiter(text), sink, [&control](int percent) {
+      control.report(percent, 100);
+      return !control.isCancelled();
     });
   }
   return reader.finish();
@@ -179,14 +179,14 @@ DrawImportPlan planDrawImport(const DrawHistory& history, const DrawTable& table
 }
 
 DrawImportPreparation prepareDrawImportText(const ProgramFolder& folder, std::string_view text,
-                                            const ImportHooks& hooks) {
+                                            const TaskControl& control) {
   if (text.size() > kMaxImportBytes) {
     DrawImportPreparation preparation;
     preparation.failure = tooLargeText(text.size());
     return preparation;
   }
-  const DrawTable table = parseDrawImport(text, hooks);
-  if (hooks.cancelled && hooks.cancelled()) {
+  const DrawTable table = parseDrawImport(text, control);
+  if (control.isCancelled()) {
     DrawImportPreparation preparation;
     preparation.cancelled = true;
     return preparation;
@@ -196,7 +196,7 @@ DrawImportPreparation prepareDrawImportText(const ProgramFolder& folder, std::st
 
 DrawImportPreparation prepareDrawImport(const ProgramFolder& folder,
                                         const std::filesystem::path& file,
-                                        const ImportHooks& hooks) {
+                                        const TaskControl& control) {
   DrawImportPreparation preparation;
   std::error_code error;
   const uintmax_t size = std::filesystem::file_size(file, error);
@@ -204,27 +204,39 @@ DrawImportPreparation prepareDrawImport(const ProgramFolder& folder,
     preparation.failure = tooLargeText(size);
     return preparation;
   }
-  const ReadResult bytes = readFileBytesChecked(file);
-  if (!bytes || bytes.missing()) {
-    preparation.failure = "无法读取文件 " + escapeControlCharacters(validUtf8(file.string())) +
-                          (bytes.missing() ? "：文件不存在。" : "：" + bytes.message());
-    return preparation;
-  }
-  if (bytes.text().size() > kMaxImportBytes) {
-    preparation.failure = tooLargeText(bytes.text().size());
-    return preparation;
-  }
-  if (isWorkbook(bytes.text())) {
-    WorkbookRows rows = readWorkbookRows(bytes.text(), file);
-    if (!rows.failure.empty()) {
-      preparation.failure = rows.failure;
+  // Each stage's input is let go before the next one: the bytes once
+  // decoded, the text once read into draws.
+  DrawTable table;
+  {
+    ReadResult bytes = readFileBytesChecked(file);
+    if (!bytes || bytes.missing()) {
+      preparation.failure = "无法读取文件 " + escapeControlCharacters(validUtf8(file.string())) +
+                            (bytes.missing() ? "：文件不存在。" : "：" + bytes.message());
       return preparation;
     }
-    DrawTableReader reader;
-    for (const auto& [cells, line] : rows.rows) reader.addRow(cells, line);
-    return planAgainstHistoryFile(folder, reader.finish());
+    if (bytes.text().size() > kMaxImportBytes) {
+      preparation.failure = tooLargeText(bytes.text().size());
+      return preparation;
+    }
+    if (isWorkbook(bytes.text())) {
+      WorkbookRows rows = readWorkbookRows(bytes.text(), file);
+      if (!rows.failure.empty()) {
+        preparation.failure = rows.failure;
+        return preparation;
+      }
+      DrawTableReader reader;
+      for (const auto& [cells, line] : rows.rows) reader.addRow(cells, line);
+      table = reader.finish();
+    } else {
+      const std::string text = decodeTableBytes(std::move(bytes).text());
+      table = parseDrawImport(text, control);
+    }
   }
-  return prepareDrawImportText(folder, decodeTableBytes(bytes.text()), hooks);
+  if (control.isCancelled()) {
+    preparation.cancelled = true;
+    return preparation;
+  }
+  return planAgainstHistoryFile(folder, table);
 }
 
 std::string drawImportReport(const DrawImportPlan& plan) {

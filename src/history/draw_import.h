@@ -2,12 +2,12 @@
 
 #include <cstddef>
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "files/program_folder.h"
+#include "files/task_control.h"
 #include "files/write_result.h"
 #include "history/draw.h"
 #include "history/draw_history.h"
@@ -23,15 +23,10 @@ namespace tolvane {
 // year is well under a megabyte, and a much larger file is no draw file.
 inline constexpr size_t kMaxImportBytes = 16 * 1024 * 1024;
 
-// Asked while a long read goes on: `cancelled` stops it, `progress` gets the
-// share done (0..100). Both may be empty.
-struct ImportHooks {
-  std::function<bool()> cancelled;
-  std::function<void(int)> progress;
-};
-
 // Pure: the text already decoded to UTF-8, an HTML table or delimited text.
-DrawTable parseDrawImport(std::string_view text, const ImportHooks& hooks = {});
+// While a long read goes on, `control` is asked whether to stop and told the
+// share done (out of 100).
+DrawTable parseDrawImport(std::string_view text, const TaskControl& control = {});
 
 // The file's bytes as UTF-8 (see decodeTableBytes).
 std::string decodeDrawImportBytes(std::string_view bytes);
@@ -75,9 +70,9 @@ struct DrawImportPreparation {
 };
 DrawImportPreparation prepareDrawImport(const ProgramFolder& folder,
                                         const std::filesystem::path& file,
-                                        const ImportHooks& hooks = {});
+                                        const TaskControl& control = {});
 DrawImportPreparation prepareDrawImportText(const ProgramFolder& folder, std::string_view text,
-                                            const ImportHooks& hooks = {});
+                                            const TaskControl& control = {});
 
 // "新增 n 期，已有 k 期，冲突 c 期，无法识别 u 行。", the columns and the
 // first reasons.

@@ -193,10 +193,12 @@ void DrawTableReader::decide() {
   decided_ = true;
   Columns header;
   header.fromHeader = true;
-  for (const Row& row : headerRows_) {
-    for (size_t column = 0; column < row.cells.size(); ++column) {
+  // The row nearest the data is the header; rows above it (a title, the
+  // upper row of a two-row header) only fill in what it lacks.
+  for (auto row = headerRows_.rbegin(); row != headerRows_.rend(); ++row) {
+    for (size_t column = 0; column < row->cells.size(); ++column) {
       const int index = static_cast<int>(column);
-      switch (roleOfName(row.cells[column])) {
+      switch (roleOfName(row->cells[column])) {
         case Role::Issue:
           if (header.issue < 0) header.issue = index;
           break;
@@ -300,10 +302,10 @@ void DrawTableReader::countUnreadable(const std::vector<std::string>& cells, siz
 std::string DrawTableReader::describe(const Columns& columns) const {
   const auto name = [this, &columns](int column) {
     if (columns.fromHeader)
-      for (const Row& row : headerRows_)
-        if (static_cast<size_t>(column) < row.cells.size() &&
-            roleOfName(row.cells[column]) != Role::None)
-          return "“" + shownLine(row.cells[column]) + "”列";
+      for (auto row = headerRows_.rbegin(); row != headerRows_.rend(); ++row)
+        if (static_cast<size_t>(column) < row->cells.size() &&
+            roleOfName(row->cells[column]) != Role::None)
+          return "“" + shownLine(row->cells[column]) + "”列";
     return "第" + std::to_string(column + 1) + "列";
   };
   if (columns.issue < 0) return "未找到期号列，按“期号 号码”逐行读取";

@@ -59,8 +59,10 @@ class DrawPasteWindowTest : public QObject {
 
     // Declined: nothing written.
     run.dialogs.confirmAnswers = {false};
+    QVERIFY(QTest::qWaitForWindowActive(&run.window));
     FrozenColumnTableView* grid = run.window.historyView();
     grid->setFocus();
+    QTRY_VERIFY(grid->hasFocus());
     QTest::keyClick(grid, Qt::Key_V, Qt::ControlModifier);
     QVERIFY(waitUntilIdle(run.window));
     QCOMPARE(run.dialogs.questions.size(), size_t{1});

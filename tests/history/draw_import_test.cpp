@@ -423,11 +423,11 @@ TEST_F(DrawImportFileTest, ACancelledReadPlansNothing) {
   std::string text;
   for (int i = 4; i < 300; ++i) text += "2026" + std::to_string(i) + " 123\n";
   text += std::string(600 * 1024, ' ');
-  ImportHooks hooks;
+  TaskControl control;
   int reports = 0;
-  hooks.progress = [&reports](int) { ++reports; };
-  hooks.cancelled = [&reports] { return reports > 0; };
-  const DrawImportPreparation prepared = prepareDrawImportText(program, text, hooks);
+  control.progress = [&reports](int, int) { ++reports; };
+  control.cancelled = [&reports] { return reports > 0; };
+  const DrawImportPreparation prepared = prepareDrawImportText(program, text, control);
   EXPECT_TRUE(prepared.cancelled);
   EXPECT_TRUE(prepared.plan.toAdd.empty());
 }

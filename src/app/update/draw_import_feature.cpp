@@ -9,7 +9,9 @@
 
 #include "app/dialogs.h"
 #include "app/main_window.h"
+#include "app/task_runner.h"
 #include "history/history_file.h"
+#include "history/table_text.h"
 #include "view/frozen_column_table_view.h"
 #include "view/history_table_model.h"
 
@@ -21,8 +23,7 @@ constexpr size_t kPreviewRows = 1000;
 
 }  // namespace
 
-DrawImportFeature::DrawImportFeature(MainWindow& window)
-    : QObject(&window), window_(window), job_(window) {
+DrawImportFeature::DrawImportFeature(MainWindow& window) : QObject(&window), window_(window) {
   window.setCommandHandler(Command::ImportDraws, [this] { importDraws(); });
 
   pasteAction_ = new QAction(QString::fromUtf8("粘贴开奖数据…"), &window);
@@ -56,18 +57,19 @@ DrawImportFeature::DrawImportFeature(MainWindow& window)
 }
 
 void DrawImportFeature::importDraws() {
-  if (job_.running()) return;
+  if (window_.taskRunner().running()) return;
   const std::optional<std::string> path = window_.dialogs().chooseFileToOpen(
       "导入开奖数据", "开奖数据文件 (*.csv *.txt *.tsv *.xls *.xlsx *.htm *.html);;所有文件 (*)");
   if (!path) return;
   const ProgramFolder folder = window_.folder();
-  prepare(Source::File, [folder, file = std::filesystem::u8path(*path)](const ImportHooks& hooks) {
-    return prepareDrawImport(folder, file, hooks);
-  });
+  prepare(Source::File,
+          [folder, file = std::filesystem::u8path(*path)](const TaskControl& control) {
+            return prepareDrawImport(folder, file, control);
+          });
 }
 
 void DrawImportFeature::pasteDraws() {
-  if (job_.running() || window_.historyBusy()) return;
+  if (window_.taskRunner().running() || window_.historyBusy()) return;
   const QMimeData* data = QGuiApplication::clipboard()->mimeData();
   std::string text;
   if (data && data->hasHtml()) text = data->html().toStdString();
@@ -80,8 +82,8 @@ void DrawImportFeature::pasteDraws() {
     return;
   }
   const ProgramFolder folder = window_.folder();
-  prepare(Source::Clipboard, [folder, text = std::move(text)](const ImportHooks& hooks) {
-    return prepareDrawImportText(folder, text, hooks);
+  prepare(Source::Clipboard, [folder, text = std::move(text)](const TaskControl& control) {
+    return prepareDrawImportText(folder, text, control);
   });
 }
 
@@ -90,7 +92,8 @@ void DrawImportFeature::exportDraws() {
       window_.dialogs().chooseFileToSave("导出开奖数据", "CSV 文件 (*.csv)");
   if (!path) return;
   if (!std::filesystem::u8path(*path).has_extension()) *path += ".csv";
-  const DrawExportResult result = exportDraws(window_.folder(), std::filesystem::u8path(*path));
+  const DrawExportResult result =
+      tolvane::exportDraws(window_.folder(), std::filesystem::u8path(*path));
   if (result.failed) {
     window_.playCue("error");
     window_.dialogs().information(result.message);
@@ -101,7 +104,7 @@ void DrawImportFeature::exportDraws() {
 }
 
 void DrawImportFeature::prepare(Source source,
-                                std::function<DrawImportPreparation(const ImportHooks&)> work) {
+                                std::function<DrawImportPreparation(const TaskControl&)> work) {
   // The import continues from the history file as it is on disk; a grid
   // that missed draws added meanwhile is brought level with it first.
   HistoryTableModel& model = *window_.historyModel();
@@ -110,28 +113,28 @@ void DrawImportFeature::prepare(Source source,
     model.setHistory(std::move(onDisk), window_.folder());
     window_.refreshCaption();
   }
-  prepared_ = {};
-  job_.start(
-      [this, work = std::move(work)](const DownloadHooks& download) {
-        ImportHooks hooks;
-        hooks.cancelled = download.cancelled;
-        hooks.progress = [progress = download.progress](int percent) {
-          if (progress) progress(static_cast<uint32_t>(percent), 100);
-        };
-        prepared_ = work(hooks);
-      },
-      [this, source] { finish(source); });
+  window_.taskRunner().start<DrawImportPreparation>(
+      std::move(work), [this, source](const TaskOutcome<DrawImportPreparation>& outcome) {
+        finish(source, outcome);
+      });
 }
 
-void DrawImportFeature::finish(Source source) {
-  if (job_.closing() || prepared_.cancelled || job_.cancelled()) return;
+void DrawImportFeature::finish(Source source, const TaskOutcome<DrawImportPreparation>& outcome) {
+  if (outcome.closing || outcome.cancelled) return;
   Dialogs& dialogs = window_.dialogs();
-  if (!prepared_.failure.empty()) {
+  if (outcome.failed()) {
     window_.playCue("error");
-    dialogs.information(prepared_.failure);
+    dialogs.information(outcome.failure);
     return;
   }
-  const DrawImportPlan plan = std::move(prepared_.plan);
+  const DrawImportPreparation& prepared = *outcome.value;
+  if (prepared.cancelled) return;
+  if (!prepared.failure.empty()) {
+    window_.playCue("error");
+    dialogs.information(prepared.failure);
+    return;
+  }
+  const DrawImportPlan& plan = prepared.plan;
   const std::string report = drawImportReport(plan);
   if (plan.toAdd.empty()) {
     window_.playCue(plan.needsConsent() ? "error" : "ok");

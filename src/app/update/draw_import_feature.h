@@ -3,7 +3,7 @@
 #include <QObject>
 #include <functional>
 
-#include "app/update/network_job.h"
+#include "app/task_runner.h"
 #include "history/draw_import.h"
 
 class QAction;
@@ -25,19 +25,14 @@ class DrawImportFeature : public QObject {
   void importDraws();
   void pasteDraws();
   void exportDraws();
-  NetworkJob& job() { return job_; }
 
  private:
   enum class Source { File, Clipboard };
-  void prepare(Source source, std::function<DrawImportPreparation(const ImportHooks&)> work);
-  void finish(Source source);
+  void prepare(Source source, std::function<DrawImportPreparation(const TaskControl&)> work);
+  void finish(Source source, const TaskOutcome<DrawImportPreparation>& outcome);
   void apply(const DrawImportPlan& plan);
 
   MainWindow& window_;
-  // Written by the job and read once it has ended; declared before the job,
-  // so that the job (which waits for its thread) goes first.
-  DrawImportPreparation prepared_;
-  NetworkJob job_;
   QAction* pasteAction_ = nullptr;
   QAction* exportAction_ = nullptr;
 };
