@@ -124,7 +124,11 @@ list(JOIN TOLVANE_RUNTIME_LIBRARY_DEPENDS ", " TOLVANE_RUNTIME_LIBRARY_DEPENDS_T
 if(TOLVANE_RUNTIME_LIBRARY_DEPENDS_TEXT)
   string(APPEND TOLVANE_RUNTIME_LIBRARY_DEPENDS_TEXT ", ")
 endif()
+# The readers of draw files (libcsv, expat, FreeXL) are linked, so
+# dpkg-shlibdeps finds them too; they are named here as well because an
+# import without them cannot start at all.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "${TOLVANE_RUNTIME_LIBRARY_DEPENDS_TEXT}\
+libcsv3, libexpat1, libfreexl1, \
 qt6-translations-l10n, fonts-wqy-zenhei | fonts-noto-cjk, ca-certificates")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, xdg-utils")
 include(CPack)

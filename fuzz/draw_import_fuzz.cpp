@@ -1,22 +1,49 @@
-// A draw import file: decoding (UTF-8 or GBK), parsing, the plan against a
-// short history and its report.
+// A table of draws from outside: decoding (UTF-8, UTF-16, GBK), the
+// delimited and HTML table readers, the column finding, the plan against a
+// short history and its report. Every report is valid UTF-8 without control
+// characters other than its line breaks, and every row of the table is
+// counted once.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 
 #include "files/utf8_text.h"
 #include "history/draw_import.h"
-#include "valid_utf8.h"
+#include "history/table_text.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const std::string text =
-      tolvane::decodeDrawImportBytes({reinterpret_cast<const char*>(data), size});
-  if (!tolvane::isValidUtf8(text)) std::abort();
-  const tolvane::DrawImportFile file = tolvane::parseDrawImport(text);
-  tolvane::fuzz::requireAllValidUtf8(file.badLines);
+namespace {
+
+void checkReport(const tolvane::DrawTable& table) {
   const tolvane::DrawHistory history(
       {tolvane::makeDrawRecord("2026001", "123"), tolvane::makeDrawRecord("2026002", "456")});
-  const tolvane::DrawImportPlan plan = tolvane::planDrawImport(history, file);
-  tolvane::fuzz::requireValidUtf8(tolvane::drawImportReport(plan));
+  const tolvane::DrawImportPlan plan = tolvane::planDrawImport(history, table);
+  const std::string report = tolvane::drawImportReport(plan);
+  if (!tolvane::isValidUtf8(report)) std::abort();
+  for (const char c : report)
+    if (static_cast<unsigned char>(c) < 0x20 && c != '\n') std::abort();
+  if (plan.toAdd.size() + plan.known + plan.conflicts + plan.afterGap != table.draws.size())
+    std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  const std::string text = tolvane::decodeDrawImportBytes(bytes);
+  if (!tolvane::isValidUtf8(text)) std::abort();
+  checkReport(tolvane::parseDrawImport(text));
+  for (const char delimiter : {',', '\t', ' '}) {
+    tolvane::DrawTableReader reader;
+    tolvane::readDelimitedRows(
+        text, delimiter, [&reader](const auto& cells, size_t line) { reader.addRow(cells, line); });
+    checkReport(reader.finish());
+  }
+  tolvane::DrawTableReader html;
+  tolvane::readHtmlTableRows(text, [&html](const auto& cells, size_t line) {
+    for (const std::string& cell : cells)
+      if (!tolvane::isValidUtf8(cell)) std::abort();
+    html.addRow(cells, line);
+  });
+  checkReport(html.finish());
   return 0;
 }

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace tolvane {
 
@@ -39,6 +40,14 @@ class Dialogs {
     (void)filter;
     (void)suggested;
     return std::nullopt;
+  }
+  // A preview before a change: the text, a table (column titles and rows of
+  // cells) and OK / Cancel; true for OK.
+  virtual bool confirmTable(const std::string& text, const std::vector<std::string>& columns,
+                            const std::vector<std::vector<std::string>>& rows) {
+    (void)columns;
+    (void)rows;
+    return confirm(text);
   }
 };
 

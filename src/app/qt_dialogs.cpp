@@ -1,8 +1,14 @@
 #include "app/qt_dialogs.h"
 
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
+#include <QTableWidget>
+#include <QVBoxLayout>
 
 namespace tolvane {
 
@@ -56,6 +62,39 @@ std::optional<std::string> QtDialogs::chooseFileToSave(const std::string& title,
                                                     QString::fromStdString(filter));
   if (path.isEmpty()) return std::nullopt;
   return path.toStdString();
+}
+
+bool QtDialogs::confirmTable(const std::string& text, const std::vector<std::string>& columns,
+                             const std::vector<std::vector<std::string>>& rows) {
+  QDialog dialog(parent_);
+  dialog.setObjectName(QStringLiteral("tablePreview"));
+  dialog.setWindowTitle(kTitle);
+  auto* layout = new QVBoxLayout(&dialog);
+  auto* label = new QLabel(QString::fromStdString(text), &dialog);
+  label->setWordWrap(true);
+  label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  layout->addWidget(label);
+  auto* table =
+      new QTableWidget(static_cast<int>(rows.size()), static_cast<int>(columns.size()), &dialog);
+  table->setObjectName(QStringLiteral("tablePreviewRows"));
+  table->setAccessibleName(QString::fromStdString(columns.empty() ? text : columns.front()));
+  table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  QStringList headers;
+  for (const std::string& column : columns) headers << QString::fromStdString(column);
+  table->setHorizontalHeaderLabels(headers);
+  for (size_t row = 0; row < rows.size(); ++row)
+    for (size_t column = 0; column < rows[row].size() && column < columns.size(); ++column)
+      table->setItem(static_cast<int>(row), static_cast<int>(column),
+                     new QTableWidgetItem(QString::fromStdString(rows[row][column])));
+  table->horizontalHeader()->setStretchLastSection(true);
+  table->setVisible(!rows.empty());
+  layout->addWidget(table);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+  QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+  QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+  layout->addWidget(buttons);
+  dialog.resize(520, 480);
+  return dialog.exec() == QDialog::Accepted;
 }
 
 }  // namespace tolvane

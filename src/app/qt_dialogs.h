@@ -20,6 +20,8 @@ class QtDialogs : public Dialogs {
                                               const std::string& filter) override;
   std::optional<std::string> chooseFileToSave(const std::string& title, const std::string& filter,
                                               const std::string& suggested) override;
+  bool confirmTable(const std::string& text, const std::vector<std::string>& columns,
+                    const std::vector<std::vector<std::string>>& rows) override;
 
  private:
   QWidget* parent_ = nullptr;

@@ -81,18 +81,17 @@ int runImport(CommandContext& context) {
   if (files.size() != 1)
     return usageError(context, "import", "import takes one file of draws and optionally --yes");
   if (!historyFileExists(context)) return kExitFailure;
-  const std::optional<std::string> bytes = readFileBytes(std::filesystem::u8path(files[0]));
-  if (!bytes) {
-    context.err << "3dtolvane-cli: 无法读取文件 " << files[0] << "\n";
+  const DrawImportPreparation prepared =
+      prepareDrawImport(context.folder, std::filesystem::u8path(files[0]));
+  if (!prepared.failure.empty()) {
+    context.err << "3dtolvane-cli: " << prepared.failure << "\n";
     return kExitFailure;
   }
-  const std::optional<DrawHistory> history = readHistory(context);
-  if (!history) return kExitFailure;
-  const DrawImportPlan plan =
-      planDrawImport(*history, parseDrawImport(decodeDrawImportBytes(*bytes)));
+  const DrawImportPlan& plan = prepared.plan;
   context.out << drawImportReport(plan) << "\n";
-  if (plan.malformed() && !plan.toAdd.empty() && !yes) {
-    context.err << "3dtolvane-cli: 文件中有被拒绝的行，未导入；确认导入其余各期请加 --yes\n";
+  if (plan.needsConsent() && !plan.toAdd.empty() && !yes) {
+    context.err << "3dtolvane-cli: 文件中有冲突、缺期或无法识别的行，未导入；确认导入其余 "
+                << plan.toAdd.size() << " 期请加 --yes\n";
     return kExitFailure;
   }
   const DrawImportResult result = applyDrawImport(context.folder, plan);
@@ -102,14 +101,33 @@ int runImport(CommandContext& context) {
     return kExitFailure;
   }
   context.out << "已导入 " << result.added.size() << " 期开奖数据。\n";
-  return plan.malformed() && result.added.empty() ? kExitFailure : kExitOk;
+  return plan.needsConsent() && result.added.empty() ? kExitFailure : kExitOk;
+}
+
+int runExport(CommandContext& context) {
+  if (context.arguments.size() != 1)
+    return usageError(context, "export", "export takes one file to write");
+  if (!historyFileExists(context)) return kExitFailure;
+  const DrawExportResult result =
+      exportDraws(context.folder, std::filesystem::u8path(context.arguments[0]));
+  if (result.failed) {
+    context.err << "3dtolvane-cli: " << result.message << "\n";
+    return kExitFailure;
+  }
+  context.out << "已导出 " << result.count << " 期开奖数据。\n";
+  return kExitOk;
 }
 
 const CommandRegistration importCommand(
     {"import", "import FILE [--yes]",
-     "appends the draws after the latest one from a text or CSV file of lines \"ISSUE NUMBER\"; "
-     "a file with rejected lines is imported only with --yes",
+     "appends the draws after the latest one from a table of draws (CSV, tab- or blank-separated "
+     "text in UTF-8, UTF-16 or GBK, or an HTML table), finding the issue and number columns by "
+     "their names; a file with conflicts, a gap or unreadable rows is imported only with --yes",
      runImport});
+const CommandRegistration exportCommand(
+    {"export", "export FILE",
+     "writes the whole history as CSV (期号,开奖号码; UTF-8 with a byte-order mark)", runExport,
+     alwaysOnlyReads});
 
 const CommandRegistration updateCommand(
     {"update", "update",

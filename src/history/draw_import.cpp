@@ -1,191 +1,257 @@
 #include "history/draw_import.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <map>
-#include <optional>
+#include <system_error>
 
 #include "files/folder_lock.h"
-#include "files/gbk_text.h"
+#include "files/ini_store.h"
+#include "files/text_file.h"
 #include "files/utf8_text.h"
 #include "history/history_file.h"
+#include "history/table_text.h"
+#include "history/workbook_table.h"
 
 namespace tolvane {
 namespace {
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+uint32_t yearOf(uint32_t issue) { return issue / 1000; }
 
-std::string_view trim(std::string_view text) {
-  while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
-  return text;
+// The issue that may follow `latest` in the history file, which keeps draws
+// by position: the next one of the year, or the first of the next year.
+bool follows(uint32_t latest, uint32_t issue) {
+  return issue == latest + 1 || issue == (yearOf(latest) + 1) * 1000 + 1;
 }
 
-// A separator between two digits of the number: blanks with at most one
-// comma or dash among them. Its kind: ' ' (blanks only), ',' or '-'; 0 when
-// the text is not one.
-char separatorKind(std::string_view text) {
-  char kind = ' ';
-  for (const char c : text) {
-    if (c == ' ' || c == '\t') continue;
-    if ((c == ',' || c == '-') && kind == ' ') {
-      kind = c;
-      continue;
-    }
-    return 0;
+std::string where(const ImportedDraw& draw) {
+  return "第" + std::to_string(draw.line) + "行 " + draw.issueText() + "期";
+}
+
+std::string megabytes(uintmax_t bytes) { return std::to_string((bytes + (1 << 20) - 1) >> 20); }
+
+std::string tooLargeText(uintmax_t bytes) {
+  return "文件太大（" + megabytes(bytes) + " MB），超过导入的上限 " + megabytes(kMaxImportBytes) +
+         " MB，不像开奖数据文件，未导入。";
+}
+
+DrawImportPreparation planAgainstHistoryFile(const ProgramFolder& folder, const DrawTable& table) {
+  DrawImportPreparation preparation;
+  const HistoryFileRead history = readHistoryFile(folder.historyFile());
+  if (!history.ok()) {
+    preparation.failure = "无法读取历史数据文件，未导入：" + history.failure;
+    return preparation;
   }
-  return text.empty() ? 0 : kind;
-}
-
-// The number part of a line: "789", "7 8 9", "7,8,9" or "7-8-9" (the two
-// separators alike).
-std::optional<std::string> parseNumber(std::string_view text) {
-  if (text.size() == 3 && isDigit(text[0]) && isDigit(text[1]) && isDigit(text[2]))
-    return std::string(text);
-  std::vector<size_t> digits;
-  for (size_t i = 0; i < text.size(); ++i)
-    if (isDigit(text[i])) digits.push_back(i);
-  if (digits.size() != 3 || digits[0] != 0 || digits[2] != text.size() - 1) return std::nullopt;
-  const char first = separatorKind(text.substr(1, digits[1] - 1));
-  const char second = separatorKind(text.substr(digits[1] + 1, digits[2] - digits[1] - 1));
-  if (first == 0 || first != second) return std::nullopt;
-  return std::string{text[digits[0]], text[digits[1]], text[digits[2]]};
-}
-
-std::string shortened(std::string_view line) {
-  constexpr size_t kShown = 40;
-  if (characterCount(line) <= kShown) return std::string(line);
-  return firstCharacters(line, kShown) + "…";
-}
-
-int yearOf(std::string_view issue) { return std::stoi(std::string(issue.substr(0, 4))); }
-int sequenceOf(std::string_view issue) { return std::stoi(std::string(issue.substr(4, 3))); }
-
-std::string issueOf(int year, int sequence) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%04d%03d", year, sequence);
-  return text;
+  if (!history.history.empty() && !parseIssueCell(history.history.latest().issue)) {
+    preparation.failure = "历史数据文件已损坏：最后一期的期号“" +
+                          escapeControlCharacters(history.history.latest().issue) +
+                          "”不是期号，未导入。";
+    return preparation;
+  }
+  preparation.plan = planDrawImport(history.history, table);
+  return preparation;
 }
 
 }  // namespace
 
-DrawImportFile parseDrawImport(std::string_view text) {
-  DrawImportFile file;
-  bool firstContentLine = true;
-  size_t lineNumber = 0;
-  size_t start = 0;
-  while (start <= text.size()) {
-    size_t end = text.find('\n', start);
-    if (end == std::string_view::npos) end = text.size();
-    ++lineNumber;
-    std::string cleaned;
-    for (const char c : text.substr(start, end - start))
-      if (c != '"') cleaned.push_back(c);  // CSV quotes around fields
-    start = end + 1;
-    const std::string_view line = trim(cleaned);
-    if (line.empty()) continue;
-    const bool header = firstContentLine && !isDigit(line.front());
-    firstContentLine = false;
-    if (header) continue;
-
-    std::optional<std::string> straight;
-    if (line.size() > 8 && std::all_of(line.begin(), line.begin() + 7, isDigit)) {
-      std::string_view rest = line.substr(7);
-      size_t separators = 0;
-      bool comma = false;
-      while (separators < rest.size() && (rest[separators] == ' ' || rest[separators] == '\t' ||
-                                          (rest[separators] == ',' && !comma))) {
-        comma = comma || rest[separators] == ',';
-        ++separators;
-      }
-      if (separators > 0) straight = parseNumber(trim(rest.substr(separators)));
-    }
-    const std::string_view issue = line.substr(0, std::min<size_t>(7, line.size()));
-    if (!straight || sequenceOf(issue) == 0) {
-      file.badLines.push_back("第" + std::to_string(lineNumber) + "行无法识别：“" +
-                              shortened(line) + "”");
-      continue;
-    }
-    file.draws.push_back({std::string(issue), *straight, lineNumber});
-  }
-  return file;
-}
-
-std::string decodeDrawImportBytes(std::string_view bytes) {
-  if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
-  if (isValidUtf8(bytes)) return std::string(bytes);
-  return gbkToUtf8(bytes);
-}
-
-DrawImportPlan planDrawImport(const DrawHistory& history, const DrawImportFile& file) {
-  DrawImportPlan plan;
-  const auto reject = [&plan](std::string reason) {
-    ++plan.rejected;
-    if (plan.reasons.size() < kImportReasonsShown) plan.reasons.push_back(std::move(reason));
+DrawTable parseDrawImport(std::string_view text, const TaskControl& control) {
+  DrawTableReader reader;
+  const auto sink = [&reader](const std::vector<std::string>& cells, size_t line) {
+    reader.addRow(cells, line);
   };
-  for (const std::string& bad : file.badLines) reject(bad);
+  if (looksLikeHtmlTable(text)) {
+    readHtmlTableRows(text, sink);
+  } else {
+    readDelimitedRows(text, guessTableDelimiter(text), sink, [&control](int percent) {
+      control.report(percent, 100);
+      return !control.isCancelled();
+    });
+  }
+  return reader.finish();
+}
 
-  std::map<std::string, std::string> known;
-  for (const DrawRecord& draw : history.draws()) known.emplace(draw.issue, draw.straight);
-  if (!history.empty()) plan.latestIssue = history.latest().issue;
+std::string decodeDrawImportBytes(std::string_view bytes) { return decodeTableBytes(bytes); }
 
-  std::vector<ImportedDraw> draws = file.draws;
+DrawImportPlan planDrawImport(const DrawHistory& history, const DrawTable& table) {
+  DrawImportPlan plan;
+  plan.columns = table.columns;
+  plan.unreadable = table.unreadable;
+  plan.unreadableReasons = table.unreadableLines;
+
+  std::map<uint32_t, std::string_view> known;
+  for (const DrawRecord& draw : history.draws())
+    if (const auto issue = parseIssueCell(draw.issue)) known.emplace(*issue, draw.straight);
+  uint32_t latest = 0;
+  if (!history.empty()) {
+    plan.latestIssue = history.latest().issue;
+    latest = parseIssueCell(plan.latestIssue).value_or(0);
+  }
+
+  std::vector<ImportedDraw> draws = table.draws;
   std::stable_sort(draws.begin(), draws.end(),
                    [](const ImportedDraw& a, const ImportedDraw& b) { return a.issue < b.issue; });
 
-  std::string latest = plan.latestIssue;
-  bool gap = false;
-  for (size_t i = 0; i < draws.size(); ++i) {
-    const ImportedDraw& draw = draws[i];
-    const std::string where = "第" + std::to_string(draw.line) + "行 " + draw.issue + "期";
-    if (i > 0 && draws[i - 1].issue == draw.issue) {
-      if (draws[i - 1].straight == draw.straight) {
-        ++plan.known;
-      } else {
-        reject(where + "在文件中有两个不同的号码");
+  std::map<uint32_t, size_t> conflictsPerYear;
+  std::map<uint32_t, std::vector<std::string>> conflictTexts;  // the first few of each year
+  const auto conflict = [&](const ImportedDraw& draw, std::string reason, size_t rows) {
+    plan.conflicts += rows;
+    conflictsPerYear[yearOf(draw.issue)] += rows;
+    std::vector<std::string>& texts = conflictTexts[yearOf(draw.issue)];
+    if (texts.size() < kImportReasonsShown) texts.push_back(std::move(reason));
+  };
+
+  uint32_t previous = latest;
+  bool stopped = false;
+  for (size_t first = 0; first < draws.size();) {
+    size_t end = first + 1;
+    bool contradicts = false;
+    while (end < draws.size() && draws[end].issue == draws[first].issue) {
+      contradicts = contradicts || draws[end].straight != draws[first].straight;
+      ++end;
+    }
+    const ImportedDraw& draw = draws[first];
+    const size_t rows = end - first;
+    first = end;
+    if (contradicts) {
+      // Neither number can be trusted; a new issue is then missing, a gap.
+      conflict(draw,
+               draw.issueText() + "期在文件中有不同的号码（第" + std::to_string(draw.line) + "行" +
+                   draw.straightText() + "，第" + std::to_string(draws[end - 1].line) + "行" +
+                   draws[end - 1].straightText() + "），都未导入",
+               rows);
+      if (draw.issue > latest && !stopped) {
+        stopped = true;
+        plan.gap = draw.issueText() + "期在文件中有两个不同的号码，视同缺期：导入停在" +
+                   (previous ? std::to_string(previous) + "期" : std::string("第一期之前"));
       }
       continue;
     }
-    if (!latest.empty() && draw.issue <= latest) {
+    if (latest != 0 && draw.issue <= latest) {
       const auto found = known.find(draw.issue);
-      if (found != known.end() && found->second == draw.straight) {
-        ++plan.known;
-      } else if (found != known.end()) {
-        reject(where + "的号码" + draw.straight + "与已有的" + found->second + "不同");
+      if (found == known.end()) {
+        conflict(draw, where(draw) + "不在历史数据中（历史数据没有这一期）", rows);
+      } else if (found->second == draw.straightText()) {
+        plan.known += rows;
       } else {
-        reject(where + "不在历史数据中");
+        conflict(draw,
+                 where(draw) + "的号码" + draw.straightText() + "与已有的" +
+                     std::string(found->second) + "不同",
+                 rows);
       }
       continue;
     }
-    // The history file keeps draws by position: a new draw must follow the
-    // latest one directly, the first of a year being number 001.
-    const bool follows = latest.empty()
-                             ? sequenceOf(draw.issue) == 1
-                             : draw.issue == issueOf(yearOf(latest), sequenceOf(latest) + 1) ||
-                                   draw.issue == issueOf(yearOf(latest) + 1, 1);
-    if (gap || !follows) {
-      if (!gap) {
-        reject(where + "与上一期" + (latest.empty() ? std::string("（无）") : latest) +
-               "之间缺期，此后各期未导入");
-      } else {
-        ++plan.rejected;
-      }
-      gap = true;
+    if (stopped) {
+      plan.afterGap += rows;
       continue;
     }
-    plan.toAdd.push_back(makeDrawRecord(draw.issue, draw.straight));
-    latest = draw.issue;
+    const bool next = previous == 0 ? draw.issue % 1000 == 1 : follows(previous, draw.issue);
+    if (!next) {
+      stopped = true;
+      plan.afterGap += rows;
+      plan.gap =
+          (previous ? std::to_string(previous) + "期之后缺期" : std::string("缺少一年的第一期")) +
+          "（文件中下一期是" + draw.issueText() + "期）：导入停在" +
+          (previous ? std::to_string(previous) + "期" : std::string("第一期之前"));
+      continue;
+    }
+    plan.toAdd.push_back(makeDrawRecord(draw.issueText(), draw.straightText()));
+    plan.known += rows - 1;  // the same draw repeated
+    previous = draw.issue;
+  }
+  if (!plan.gap.empty()) plan.gap += "，此后的 " + std::to_string(plan.afterGap) + " 期未导入。";
+
+  for (const auto& [year, count] : conflictsPerYear) {
+    if (count < kRenumberedYearConflicts) continue;
+    plan.renumberedYears.push_back("文件中" + std::to_string(year) + "年有 " +
+                                   std::to_string(count) +
+                                   " 期与历史数据不同：这个文件对该年的期号编排与历史数据不同，"
+                                   "这些期未导入。");
+    plan.conflictsListed += count;
+  }
+  for (const auto& [year, texts] : conflictTexts) {
+    if (conflictsPerYear[year] >= kRenumberedYearConflicts) continue;
+    for (const std::string& reason : texts) {
+      if (plan.conflictReasons.size() == kImportReasonsShown) break;
+      plan.conflictReasons.push_back(reason);
+      ++plan.conflictsListed;
+    }
   }
   return plan;
 }
 
+DrawImportPreparation prepareDrawImportText(const ProgramFolder& folder, std::string_view text,
+                                            const TaskControl& control) {
+  if (text.size() > kMaxImportBytes) {
+    DrawImportPreparation preparation;
+    preparation.failure = tooLargeText(text.size());
+    return preparation;
+  }
+  const DrawTable table = parseDrawImport(text, control);
+  if (control.isCancelled()) {
+    DrawImportPreparation preparation;
+    preparation.cancelled = true;
+    return preparation;
+  }
+  return planAgainstHistoryFile(folder, table);
+}
+
+DrawImportPreparation prepareDrawImport(const ProgramFolder& folder,
+                                        const std::filesystem::path& file,
+                                        const TaskControl& control) {
+  DrawImportPreparation preparation;
+  std::error_code error;
+  const uintmax_t size = std::filesystem::file_size(file, error);
+  if (!error && size > kMaxImportBytes) {
+    preparation.failure = tooLargeText(size);
+    return preparation;
+  }
+  // Each stage's input is let go before the next one: the bytes once
+  // decoded, the text once read into draws.
+  DrawTable table;
+  {
+    ReadResult bytes = readFileBytesChecked(file);
+    if (!bytes || bytes.missing()) {
+      preparation.failure = "无法读取文件 " + escapeControlCharacters(validUtf8(file.string())) +
+                            (bytes.missing() ? "：文件不存在。" : "：" + bytes.message());
+      return preparation;
+    }
+    if (bytes.text().size() > kMaxImportBytes) {
+      preparation.failure = tooLargeText(bytes.text().size());
+      return preparation;
+    }
+    if (isWorkbook(bytes.text())) {
+      WorkbookRows rows = readWorkbookRows(bytes.text(), file);
+      if (!rows.failure.empty()) {
+        preparation.failure = rows.failure;
+        return preparation;
+      }
+      DrawTableReader reader;
+      for (const auto& [cells, line] : rows.rows) reader.addRow(cells, line);
+      table = reader.finish();
+    } else {
+      const std::string text = decodeTableBytes(std::move(bytes).text());
+      table = parseDrawImport(text, control);
+    }
+  }
+  if (control.isCancelled()) {
+    preparation.cancelled = true;
+    return preparation;
+  }
+  return planAgainstHistoryFile(folder, table);
+}
+
 std::string drawImportReport(const DrawImportPlan& plan) {
-  std::string text = "可导入 " + std::to_string(plan.toAdd.size()) + " 期新开奖数据，已有 " +
-                     std::to_string(plan.known) + " 期，拒绝 " + std::to_string(plan.rejected) +
-                     " 项。";
-  for (const std::string& reason : plan.reasons) text += "\n" + reason;
-  if (plan.rejected > plan.reasons.size()) text += "\n……";
+  std::string text = "新增 " + std::to_string(plan.toAdd.size()) + " 期，已有 " +
+                     std::to_string(plan.known) + " 期，冲突 " + std::to_string(plan.conflicts) +
+                     " 期，无法识别 " + std::to_string(plan.unreadable) + " 行";
+  if (plan.afterGap > 0) text += "，缺期后未导入 " + std::to_string(plan.afterGap) + " 期";
+  text += "。";
+  if (!plan.columns.empty()) text += "\n" + plan.columns + "。";
+  if (!plan.gap.empty()) text += "\n" + plan.gap;
+  for (const std::string& sentence : plan.renumberedYears) text += "\n" + sentence;
+  for (const std::string& reason : plan.conflictReasons) text += "\n" + reason;
+  if (plan.conflicts > plan.conflictsListed) text += "\n……（其余冲突略）";
+  for (const std::string& reason : plan.unreadableReasons) text += "\n" + reason;
+  if (plan.unreadable > plan.unreadableReasons.size()) text += "\n……（其余无法识别的行略）";
   return text;
 }
 
@@ -198,30 +264,68 @@ DrawImportResult applyDrawImport(const ProgramFolder& folder, const DrawImportPl
     result.message = kBusyText;
     return result;
   }
-  const DrawHistory history = loadHistoryFile(folder.historyFile());
+  const ReadResult file = readTextFile(folder.historyFile());
+  if (!file) {
+    result.failed = true;
+    result.message = "无法读取历史数据文件，未导入：" + file.message();
+    return result;
+  }
+  const DrawHistory history = parseHistorySection(iniSectionInText(file.text(), kHistorySection));
   const std::string latest = history.empty() ? std::string() : history.latest().issue;
   if (latest != plan.latestIssue) {
     result.failed = true;
     result.message = "历史数据在此期间已有变化，未导入，请重新导入。";
     return result;
   }
-  size_t from = 0;
-  while (from < plan.toAdd.size()) {
+  // Every year's line in one text, written once: a kill leaves the old file
+  // or the whole import, never a part of it.
+  std::string text = file.text();
+  for (size_t from = 0; from < plan.toAdd.size();) {
     const std::string year = plan.toAdd[from].issue.substr(0, 4);
+    std::string line = iniValueInText(text, kHistorySection, year);
     size_t to = from;
-    std::string triplets;
     while (to < plan.toAdd.size() && plan.toAdd[to].issue.compare(0, 4, year) == 0)
-      triplets += plan.toAdd[to++].straight;
-    const WriteResult written = appendDraws(folder.historyFile(), year, triplets);
-    if (!written) {
-      result.failed = true;
-      result.message = "无法写入历史数据文件：" + written.message();
-      return result;
-    }
-    result.added.insert(result.added.end(), plan.toAdd.begin() + static_cast<std::ptrdiff_t>(from),
-                        plan.toAdd.begin() + static_cast<std::ptrdiff_t>(to));
+      line += plan.toAdd[to++].straight;
+    text = iniTextWithValue(text, kHistorySection, year, line);
     from = to;
   }
+  const WriteResult written = writeTextFileAtomically(folder.historyFile(), text);
+  if (!written) {
+    result.failed = true;
+    result.message = "无法写入历史数据文件：" + written.message();
+    return result;
+  }
+  result.added = plan.toAdd;
+  return result;
+}
+
+std::string drawExportCsv(const DrawHistory& history) {
+  std::string text = "\xEF\xBB\xBF期号,开奖号码\r\n";
+  text.reserve(text.size() + history.count() * 13);
+  for (const DrawRecord& draw : history.draws()) {
+    text += draw.issue;
+    text.push_back(',');
+    text += draw.straight;
+    text += kCrLf;
+  }
+  return text;
+}
+
+DrawExportResult exportDraws(const ProgramFolder& folder, const std::filesystem::path& to) {
+  DrawExportResult result;
+  const HistoryFileRead history = readHistoryFile(folder.historyFile());
+  if (!history.ok()) {
+    result.failed = true;
+    result.message = "无法读取历史数据文件，未导出：" + history.failure;
+    return result;
+  }
+  const WriteResult written = writeFileBytesAtomically(to, drawExportCsv(history.history));
+  if (!written) {
+    result.failed = true;
+    result.message = "无法写入文件 " + validUtf8(to.string()) + "：" + written.message();
+    return result;
+  }
+  result.count = history.history.count();
   return result;
 }
 

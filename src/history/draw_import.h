@@ -1,54 +1,81 @@
 #pragma once
 
 #include <cstddef>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "files/program_folder.h"
+#include "files/task_control.h"
+#include "files/write_result.h"
 #include "history/draw.h"
 #include "history/draw_history.h"
+#include "history/draw_table_reader.h"
 
 namespace tolvane {
 
-// A file of draws exported by a results site or another tool: one draw a
-// line, "ISSUE NUMBER" with a seven-digit issue and the number as "789",
-// "7 8 9", "7,8,9" or "7-8-9", the two separated by a comma, a tab or
-// spaces; blank lines are skipped and the first line may be a header.
-struct ImportedDraw {
-  std::string issue;
-  std::string straight;
-  size_t line = 0;  // 1-based
-};
+// Draws from the tables people have: exports of results sites and data
+// collections (CSV, tab- or blank-separated text, UTF-8, UTF-16 or GBK), a
+// results table copied from a web page or a spreadsheet.
 
-struct DrawImportFile {
-  std::vector<ImportedDraw> draws;  // in file order
-  // "第n行：..." for every line that is not a draw.
-  std::vector<std::string> badLines;
-};
+// Largest file (or pasted text) an import reads: a draw history of every
+// year is well under a megabyte, and a much larger file is no draw file.
+inline constexpr size_t kMaxImportBytes = 16 * 1024 * 1024;
 
-// Pure: the text already decoded to UTF-8.
-DrawImportFile parseDrawImport(std::string_view text);
+// Pure: the text already decoded to UTF-8, an HTML table or delimited text.
+// While a long read goes on, `control` is asked whether to stop and told the
+// share done (out of 100).
+DrawTable parseDrawImport(std::string_view text, const TaskControl& control = {});
 
-// The file's bytes as UTF-8: UTF-8 (a byte-order mark dropped) when they are
-// valid UTF-8, else GBK.
+// The file's bytes as UTF-8 (see decodeTableBytes).
 std::string decodeDrawImportBytes(std::string_view bytes);
 
-// What an import of the file into the history would do.
+// What an import into the history would do. Every row of the table is
+// counted once: added, known, in conflict, not imported after a gap, or
+// unreadable.
 struct DrawImportPlan {
-  std::string latestIssue;           // of the history it was planned against
-  std::vector<DrawRecord> toAdd;     // the draws after the latest one, in issue order
-  size_t known = 0;                  // already in the history (or repeated in the file)
-  size_t rejected = 0;               // bad lines, gaps, known issues with another number
-  std::vector<std::string> reasons;  // the first few
-  bool malformed() const { return rejected > 0; }
+  std::string latestIssue;        // of the history it was planned against
+  std::vector<DrawRecord> toAdd;  // the draws after the latest one, in issue order
+  size_t known = 0;       // already in the history with the same number (or repeated in the file)
+  size_t conflicts = 0;   // known issues with another number, issues the history skips, issues
+                          // the file gives two numbers
+  size_t afterGap = 0;    // new draws after a gap, not imported
+  size_t unreadable = 0;  // rows that are no draw
+  std::string gap;        // why the import stops early; empty without a gap
+  std::vector<std::string> renumberedYears;  // one sentence per year the file numbers differently
+  std::vector<std::string> conflictReasons;  // the first few other conflicts
+  size_t conflictsListed = 0;                // conflicts the reasons above cover
+  std::vector<std::string> unreadableReasons;
+  std::string columns;  // which columns were read
+
+  // Conflicts, gaps and unreadable rows: nothing is written unless the user
+  // agrees.
+  bool needsConsent() const { return conflicts > 0 || unreadable > 0 || !gap.empty(); }
 };
 
 inline constexpr size_t kImportReasonsShown = 5;
+// A year with at least this many conflicts is numbered differently by the
+// file: one sentence instead of a list.
+inline constexpr size_t kRenumberedYearConflicts = 10;
 
-DrawImportPlan planDrawImport(const DrawHistory& history, const DrawImportFile& file);
+DrawImportPlan planDrawImport(const DrawHistory& history, const DrawTable& table);
 
-// "可导入 n 期新开奖数据，已有 k 期，拒绝 r 行：" and the reasons.
+// Reading a file (or a pasted text) and planning it against the history
+// file: the work of an import before the question, off the window thread.
+struct DrawImportPreparation {
+  DrawImportPlan plan;
+  std::string failure;  // the Chinese reason nothing can be imported; empty on success
+  bool cancelled = false;
+};
+DrawImportPreparation prepareDrawImport(const ProgramFolder& folder,
+                                        const std::filesystem::path& file,
+                                        const TaskControl& control = {});
+DrawImportPreparation prepareDrawImportText(const ProgramFolder& folder, std::string_view text,
+                                            const TaskControl& control = {});
+
+// "新增 n 期，已有 k 期，冲突 c 期，无法识别 u 行。", the columns and the
+// first reasons.
 std::string drawImportReport(const DrawImportPlan& plan);
 
 struct DrawImportResult {
@@ -57,8 +84,22 @@ struct DrawImportResult {
   std::string message;
 };
 
-// Appends the plan's draws, one write per year, under the folder lock. The
-// history file must still end with the draw the plan was made against.
+// Appends the plan's draws to the history file in one atomic write under the
+// folder lock. The history file must still end with the draw the plan was
+// made against.
 DrawImportResult applyDrawImport(const ProgramFolder& folder, const DrawImportPlan& plan);
+
+// The whole history as CSV for spreadsheet programs: UTF-8 with a byte-order
+// mark, a header "期号,开奖号码", CR LF line ends.
+std::string drawExportCsv(const DrawHistory& history);
+
+// Writes the history file's draws to `to` (atomically). A history file that
+// cannot be read is a failure, never an empty export.
+struct DrawExportResult {
+  size_t count = 0;
+  bool failed = false;
+  std::string message;
+};
+DrawExportResult exportDraws(const ProgramFolder& folder, const std::filesystem::path& to);
 
 }  // namespace tolvane

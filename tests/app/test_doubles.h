@@ -62,7 +62,17 @@ class ScriptedDialogs : public Dialogs {
     return answer;
   }
 
+  // A preview is a question with a table: recorded as both.
+  bool confirmTable(const std::string& text, const std::vector<std::string>& columns,
+                    const std::vector<std::vector<std::string>>& rows) override {
+    tableColumns = columns;
+    tableRows = rows;
+    return confirm(text);
+  }
+
   std::vector<std::string> messages;
+  std::vector<std::string> tableColumns;
+  std::vector<std::vector<std::string>> tableRows;
   std::vector<std::string> fileTitles;
   std::deque<std::optional<std::string>> saveAnswers;
   std::deque<std::optional<std::string>> fileAnswers;

@@ -120,8 +120,9 @@ class UpgradeImportWindowTest : public QObject {
     run.dialogs.fileAnswers = {file.string()};
     run.dialogs.confirmAnswers = {false};
     run.window.runCommand(Command::ImportDraws);
+    QVERIFY(waitUntilIdle(run.window));
     QCOMPARE(run.dialogs.questions.size(), size_t{1});
-    QVERIFY(run.dialogs.questions[0].find("可导入 2 期新开奖数据，已有 0 期，拒绝 1 项。") == 0);
+    QVERIFY(run.dialogs.questions[0].find("新增 2 期，已有 0 期，冲突 0 期，无法识别 1 行。") == 0);
     QVERIFY(run.dialogs.questions[0].find("第4行无法识别") != std::string::npos);
     QCOMPARE(prepared.drawsOnDisk(), size_t{120});
     QCOMPARE(run.window.historyModel()->rowCount(), 120);
@@ -129,6 +130,7 @@ class UpgradeImportWindowTest : public QObject {
     run.dialogs.fileAnswers = {file.string()};
     run.dialogs.confirmAnswers = {true};
     run.window.runCommand(Command::ImportDraws);
+    QVERIFY(waitUntilIdle(run.window));
     QCOMPARE(run.dialogs.questions.size(), size_t{2});
     QCOMPARE(prepared.drawsOnDisk(), size_t{122});
     const HistoryTableModel& model = *run.window.historyModel();

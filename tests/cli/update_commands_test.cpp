@@ -102,6 +102,66 @@ TEST_F(UpdateCommandsTest, ImportTakesACleanFileAndAFileWithBadLinesOnlyWithYes)
   EXPECT_EQ(run({"import", (folder / "missing.txt").string()}).status, kExitFailure);
 }
 
+TEST_F(UpdateCommandsTest, ImportRejectsBothNumbersOfAnIssueTheFileGivesTwiceEvenWithYes) {
+  const std::string y = thisYear();
+  testing::writeBytes(folder / "twice.txt", y + "003 123\n" + y + "003 456\n" + y + "004 777\n");
+  CliRun result = run({"import", (folder / "twice.txt").string(), "--yes"});
+  EXPECT_NE(result.out.find("新增 0 期，已有 0 期，冲突 2 期，无法识别 0 行，缺期后未导入 1 期。"),
+            std::string::npos)
+      << result.out;
+  EXPECT_NE(result.out.find(y + "003期在文件中有两个不同的号码，视同缺期"), std::string::npos);
+  EXPECT_EQ(result.status, kExitFailure);
+  EXPECT_EQ(readIniValue("h", y, folder / "data/CPdata/3ddata.h"), "123456");
+}
+
+TEST_F(UpdateCommandsTest, ImportEscapesWhatItEchoesAndEndsLinesAtALoneCr) {
+  const std::string y = thisYear();
+  testing::writeBytes(folder / "cr.txt",
+                      y + "003 789\r" + std::string("x\0\x1b[2J", 6) + "\r" + y + "004 012\r");
+  const CliRun result = run({"import", (folder / "cr.txt").string(), "--yes"});
+  EXPECT_EQ(result.status, kExitOk) << result.err;
+  EXPECT_NE(result.out.find("第2行无法识别：“x\\x00\\x1B[2J”"), std::string::npos) << result.out;
+  EXPECT_EQ(result.out.find('\0'), std::string::npos);
+  EXPECT_EQ(result.out.find('\x1b'), std::string::npos);
+  EXPECT_EQ(readIniValue("h", y, folder / "data/CPdata/3ddata.h"), "123456789012");
+}
+
+TEST_F(UpdateCommandsTest, ImportRefusesAHugeFileWithoutReadingIt) {
+  const auto huge = folder / "huge.csv";
+  testing::writeBytes(huge, "x");
+  std::filesystem::resize_file(huge, 50u * 1024 * 1024);
+  const CliRun result = run({"import", huge.string()});
+  EXPECT_EQ(result.status, kExitFailure);
+  EXPECT_EQ(result.err,
+            "3dtolvane-cli: 文件太大（50 MB），超过导入的上限 16 MB，不像开奖数据文件，未导入。\n");
+}
+
+TEST_F(UpdateCommandsTest, AnExportImportsBackUnchanged) {
+  const auto exported = folder / "export.csv";
+  CliRun result = run({"export", exported.string()});
+  ASSERT_EQ(result.status, kExitOk) << result.err;
+  EXPECT_EQ(result.out, "已导出 2 期开奖数据。\n");
+  const std::string y = thisYear();
+  EXPECT_EQ(testing::readBytes(exported),
+            "\xEF\xBB\xBF期号,开奖号码\r\n" + y + "001,123\r\n" + y + "002,456\r\n");
+
+  const std::string before = testing::readBytes(folder / "data/CPdata/3ddata.h");
+  result = run({"import", exported.string()});
+  EXPECT_EQ(result.status, kExitOk) << result.err;
+  EXPECT_NE(result.out.find("新增 0 期，已有 2 期，冲突 0 期，无法识别 0 行。\n"
+                            "期号取自“期号”列，号码取自“开奖号码”列，其余列未用。"),
+            std::string::npos)
+      << result.out;
+  EXPECT_EQ(testing::readBytes(folder / "data/CPdata/3ddata.h"), before);
+
+  // Into an empty history: the same draws.
+  testing::writeBytes(folder / "data/CPdata/3ddata.h", "[h]\r\n");
+  result = run({"import", exported.string()});
+  EXPECT_EQ(result.status, kExitOk) << result.err;
+  EXPECT_EQ(readIniValue("h", y, folder / "data/CPdata/3ddata.h"), "123456");
+  EXPECT_EQ(run({"export"}).status, kExitUsage);
+}
+
 TEST_F(UpdateCommandsTest, UpgradeReportsTheNewestVersionOrWhatIsMissing) {
   CliRun result = run({"upgrade"});
   EXPECT_EQ(result.status, kExitFailure);

@@ -2,10 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 #include "files/folder_lock.h"
 #include "files/gbk_text.h"
 #include "files/ini_store.h"
+#include "files/utf8_text.h"
 #include "history/history_file.h"
+#include "support/archive_maker.h"
 #include "support/file_fixtures.h"
 #include "support/temp_folder.h"
 
@@ -19,6 +24,25 @@ DrawHistory sampleHistory() {
   return parseHistorySection("2025=" + triplets(358, '1') + "\r\n2026=123045998");
 }
 
+std::string utf16(std::string_view utf8, bool littleEndian) {
+  std::string out = littleEndian ? "\xFF\xFE" : "\xFE\xFF";
+  for (const char32_t code : decodeUtf8(utf8)) {
+    std::vector<char32_t> units;
+    if (code >= 0x10000) {
+      units = {0xD800 + ((code - 0x10000) >> 10), 0xDC00 + ((code - 0x10000) & 0x3FF)};
+    } else {
+      units = {code};
+    }
+    for (const char32_t unit : units) {
+      const char lo = static_cast<char>(unit & 0xFF);
+      const char hi = static_cast<char>(unit >> 8);
+      out.push_back(littleEndian ? lo : hi);
+      out.push_back(littleEndian ? hi : lo);
+    }
+  }
+  return out;
+}
+
 std::vector<std::string> issues(const std::vector<DrawRecord>& draws) {
   std::vector<std::string> out;
   for (const DrawRecord& draw : draws) out.push_back(draw.issue + " " + draw.straight);
@@ -30,8 +54,10 @@ struct ImportCase {
   std::string file;
   std::vector<std::string> added;
   size_t known;
-  size_t rejected;
-  std::string firstReason;  // a part of it; empty: no reason
+  size_t conflicts;
+  size_t unreadable;
+  size_t afterGap;
+  std::string firstReason;  // a part of the report; empty: none looked for
 };
 
 TEST(DrawImportTest, TableOfFiles) {
@@ -42,58 +68,101 @@ TEST(DrawImportTest, TableOfFiles) {
        {"2026004 004", "2026005 555", "2026006 666", "2026007 789"},
        0,
        0,
+       0,
+       0,
        ""},
       {"known draws are counted, not added",
        "2026002 045\n2026003 998\n2026004 321\n",
        {"2026004 321"},
        2,
        0,
+       0,
+       0,
        ""},
-      {"a known issue with another number is rejected",
+      {"a known issue with another number is a conflict",
        "2026003 999\n2026004 321\n",
        {"2026004 321"},
        0,
        1,
+       0,
+       0,
        "2026003期的号码999与已有的998不同"},
       {"a gap stops the import there",
        "2026004 100\n2026006 300\n2026007 400\n",
        {"2026004 100"},
        0,
+       0,
+       0,
        2,
-       "2026006期与上一期2026004之间缺期"},
+       "2026004期之后缺期（文件中下一期是2026006期）：导入停在2026004期，此后的 2 期未导入。"},
       {"a new year starts at 001",
        "2026004 100\n2027001 200\n2027002 201\n",
        {"2026004 100", "2027001 200", "2027002 201"},
        0,
        0,
+       0,
+       0,
        ""},
-      {"malformed lines are rejected with their line number",
+      {"malformed lines are unreadable with their line number",
        "2026004 100\n2026005 78\n2026006 7,8-9\n20260X7 123\nhello\n",
        {"2026004 100"},
        0,
+       0,
        4,
+       0,
        "第2行无法识别：“2026005 78”"},
-      {"the same issue twice with two numbers",
-       "2026004 100\n2026004 101\n",
+      {"the same issue twice with two numbers: both rejected, a gap from there",
+       "2026004 100\n2026005 123\n2026005 456\n2026006 789\n",
        {"2026004 100"},
        0,
+       2,
+       0,
        1,
-       "在文件中有两个不同的号码"},
-      {"an issue older than the history", "2024300 123\n", {}, 0, 1, "不在历史数据中"},
-      {"issue number 000 is not an issue", "2026000 123\n", {}, 0, 1, "第1行无法识别"},
+       "2026005期在文件中有两个不同的号码，视同缺期：导入停在2026004期"},
+      {"a known issue given two numbers", "2026002 045\n2026002 046\n", {}, 0, 2, 0, 0, "都未导入"},
+      {"the same draw twice is one draw",
+       "2026004 100\n2026004 100\n",
+       {"2026004 100"},
+       1,
+       0,
+       0,
+       0,
+       ""},
+      {"an issue the history does not have", "2024300 123\n", {}, 0, 1, 0, 0, "不在历史数据中"},
+      {"issue number 000 is no issue", "2026000 123\n", {}, 0, 0, 1, 0, "第1行无法识别"},
+      {"lines ended by CR alone",
+       "2026004 100\r2026005 101\r",
+       {"2026004 100", "2026005 101"},
+       0,
+       0,
+       0,
+       0,
+       ""},
+      {"control characters are escaped in the echo",
+       std::string("2026004 100\n2026005 1\0\r23\n", 25),
+       {"2026004 100"},
+       0,
+       0,
+       2,
+       0,
+       "第2行无法识别：“2026005 1\\x00”"},
   };
   for (const ImportCase& c : cases) {
     SCOPED_TRACE(c.name);
     const DrawImportPlan plan = planDrawImport(sampleHistory(), parseDrawImport(c.file));
     EXPECT_EQ(issues(plan.toAdd), c.added);
     EXPECT_EQ(plan.known, c.known);
-    EXPECT_EQ(plan.rejected, c.rejected);
-    if (c.firstReason.empty()) {
-      EXPECT_TRUE(plan.reasons.empty());
-    } else {
-      ASSERT_FALSE(plan.reasons.empty());
-      EXPECT_NE(plan.reasons.front().find(c.firstReason), std::string::npos)
-          << plan.reasons.front();
+    EXPECT_EQ(plan.conflicts, c.conflicts);
+    EXPECT_EQ(plan.unreadable, c.unreadable);
+    EXPECT_EQ(plan.afterGap, c.afterGap);
+    EXPECT_EQ(plan.needsConsent(),
+              c.conflicts + c.unreadable + c.afterGap > 0 || !plan.gap.empty());
+    const std::string report = drawImportReport(plan);
+    EXPECT_TRUE(isValidUtf8(report));
+    EXPECT_EQ(report.find('\r'), std::string::npos);
+    EXPECT_EQ(report.find('\0'), std::string::npos);
+    if (!c.firstReason.empty()) {
+      EXPECT_NE(report.find(c.firstReason), std::string::npos) << report;
     }
   }
 }
@@ -104,25 +173,182 @@ TEST(DrawImportTest, AnEmptyHistoryTakesAYearFromItsFirstIssue) {
       (std::vector<std::string>{"2026001 111", "2026002 222"}));
   const DrawImportPlan late = planDrawImport(DrawHistory(), parseDrawImport("2026005 111"));
   EXPECT_TRUE(late.toAdd.empty());
-  EXPECT_EQ(late.rejected, 1u);
+  EXPECT_EQ(late.afterGap, 1u);
+  EXPECT_TRUE(late.needsConsent());
 }
 
-TEST(DrawImportTest, TheReportShowsTheFirstFewReasons) {
-  std::string file;
-  for (int i = 0; i < 8; ++i) file += "bad line " + std::to_string(i) + "\n";
-  const DrawImportPlan plan =
-      planDrawImport(sampleHistory(), parseDrawImport("2026004 100\n" + file));
-  EXPECT_EQ(plan.reasons.size(), kImportReasonsShown);
+TEST(DrawImportTest, TheReportShowsTheCountsTheColumnsAndTheFirstFewReasons) {
+  std::string file = "期号,号码\n2026004,100\n";
+  for (int i = 0; i < 8; ++i) file += "2026" + std::to_string(i) + ",bad\n";
+  const DrawImportPlan plan = planDrawImport(sampleHistory(), parseDrawImport(file));
+  EXPECT_EQ(plan.unreadableReasons.size(), kImportReasonsShown);
   const std::string report = drawImportReport(plan);
-  EXPECT_EQ(report.rfind("可导入 1 期新开奖数据，已有 0 期，拒绝 8 项。", 0), 0u) << report;
-  EXPECT_NE(report.find("……"), std::string::npos);
+  EXPECT_EQ(report.rfind("新增 1 期，已有 0 期，冲突 0 期，无法识别 8 行。\n"
+                         "期号取自“期号”列，号码取自“号码”列，其余列未用。",
+                         0),
+            0u)
+      << report;
+  EXPECT_NE(report.find("……（其余无法识别的行略）"), std::string::npos);
 }
 
-TEST(DrawImportTest, GbkAndUtf8FilesDecodeAlike) {
+TEST(DrawImportTest, GbkUtf8AndUtf16FilesDecodeAlike) {
   const std::string text = "期号\t号码\r\n2026004\t1 2 3\r\n";
   EXPECT_EQ(decodeDrawImportBytes(utf8ToGbk(text)), text);
   EXPECT_EQ(decodeDrawImportBytes("\xEF\xBB\xBF" + text), text);
   EXPECT_EQ(decodeDrawImportBytes(text), text);
+  EXPECT_EQ(decodeDrawImportBytes(utf16(text, true)), text);
+  EXPECT_EQ(decodeDrawImportBytes(utf16(text, false)), text);
+  EXPECT_EQ(decodeDrawImportBytes(utf16("\xF0\x9F\x98\x80", true)), "\xF0\x9F\x98\x80");
+  EXPECT_TRUE(isValidUtf8(decodeDrawImportBytes(std::string("\xFF\xFE\x00\xD8", 4))));
+}
+
+// The kinds of files people have, against a history of 2025 (358 draws)
+// and 2026001..2026005.
+class DrawImportKindsTest : public ::testing::Test {
+ protected:
+  static std::string numberOf(uint32_t issue) {
+    const uint32_t n = (issue * 7919u) % 1000u;
+    std::string text = std::to_string(n);
+    return std::string(3 - text.size(), '0') + text;
+  }
+  static DrawHistory history() {
+    std::string section = "2025=";
+    for (uint32_t i = 1; i <= 358; ++i) section += numberOf(2025000 + i);
+    section += "\r\n2026=";
+    for (uint32_t i = 1; i <= 5; ++i) section += numberOf(2026000 + i);
+    return parseHistorySection(section);
+  }
+  // 2025350..2025358, 2026001..2026008.
+  static std::vector<uint32_t> issueRange() {
+    std::vector<uint32_t> out;
+    for (uint32_t i = 350; i <= 358; ++i) out.push_back(2025000 + i);
+    for (uint32_t i = 1; i <= 8; ++i) out.push_back(2026000 + i);
+    return out;
+  }
+};
+
+struct KindCase {
+  const char* name;
+  std::string bytes;
+  size_t added;
+  size_t known;
+  size_t conflicts;
+  size_t unreadable;
+  size_t afterGap;
+  std::string columns;  // a part of the columns' text
+};
+
+TEST_F(DrawImportKindsTest, EachKindImportsTheDrawsAfterTheLatestOne) {
+  const auto rows = [](const std::function<std::string(uint32_t, const std::string&)>& row,
+                       bool newestFirst = false) {
+    std::vector<uint32_t> range = issueRange();
+    if (newestFirst) std::reverse(range.begin(), range.end());
+    std::string text;
+    for (const uint32_t issue : range) text += row(issue, numberOf(issue));
+    return text;
+  };
+  const auto spaced = [](const std::string& number, const std::string& between) {
+    return std::string(1, number[0]) + between + number[1] + between + number[2];
+  };
+
+  std::vector<KindCase> cases;
+  cases.push_back({"期号,日期,号码 oldest first",
+                   "期号,日期,号码\n" + rows([](uint32_t issue, const std::string& number) {
+                     return std::to_string(issue) + ",2026-01-01," + number + "\n";
+                   }),
+                   3, 14, 0, 0, 0, "期号取自“期号”列，号码取自“号码”列"});
+  cases.push_back({"digit columns with the number column empty in the latest rows",
+                   "issue,date,hundreds,tens,ones,number,raw\n" +
+                       rows([&spaced](uint32_t issue, const std::string& number) {
+                         const bool latest = issue > 2026003;
+                         return std::to_string(issue) + ",2026-01-01," + spaced(number, ",") + "," +
+                                (latest ? "" : number) + ",\"" + spaced(number, " ") +
+                                " 5 2 6 2 2 0 0\"\n";
+                       }),
+                   3, 14, 0, 0, 0, "“hundreds”列、“tens”列、“ones”列"});
+  {
+    // Newest first with a byte-order mark, quoted "9,4,8" and a Python list;
+    // 2026007 is missing and 2025 is numbered one draw apart.
+    std::string text = "\xEF\xBB\xBFterm,draw_time,draw_result,numbers\r\n";
+    std::vector<uint32_t> range = issueRange();
+    std::reverse(range.begin(), range.end());
+    for (const uint32_t issue : range) {
+      if (issue == 2026007) continue;
+      const std::string number = numberOf(issue < 2026000 ? issue + 1 : issue);
+      text += std::to_string(issue) + ",2026-08-21 21:15:00,\"" + spaced(number, ",") + "\",\"['" +
+              spaced(number, "', '") + "']\"\r\n";
+    }
+    for (uint32_t i = 340; i < 350; ++i) {
+      const std::string number = numberOf(2025000 + i + 1);
+      text += std::to_string(2025000 + i) + ",2025-01-01 21:15:00,\"" + spaced(number, ",") +
+              "\",\"[]\"\r\n";
+    }
+    cases.push_back(
+        {"newest first, a gap and a renumbered year", text, 1, 5, 19, 0, 1, "“draw_result”列"});
+  }
+  const std::string tabbed =
+      "期数\t开奖号码\t试机号\r\n" + rows([](uint32_t issue, const std::string& number) {
+        return std::to_string(issue) + "\t" + number + "\t" + "123\r\n";
+      });
+  cases.push_back({"tab-separated GBK", utf8ToGbk(tabbed), 3, 14, 0, 0, 0, "“开奖号码”列"});
+  cases.push_back({"UTF-16 LE", utf16(tabbed, true), 3, 14, 0, 0, 0, "“期数”列"});
+  cases.push_back({"UTF-16 BE", utf16(tabbed, false), 3, 14, 0, 0, 0, "“期数”列"});
+  cases.push_back({"百位 十位 个位 with a test number",
+                   utf8ToGbk("开奖期号;试机号;百位;十位;个位;销售额\r\n" +
+                             rows([&spaced](uint32_t issue, const std::string& number) {
+                               return std::to_string(issue) + ";456;" + spaced(number, ";") +
+                                      ";12345678\r\n";
+                             })),
+                   3, 14, 0, 0, 0, "“百位”列、“十位”列、“个位”列"});
+  cases.push_back({"no header: three one-digit columns guessed",
+                   rows([&spaced](uint32_t issue, const std::string& number) {
+                     return std::to_string(issue) + " 2026-01-01 " + spaced(number, " ") +
+                            " 5000000\n";
+                   }),
+                   3, 14, 0, 0, 0, "期号取自第1列，号码取自第3列、第4列、第5列"});
+  cases.push_back({"an HTML table with a title row and a header",
+                   "<html><body><table><tr><td colspan=\"3\">3D开奖</td></tr>"
+                   "<tr><th>期号</th><th>开奖日期</th><th>开奖号码</th></tr>" +
+                       rows([](uint32_t issue, const std::string& number) {
+                         return "<tr><td>" + std::to_string(issue) +
+                                "</td><td>2026-01-01</td><td><span>" + number.substr(0, 1) +
+                                "</span><span>" + number.substr(1, 1) + "</span><span>" +
+                                number.substr(2) + "</span></td></tr>";
+                       }) +
+                       "</table></body></html>",
+                   3, 14, 0, 0, 0, "“开奖号码”列"});
+  for (const KindCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const DrawImportPlan plan =
+        planDrawImport(history(), parseDrawImport(decodeDrawImportBytes(c.bytes)));
+    EXPECT_EQ(plan.toAdd.size(), c.added) << drawImportReport(plan);
+    EXPECT_EQ(plan.known, c.known);
+    EXPECT_EQ(plan.conflicts, c.conflicts);
+    EXPECT_EQ(plan.unreadable, c.unreadable);
+    EXPECT_EQ(plan.afterGap, c.afterGap);
+    EXPECT_NE(plan.columns.find(c.columns), std::string::npos) << plan.columns;
+    for (const DrawRecord& draw : plan.toAdd)
+      EXPECT_EQ(draw.straight, numberOf(static_cast<uint32_t>(std::stoul(draw.issue))));
+  }
+}
+
+TEST_F(DrawImportKindsTest, ARenumberedYearIsOneSentenceAndTheGapIsNamed) {
+  std::string text;
+  for (uint32_t i = 358; i >= 300; --i)
+    text += std::to_string(2025000 + i) + " " + numberOf(2025000 + i - 1) + "\n";
+  text += "2026003 " + numberOf(2026003) + "\n2026001 999\n2026008 123\n2026006 " +
+          numberOf(2026006) + "\n";
+  const DrawImportPlan plan = planDrawImport(history(), parseDrawImport(text));
+  EXPECT_EQ(issues(plan.toAdd), (std::vector<std::string>{"2026006 " + numberOf(2026006)}));
+  const std::string report = drawImportReport(plan);
+  EXPECT_NE(
+      report.find("文件中2025年有 59 期与历史数据不同：这个文件对该年的期号编排与历史数据不同"),
+      std::string::npos)
+      << report;
+  EXPECT_NE(report.find("2026001期的号码999与已有的"), std::string::npos) << report;
+  EXPECT_NE(report.find("2026006期之后缺期（文件中下一期是2026008期）"), std::string::npos);
+  EXPECT_EQ(report.find("2025358期的号码"), std::string::npos) << "listed one by one";
+  EXPECT_EQ(report.find("其余冲突略"), std::string::npos);
 }
 
 class DrawImportFileTest : public ::testing::Test {
@@ -147,6 +373,63 @@ TEST_F(DrawImportFileTest, AppliesOneWritePerYearInOrder) {
             (std::vector<std::string>{"2026004 100", "2026005 101", "2027001 201", "2027002 202"}));
   EXPECT_EQ(testing::readBytes(program.historyFile()),
             "[h]\r\n2025=" + triplets(358, '1') + "\r\n2026=123045998100101\r\n2027=201202\r\n");
+}
+
+TEST_F(DrawImportFileTest, ReadsTheFirstSheetOfAnXlsxWorkbook) {
+  const std::string strings =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?><sst xmlns=\"http://schemas.openxmlformats.org/"
+      "spreadsheetml/2006/main\"><si><t>期号</t></si><si><r><t>开奖</t></r><r><t>号码</t></r></si>"
+      "<si><t>0 4 1</t></si></sst>";
+  const std::string sheet =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?><worksheet xmlns=\"http://schemas.openxmlformats."
+      "org/spreadsheetml/2006/main\"><sheetData>"
+      "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"C1\" t=\"s\"><v>1</v></c></row>"
+      "<row r=\"2\"><c r=\"A2\"><v>2026004</v></c><c r=\"B2\"><v>46000.5</v></c>"
+      "<c r=\"C2\" t=\"s\"><v>2</v></c></row>"
+      "<row r=\"3\"><c r=\"A3\"><v>2026005</v></c><c r=\"C3\" t=\"inlineStr\"><is><t>777</t></is>"
+      "</c></row></sheetData></worksheet>";
+  const auto file = folder / "draws.xlsx";
+  testing::writeBytes(
+      file, testing::makeArchive(testing::ArchiveKind::Zip, {{"xl/sharedStrings.xml", strings},
+                                                             {"xl/worksheets/sheet2.xml", "<bad"},
+                                                             {"xl/worksheets/sheet1.xml", sheet}}));
+  const DrawImportPreparation prepared = prepareDrawImport(program, file);
+  ASSERT_EQ(prepared.failure, "");
+  EXPECT_EQ(issues(prepared.plan.toAdd), (std::vector<std::string>{"2026004 041", "2026005 777"}));
+  EXPECT_EQ(prepared.plan.columns, "期号取自“期号”列，号码取自“开奖号码”列，其余列未用");
+
+  testing::writeBytes(file, std::string("PK\x03\x04", 4) + "not really a zip");
+  EXPECT_NE(prepareDrawImport(program, file).failure.find("无法读取这个 Excel 工作簿"),
+            std::string::npos);
+  testing::writeBytes(file, "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1 not an xls");
+  EXPECT_NE(prepareDrawImport(program, file).failure.find("无法读取这个 Excel 工作簿"),
+            std::string::npos);
+}
+
+TEST_F(DrawImportFileTest, RefusesAHistoryWhoseLastIssueIsNoIssue) {
+  testing::writeBytes(program.historyFile(), "[h]\r\n2026=123\r\n/026=456\r\n");
+  testing::writeBytes(folder / "draws.txt", "2026002 100\n");
+  const DrawImportPreparation prepared = prepareDrawImport(program, folder / "draws.txt");
+  EXPECT_EQ(prepared.failure, "历史数据文件已损坏：最后一期的期号“/026001”不是期号，未导入。");
+}
+
+TEST_F(DrawImportFileTest, APastedTextOverTheLimitIsRefusedUnread) {
+  const std::string text(kMaxImportBytes + 1, '1');
+  EXPECT_EQ(prepareDrawImportText(program, text).failure,
+            "文件太大（17 MB），超过导入的上限 16 MB，不像开奖数据文件，未导入。");
+}
+
+TEST_F(DrawImportFileTest, ACancelledReadPlansNothing) {
+  std::string text;
+  for (int i = 4; i < 300; ++i) text += "2026" + std::to_string(i) + " 123\n";
+  text += std::string(600 * 1024, ' ');
+  TaskControl control;
+  int reports = 0;
+  control.progress = [&reports](int, int) { ++reports; };
+  control.cancelled = [&reports] { return reports > 0; };
+  const DrawImportPreparation prepared = prepareDrawImportText(program, text, control);
+  EXPECT_TRUE(prepared.cancelled);
+  EXPECT_TRUE(prepared.plan.toAdd.empty());
 }
 
 TEST_F(DrawImportFileTest, RefusesWhenTheHistoryChangedOrIsBusy) {

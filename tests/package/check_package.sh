@@ -45,7 +45,7 @@ depends="$(dpkg-deb -f "$deb" Depends)"
 # libcurl, libarchive and libcrypto (package libssl*) are opened by the
 # programs when first needed, so dpkg-shlibdeps cannot see them.
 for needed in libqt6widgets6 libqt6multimedia6 libcurl libarchive libssl qt6-translations-l10n \
-  fonts-wqy-zenhei; do
+  fonts-wqy-zenhei libcsv3 libexpat1 libfreexl1; do
   [[ "$depends" == *"$needed"* ]] || fail "Depends lacks $needed: $depends"
 done
 for program in 3DTolvane 3dtolvane-cli; do

@@ -1,63 +1,183 @@
 #include "app/update/draw_import_feature.h"
 
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QMimeData>
+#include <QShortcut>
+
 #include "app/dialogs.h"
 #include "app/main_window.h"
-#include "files/text_file.h"
-#include "history/draw_import.h"
+#include "app/task_runner.h"
 #include "history/history_file.h"
+#include "history/table_text.h"
+#include "view/frozen_column_table_view.h"
 #include "view/history_table_model.h"
 
 namespace tolvane {
+namespace {
+
+// Longest preview table: the text above it gives the counts.
+constexpr size_t kPreviewRows = 1000;
+
+}  // namespace
 
 DrawImportFeature::DrawImportFeature(MainWindow& window) : QObject(&window), window_(window) {
   window.setCommandHandler(Command::ImportDraws, [this] { importDraws(); });
+
+  pasteAction_ = new QAction(QString::fromUtf8("粘贴开奖数据…"), &window);
+  pasteAction_->setObjectName(QStringLiteral("ztsj"));
+  connect(pasteAction_, &QAction::triggered, this, &DrawImportFeature::pasteDraws);
+  exportAction_ = new QAction(QString::fromUtf8("导出开奖数据…"), &window);
+  exportAction_->setObjectName(QStringLiteral("dcsj"));
+  connect(exportAction_, &QAction::triggered, this, &DrawImportFeature::exportDraws);
+  // Both go right after "导入开奖数据…" in its menu.
+  if (auto* import = window.findChild<QAction*>(QStringLiteral("drsj_0"))) {
+    for (QObject* owner : import->associatedObjects()) {
+      auto* menu = qobject_cast<QMenu*>(owner);
+      if (!menu) continue;
+      const QList<QAction*> actions = menu->actions();
+      const qsizetype at = actions.indexOf(import);
+      QAction* before = at + 1 < actions.size() ? actions[at + 1] : nullptr;
+      menu->insertAction(before, pasteAction_);
+      menu->insertAction(before, exportAction_);
+      break;
+    }
+  }
+  auto* paste = new QShortcut(QKeySequence::Paste, window.historyView());
+  paste->setObjectName(QStringLiteral("pasteOverHistory"));
+  paste->setContext(Qt::WidgetWithChildrenShortcut);
+  connect(paste, &QShortcut::activated, this, &DrawImportFeature::pasteDraws);
+  connect(&window, &MainWindow::historyBusyChanged, this, [this, paste](bool busy) {
+    pasteAction_->setEnabled(!busy);
+    exportAction_->setEnabled(!busy);
+    paste->setEnabled(!busy);
+  });
 }
 
 void DrawImportFeature::importDraws() {
-  Dialogs& dialogs = window_.dialogs();
-  const std::optional<std::string> path =
-      dialogs.chooseFileToOpen("导入开奖数据", "开奖数据文件 (*.txt *.csv);;所有文件 (*)");
+  if (window_.taskRunner().running()) return;
+  const std::optional<std::string> path = window_.dialogs().chooseFileToOpen(
+      "导入开奖数据", "开奖数据文件 (*.csv *.txt *.tsv *.xls *.xlsx *.htm *.html);;所有文件 (*)");
   if (!path) return;
-  const std::optional<std::string> bytes = readFileBytes(std::filesystem::u8path(*path));
-  if (!bytes) {
+  const ProgramFolder folder = window_.folder();
+  prepare(Source::File,
+          [folder, file = std::filesystem::u8path(*path)](const TaskControl& control) {
+            return prepareDrawImport(folder, file, control);
+          });
+}
+
+void DrawImportFeature::pasteDraws() {
+  if (window_.taskRunner().running() || window_.historyBusy()) return;
+  const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+  std::string text;
+  if (data && data->hasHtml()) text = data->html().toStdString();
+  if (data && (text.empty() || !looksLikeHtmlTable(text)) && data->hasText())
+    text = data->text().toStdString();
+  if (text.empty()) {
     window_.playCue("error");
-    dialogs.information("无法读取文件 " + *path);
+    window_.dialogs().information(
+        "剪贴板中没有开奖数据。请先在网页或表格程序中选中开奖结果表格并复制。");
     return;
   }
-  const HistoryFileRead read = readHistoryFile(window_.folder().historyFile());
-  if (!read.ok()) {
+  const ProgramFolder folder = window_.folder();
+  prepare(Source::Clipboard, [folder, text = std::move(text)](const TaskControl& control) {
+    return prepareDrawImportText(folder, text, control);
+  });
+}
+
+void DrawImportFeature::exportDraws() {
+  std::optional<std::string> path =
+      window_.dialogs().chooseFileToSave("导出开奖数据", "CSV 文件 (*.csv)", "开奖数据.csv");
+  if (!path) return;
+  if (!std::filesystem::u8path(*path).has_extension()) *path += ".csv";
+  const DrawExportResult result =
+      tolvane::exportDraws(window_.folder(), std::filesystem::u8path(*path));
+  if (result.failed) {
     window_.playCue("error");
-    dialogs.information(read.failure);
+    window_.dialogs().information(result.message);
     return;
   }
-  const DrawHistory& onDisk = read.history;
-  const DrawImportPlan plan =
-      planDrawImport(onDisk, parseDrawImport(decodeDrawImportBytes(*bytes)));
+  window_.dialogs().information("已导出 " + std::to_string(result.count) + " 期开奖数据到 " +
+                                *path + "。");
+}
+
+void DrawImportFeature::prepare(Source source,
+                                std::function<DrawImportPreparation(const TaskControl&)> work) {
+  // The import continues from the history file as it is on disk; a grid
+  // that missed draws added meanwhile is brought level with it first.
+  HistoryTableModel& model = *window_.historyModel();
+  DrawHistory onDisk = loadHistoryFile(window_.folder().historyFile());
+  if (onDisk.count() != model.history().count()) {
+    model.setHistory(std::move(onDisk), window_.folder());
+    window_.refreshCaption();
+  }
+  window_.taskRunner().start<DrawImportPreparation>(
+      std::move(work), [this, source](const TaskOutcome<DrawImportPreparation>& outcome) {
+        finish(source, outcome);
+      });
+}
+
+void DrawImportFeature::finish(Source source, const TaskOutcome<DrawImportPreparation>& outcome) {
+  if (outcome.closing || outcome.cancelled) return;
+  Dialogs& dialogs = window_.dialogs();
+  if (outcome.failed()) {
+    window_.playCue("error");
+    dialogs.information(outcome.failure);
+    return;
+  }
+  const DrawImportPreparation& prepared = *outcome.value;
+  if (prepared.cancelled) return;
+  if (!prepared.failure.empty()) {
+    window_.playCue("error");
+    dialogs.information(prepared.failure);
+    return;
+  }
+  const DrawImportPlan& plan = prepared.plan;
   const std::string report = drawImportReport(plan);
   if (plan.toAdd.empty()) {
-    window_.playCue(plan.malformed() ? "error" : "ok");
+    window_.playCue(plan.needsConsent() ? "error" : "ok");
     dialogs.information("没有可导入的新开奖数据。\n" + report);
     return;
   }
-  if (plan.malformed() && !dialogs.confirm(report + "\n\n被拒绝的行不会导入。仍然导入其余的 " +
-                                           std::to_string(plan.toAdd.size()) + " 期吗？"))
+  const std::string question = "将新增 " + std::to_string(plan.toAdd.size()) + " 期。仍然导入吗？";
+  if (source == Source::Clipboard) {
+    std::vector<std::vector<std::string>> rows;
+    for (size_t i = 0; i < plan.toAdd.size() && i < kPreviewRows; ++i)
+      rows.push_back({plan.toAdd[i].issue, plan.toAdd[i].straight, "新增"});
+    const std::string note = plan.needsConsent()
+                                 ? "\n\n冲突、缺期和无法识别的行不会导入。导入表中的 "
+                                 : "\n\n导入表中的 ";
+    if (!dialogs.confirmTable(report + note + std::to_string(plan.toAdd.size()) + " 期吗？",
+                              {"期号", "开奖号码", "处理"}, rows))
+      return;
+  } else if (plan.needsConsent() &&
+             !dialogs.confirm(report + "\n\n冲突、缺期和无法识别的行不会导入。" + question)) {
     return;
+  }
+  apply(plan);
+}
 
+void DrawImportFeature::apply(const DrawImportPlan& plan) {
   const DrawImportResult result = applyDrawImport(window_.folder(), plan);
   // The grid follows the file: first any draws it missed, then the new ones.
   HistoryTableModel& model = *window_.historyModel();
-  if (model.history().count() != onDisk.count()) model.setHistory(onDisk, window_.folder());
+  const DrawHistory onDisk = loadHistoryFile(window_.folder().historyFile());
+  if (result.failed && model.history().count() != onDisk.count())
+    model.setHistory(onDisk, window_.folder());
   for (const DrawRecord& draw : result.added) model.appendDraw(draw, NewRowLook::Update);
   window_.scrollHistoryToLatest();
   window_.refreshCaption();
   if (result.failed) {
     window_.playCue("error");
-    dialogs.information(result.message);
+    window_.dialogs().information(result.message);
     return;
   }
   window_.setHistoryWidthTwips(MainWindow::kHistoryWideWidth);
   window_.playCue("3");
-  dialogs.information("已导入 " + std::to_string(result.added.size()) + " 期开奖数据。\n" + report);
+  window_.dialogs().information("已导入 " + std::to_string(result.added.size()) +
+                                " 期开奖数据。\n" + drawImportReport(plan));
 }
 
 }  // namespace tolvane

@@ -1,13 +1,21 @@
 #pragma once
 
 #include <QObject>
+#include <functional>
+
+#include "app/task_runner.h"
+#include "history/draw_import.h"
+
+class QAction;
 
 namespace tolvane {
 
 class MainWindow;
 
-// "导入开奖数据…": draws from a text or CSV file, appended after the latest
-// one and shown in CPhistory like an update's new rows.
+// Draws in and out of the history: "导入开奖数据…" (a file), "粘贴开奖数据…"
+// and Ctrl+V over CPhistory (a results table from the clipboard, shown in a
+// preview first), "导出开奖数据…" (CSV). Files are read and planned off the
+// window thread; the imported rows appear in CPhistory like an update's.
 class DrawImportFeature : public QObject {
   Q_OBJECT
 
@@ -15,9 +23,18 @@ class DrawImportFeature : public QObject {
   explicit DrawImportFeature(MainWindow& window);
 
   void importDraws();
+  void pasteDraws();
+  void exportDraws();
 
  private:
+  enum class Source { File, Clipboard };
+  void prepare(Source source, std::function<DrawImportPreparation(const TaskControl&)> work);
+  void finish(Source source, const TaskOutcome<DrawImportPreparation>& outcome);
+  void apply(const DrawImportPlan& plan);
+
   MainWindow& window_;
+  QAction* pasteAction_ = nullptr;
+  QAction* exportAction_ = nullptr;
 };
 
 }  // namespace tolvane

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tolvane {
+
+// Tables of outside data (files people download, text and web-page tables
+// from the clipboard) read into rows of cells. Nothing here knows what the
+// cells mean.
+
+// The text of a file of unknown encoding as UTF-8: a byte-order mark decides
+// UTF-8, UTF-16 LE or UTF-16 BE; without one, valid UTF-8 is taken as it is
+// and anything else as GBK. The result is always valid UTF-8.
+std::string decodeTableBytes(std::string_view bytes);
+
+// One row: its cells and the line of the text it starts on (1-based; for an
+// HTML table the row's number in the page).
+using TableRowSink = std::function<void(const std::vector<std::string>& cells, size_t line)>;
+
+// The separator of delimited text: a tab, a semicolon or a comma when most
+// of the first lines hold one (outside quotes), else ' ' (runs of blanks).
+char guessTableDelimiter(std::string_view text);
+
+// Delimited text by the rules of CSV (a quoted field may hold the separator,
+// a doubled quote and line breaks; blanks around a field are dropped). CR LF,
+// LF and a lone CR all end a line. With the blank separator, empty fields
+// (runs of blanks) are dropped. Empty lines give no row. `keepGoing` is asked
+// between pieces of the text with the share done so far (0..100); false
+// stops the reading.
+void readDelimitedRows(std::string_view text, char delimiter, const TableRowSink& sink,
+                       const std::function<bool(int)>& keepGoing = {});
+
+// True when the text is an HTML document or fragment holding a table.
+bool looksLikeHtmlTable(std::string_view text);
+
+// The rows of every <table> of the HTML text, in order: cells are the text of
+// <td> and <th> with tags dropped, entities decoded and blanks collapsed; a
+// cell with colspan="n" is repeated n times. Scripts, styles and comments are
+// skipped. Rows without cells give no row.
+void readHtmlTableRows(std::string_view html, const TableRowSink& sink);
+
+// The text with every control character (NUL, CR, tab, ...) written as
+// "\xNN", so that a line echoed into a message shows what it holds and cannot
+// move the cursor or cut the message short.
+std::string escapeControlCharacters(std::string_view text);
+
+}  // namespace tolvane

@@ -1,0 +1,337 @@
+#include "history/workbook_table.h"
+
+#include <archive.h>
+#include <archive_entry.h>
+#include <expat.h>
+#include <freexl.h>
+
+#include <charconv>
+#include <cmath>
+#include <map>
+#include <memory>
+
+#include "files/utf8_text.h"
+#include "net/lazy_library.h"
+#include "runtime_libraries.h"
+
+namespace tolvane {
+namespace {
+
+constexpr std::string_view kZipStart("PK\x03\x04", 4);
+constexpr std::string_view kCompoundFileStart = "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1";
+const char* const kUnreadable = "无法读取这个 Excel 工作簿：";
+
+struct ZipApi {
+  TOLVANE_LIBRARY_FUNCTION(archive_read_new);
+  TOLVANE_LIBRARY_FUNCTION(archive_read_support_format_zip);
+  TOLVANE_LIBRARY_FUNCTION(archive_read_open_memory);
+  TOLVANE_LIBRARY_FUNCTION(archive_read_next_header);
+  TOLVANE_LIBRARY_FUNCTION(archive_read_data);
+  TOLVANE_LIBRARY_FUNCTION(archive_read_free);
+  TOLVANE_LIBRARY_FUNCTION(archive_entry_pathname);
+};
+
+const LoadedLibrary<ZipApi>& zipLibrary() {
+  return loadLibraryOnce<ZipApi>(kArchiveLibrary, "读取 Excel 工作簿",
+                                 [](LibrarySymbols& symbols, ZipApi& api) {
+                                   TOLVANE_BIND(symbols, api, archive_read_new);
+                                   TOLVANE_BIND(symbols, api, archive_read_support_format_zip);
+                                   TOLVANE_BIND(symbols, api, archive_read_open_memory);
+                                   TOLVANE_BIND(symbols, api, archive_read_next_header);
+                                   TOLVANE_BIND(symbols, api, archive_read_data);
+                                   TOLVANE_BIND(symbols, api, archive_read_free);
+                                   TOLVANE_BIND(symbols, api, archive_entry_pathname);
+                                 });
+}
+
+// The sheet's number in "xl/worksheets/sheetN.xml", else 0.
+int sheetNumber(std::string_view name) {
+  constexpr std::string_view kPrefix = "xl/worksheets/sheet";
+  if (name.substr(0, kPrefix.size()) != kPrefix || name.size() < kPrefix.size() + 5 ||
+      name.substr(name.size() - 4) != ".xml")
+    return 0;
+  const std::string_view digits = name.substr(kPrefix.size(), name.size() - kPrefix.size() - 4);
+  int number = 0;
+  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
+  return error == std::errc() && end == digits.data() + digits.size() ? number : 0;
+}
+
+// The shared strings and the first sheet of the zip, or why not.
+struct XlsxParts {
+  std::string sharedStrings;
+  std::string sheet;
+  std::string failure;
+};
+
+XlsxParts unpackXlsx(std::string_view bytes) {
+  XlsxParts parts;
+  const auto& loaded = zipLibrary();
+  if (!loaded.api) {
+    parts.failure = loaded.failure;
+    return parts;
+  }
+  const ZipApi& api = *loaded.api;
+  std::unique_ptr<archive, int (*)(archive*)> reader(api.archive_read_new(), api.archive_read_free);
+  if (!reader) {
+    parts.failure = std::string(kUnreadable) + "内存不足。";
+    return parts;
+  }
+  api.archive_read_support_format_zip(reader.get());
+  if (api.archive_read_open_memory(reader.get(), bytes.data(), bytes.size()) != ARCHIVE_OK) {
+    parts.failure = std::string(kUnreadable) + "不是有效的 .xlsx 文件。";
+    return parts;
+  }
+  int firstSheet = 0;
+  archive_entry* entry = nullptr;
+  while (api.archive_read_next_header(reader.get(), &entry) == ARCHIVE_OK) {
+    const char* pathname = api.archive_entry_pathname(entry);
+    const std::string_view name = pathname ? pathname : "";
+    const int sheet = sheetNumber(name);
+    const bool strings = name == "xl/sharedStrings.xml";
+    if (!strings && (sheet == 0 || (firstSheet != 0 && sheet >= firstSheet))) continue;
+    std::string data;
+    char buffer[64 * 1024];
+    for (;;) {
+      const la_ssize_t got = api.archive_read_data(reader.get(), buffer, sizeof buffer);
+      if (got < 0) {
+        parts.failure = std::string(kUnreadable) + "文件已损坏。";
+        return parts;
+      }
+      if (got == 0) break;
+      if (data.size() + static_cast<size_t>(got) > kMaxWorkbookPartBytes) {
+        parts.failure = std::string(kUnreadable) + "工作表过大。";
+        return parts;
+      }
+      data.append(buffer, static_cast<size_t>(got));
+    }
+    if (strings) {
+      parts.sharedStrings = std::move(data);
+    } else {
+      firstSheet = sheet;
+      parts.sheet = std::move(data);
+    }
+  }
+  if (firstSheet == 0) parts.failure = std::string(kUnreadable) + "其中没有工作表。";
+  return parts;
+}
+
+// Expat's callbacks for both parts: the text of <t> inside <si> (shared
+// strings), and the cells of each <row> (the sheet).
+struct XmlState {
+  // shared strings
+  std::vector<std::string> strings;
+  bool inItem = false;
+  // sheet
+  std::vector<std::pair<std::vector<std::string>, size_t>>* rows = nullptr;
+  const std::vector<std::string>* shared = nullptr;
+  std::vector<std::string> cells;
+  size_t rowNumber = 0;
+  size_t column = 0;
+  std::string type;
+  // both
+  bool inText = false;  // <t> or <v>
+  std::string text;
+  size_t cellCount = 0;
+};
+
+std::string_view attribute(const XML_Char** attributes, std::string_view name) {
+  for (size_t i = 0; attributes[i] && attributes[i + 1]; i += 2)
+    if (name == attributes[i]) return attributes[i + 1];
+  return {};
+}
+
+// "C7" -> column 2 (0-based), "AA1" -> 26; the next column when missing.
+size_t columnOf(std::string_view reference, size_t next) {
+  size_t column = 0;
+  size_t letters = 0;
+  for (const char c : reference) {
+    if (c < 'A' || c > 'Z') break;
+    column = column * 26 + static_cast<size_t>(c - 'A' + 1);
+    if (++letters > 3) return next;
+  }
+  return letters == 0 ? next : column - 1;
+}
+
+std::string_view localName(const XML_Char* name) {
+  std::string_view full = name;
+  const size_t colon = full.rfind(':');
+  return colon == std::string_view::npos ? full : full.substr(colon + 1);
+}
+
+// A number cell's text: digits for a whole number, else the shortest form.
+std::string numberText(std::string_view value) {
+  double number = 0;
+  const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
+  if (error != std::errc() || end != value.data() + value.size()) return std::string(value);
+  if (std::isfinite(number) && number == std::floor(number) && std::fabs(number) < 1e15)
+    return std::to_string(static_cast<long long>(number));
+  char text[32];
+  const auto [last, ignored] = std::to_chars(text, text + sizeof text, number);
+  return std::string(text, last);
+}
+
+void XMLCALL startElement(void* data, const XML_Char* name, const XML_Char** attributes) {
+  auto& state = *static_cast<XmlState*>(data);
+  const std::string_view tag = localName(name);
+  if (tag == "si") {
+    state.inItem = true;
+    state.text.clear();
+  } else if (tag == "row") {
+    state.cells.clear();
+    state.column = 0;
+    size_t number = 0;
+    const std::string_view r = attribute(attributes, "r");
+    std::from_chars(r.data(), r.data() + r.size(), number);
+    state.rowNumber = number ? number : state.rowNumber + 1;
+  } else if (tag == "c") {
+    state.column = columnOf(attribute(attributes, "r"), state.cells.size());
+    state.type = std::string(attribute(attributes, "t"));
+    state.text.clear();
+  } else if (tag == "t" || tag == "v") {
+    state.inText = true;
+    if (!state.inItem) state.text.clear();
+  }
+}
+
+void XMLCALL endElement(void* data, const XML_Char* name) {
+  auto& state = *static_cast<XmlState*>(data);
+  const std::string_view tag = localName(name);
+  if (tag == "t" || tag == "v") {
+    state.inText = false;
+  } else if (tag == "si") {
+    state.inItem = false;
+    state.strings.push_back(std::move(state.text));
+    state.text.clear();
+  } else if (tag == "c" && state.rows) {
+    std::string value = std::move(state.text);
+    state.text.clear();
+    if (state.type == "s") {
+      size_t index = 0;
+      const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), index);
+      value = error == std::errc() && index < state.shared->size() ? (*state.shared)[index]
+                                                                   : std::string();
+    } else if (state.type.empty() || state.type == "n") {
+      value = numberText(value);
+    }
+    // Cells past the first columns of draws are of no use; the cap keeps
+    // a sheet with a cell in column XFD from taking memory.
+    constexpr size_t kColumnsKept = 64;
+    if (state.column < kColumnsKept) {
+      if (state.cells.size() <= state.column) state.cells.resize(state.column + 1);
+      state.cells[state.column] = std::move(value);
+    }
+  } else if (tag == "row" && state.rows) {
+    if (!state.cells.empty()) state.rows->emplace_back(std::move(state.cells), state.rowNumber);
+    state.cells.clear();
+  }
+}
+
+void XMLCALL characters(void* data, const XML_Char* text, int length) {
+  auto& state = *static_cast<XmlState*>(data);
+  if (state.inText && length > 0) state.text.append(text, static_cast<size_t>(length));
+}
+
+bool parseXml(std::string_view xml, XmlState& state) {
+  std::unique_ptr<XML_ParserStruct, void (*)(XML_Parser)> parser(XML_ParserCreate("UTF-8"),
+                                                                 XML_ParserFree);
+  if (!parser) return false;
+  XML_SetUserData(parser.get(), &state);
+  XML_SetElementHandler(parser.get(), startElement, endElement);
+  XML_SetCharacterDataHandler(parser.get(), characters);
+  // A workbook has no document type: no entities to expand, no billion laughs.
+  XML_SetParamEntityParsing(parser.get(), XML_PARAM_ENTITY_PARSING_NEVER);
+  return XML_Parse(parser.get(), xml.data(), static_cast<int>(xml.size()), XML_TRUE) ==
+         XML_STATUS_OK;
+}
+
+WorkbookRows readXlsx(std::string_view bytes) {
+  WorkbookRows result;
+  XlsxParts parts = unpackXlsx(bytes);
+  if (!parts.failure.empty()) {
+    result.failure = std::move(parts.failure);
+    return result;
+  }
+  XmlState strings;
+  if (!parts.sharedStrings.empty() && !parseXml(parts.sharedStrings, strings)) {
+    result.failure = std::string(kUnreadable) + "共享文本已损坏。";
+    return result;
+  }
+  parts.sharedStrings.clear();
+  XmlState sheet;
+  sheet.rows = &result.rows;
+  sheet.shared = &strings.strings;
+  if (!parseXml(parts.sheet, sheet)) {
+    result.failure = std::string(kUnreadable) + "工作表已损坏。";
+    result.rows.clear();
+    return result;
+  }
+  for (auto& [cells, line] : result.rows)
+    for (std::string& cell : cells) cell = validUtf8(cell);
+  return result;
+}
+
+WorkbookRows readXls(const std::filesystem::path& path) {
+  WorkbookRows result;
+  const void* handle = nullptr;
+  if (path.empty() || freexl_open(path.c_str(), &handle) != FREEXL_OK) {
+    if (handle) freexl_close(handle);
+    result.failure = std::string(kUnreadable) + "不是有效的 .xls 文件。";
+    return result;
+  }
+  std::unique_ptr<const void, int (*)(const void*)> closer(handle, freexl_close);
+  unsigned int rows = 0;
+  unsigned short columns = 0;
+  if (freexl_select_active_worksheet(handle, 0) != FREEXL_OK ||
+      freexl_worksheet_dimensions(handle, &rows, &columns) != FREEXL_OK) {
+    result.failure = std::string(kUnreadable) + "其中没有工作表。";
+    return result;
+  }
+  constexpr unsigned short kColumnsKept = 64;
+  columns = std::min(columns, kColumnsKept);
+  for (unsigned int row = 0; row < rows; ++row) {
+    std::vector<std::string> cells(columns);
+    bool any = false;
+    for (unsigned short column = 0; column < columns; ++column) {
+      FreeXL_CellValue value;
+      if (freexl_get_cell_value(handle, row, column, &value) != FREEXL_OK) continue;
+      switch (value.type) {
+        case FREEXL_CELL_INT:
+          cells[column] = std::to_string(value.value.int_value);
+          break;
+        case FREEXL_CELL_DOUBLE: {
+          char text[32];
+          const auto [end, error] =
+              std::to_chars(text, text + sizeof text, value.value.double_value);
+          cells[column] = numberText(std::string_view(text, static_cast<size_t>(end - text)));
+          break;
+        }
+        case FREEXL_CELL_TEXT:
+        case FREEXL_CELL_SST_TEXT:
+        case FREEXL_CELL_DATE:
+        case FREEXL_CELL_DATETIME:
+        case FREEXL_CELL_TIME:
+          cells[column] = validUtf8(value.value.text_value ? value.value.text_value : "");
+          break;
+        default:
+          break;
+      }
+      any = any || !cells[column].empty();
+    }
+    if (any) result.rows.emplace_back(std::move(cells), row + 1);
+  }
+  return result;
+}
+
+}  // namespace
+
+bool isWorkbook(std::string_view bytes) {
+  return bytes.substr(0, kZipStart.size()) == kZipStart ||
+         bytes.substr(0, kCompoundFileStart.size()) == kCompoundFileStart;
+}
+
+WorkbookRows readWorkbookRows(std::string_view bytes, const std::filesystem::path& path) {
+  if (bytes.substr(0, kZipStart.size()) == kZipStart) return readXlsx(bytes);
+  return readXls(path);
+}
+
+}  // namespace tolvane
