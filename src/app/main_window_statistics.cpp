@@ -57,18 +57,18 @@ void MainWindow::runStatistics() {
   const DrawHistory& history = historyModel_->history();
   const int omissionCount = parseOmissionCount(text3_->text().toStdString());
   if (omissionCount == 0) {
-    playCue("error");
+    playCue(SoundCue::Error);
     dialogs_.information(std::string(kRunZeroCountRefusal));
     return;
   }
   if (history.empty()) {
-    playCue("error");
+    playCue(SoundCue::Error);
     dialogs_.information(std::string(kRunEmptyHistoryRefusal));
     return;
   }
   if (!dialogs_.confirm(std::string(kRunConfirmation))) return;
 
-  playCue("start");
+  playCue(SoundCue::Start);
   const auto startTime = std::chrono::steady_clock::now();
   running_ = true;
   setEnabled(false);
@@ -89,7 +89,7 @@ void MainWindow::runStatistics() {
   if (result.refused) {
     running_ = false;
     setEnabled(true);
-    playCue("error");
+    playCue(SoundCue::Error);
     dialogs_.information(result.refusal);
     return;
   }
@@ -101,7 +101,7 @@ void MainWindow::runStatistics() {
   running_ = false;
   setEnabled(true);
   setPanelText(1, "■统计用时：" + elapsedText(startTime, std::chrono::steady_clock::now()));
-  playCue("success");
+  playCue(SoundCue::Success);
   if (!result.allPatternsWritten) {
     // The next start rebuilds the item list from that file; say that it is stale.
     dialogs_.information("全部形态文件未能保存：" + result.allPatternsWritten.message());
@@ -139,7 +139,7 @@ void MainWindow::showSelectedItem() {
   }
   switch (result.outcome) {
     case ItemViewOutcome::Refused:
-      playCue("error");
+      playCue(SoundCue::Error);
       dialogs_.information(result.refusal);
       return;
     case ItemViewOutcome::UnknownItem:
@@ -151,7 +151,7 @@ void MainWindow::showSelectedItem() {
   statsGrid_.setRows(std::move(result.rows));
   statsModel_->refresh();
   setPanelText(3, result.itemStatus);
-  playCue("ok");
+  playCue(SoundCue::Ok);
 }
 
 }  // namespace tolvane

@@ -60,7 +60,7 @@ OperationOutcome storeSlip(SlipList& list, const ProgramFolder& folder, const st
   const WriteResult written = writeTextFileAtomically(folder.slipFile(name), text);
   if (!written) return OperationOutcome::refusal(written.message());
   list.addOrSelect(name);
-  OperationOutcome outcome = OperationOutcome::done(kCueSuccess);
+  OperationOutcome outcome = OperationOutcome::done(SoundCue::Success);
   outcome.newSlips.push_back(name);
   return outcome;
 }

@@ -20,7 +20,7 @@ void DrawImportFeature::importDraws() {
   if (!path) return;
   const std::optional<std::string> bytes = readFileBytes(std::filesystem::u8path(*path));
   if (!bytes) {
-    window_.playCue("error");
+    window_.playCue(SoundCue::Error);
     dialogs.information("无法读取文件 " + *path);
     return;
   }
@@ -29,7 +29,7 @@ void DrawImportFeature::importDraws() {
       planDrawImport(onDisk, parseDrawImport(decodeDrawImportBytes(*bytes)));
   const std::string report = drawImportReport(plan);
   if (plan.toAdd.empty()) {
-    window_.playCue(plan.malformed() ? "error" : "ok");
+    window_.playCue(plan.malformed() ? SoundCue::Error : SoundCue::Ok);
     dialogs.information("没有可导入的新开奖数据。\n" + report);
     return;
   }
@@ -45,12 +45,12 @@ void DrawImportFeature::importDraws() {
   window_.scrollHistoryToLatest();
   window_.refreshCaption();
   if (result.failed) {
-    window_.playCue("error");
+    window_.playCue(SoundCue::Error);
     dialogs.information(result.message);
     return;
   }
   window_.setHistoryWidthTwips(MainWindow::kHistoryWideWidth);
-  window_.playCue("3");
+  window_.playCue(SoundCue::Found);
   dialogs.information("已导入 " + std::to_string(result.added.size()) + " 期开奖数据。\n" + report);
 }
 
