@@ -4,9 +4,18 @@
 # clang and runs each for a bounded time (scripts/fuzz.sh); last it builds the
 # Debian package (Release) and checks it unpacked, as a fresh user of an
 # installed copy.
+#
+# scripts/test.sh --quick [CTEST ARGUMENTS] is the developer's loop: the same
+# sanitized build and tests, without the package set-up, the fuzzing and the
+# packaging; further arguments go to ctest (for example -R window.).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-"$root/scripts/setup.sh"
+quick=0
+if [[ "${1:-}" == "--quick" ]]; then
+  quick=1
+  shift
+fi
+((quick)) || "$root/scripts/setup.sh"
 
 build="$root/build/sanitize"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
@@ -20,7 +29,8 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 # detect_leaks=0 for themselves (tests/app/CMakeLists.txt): Qt's platform
 # plugins and font caches are never freed.
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
-ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
+ctest --test-dir "$build" --output-on-failure -j "$(nproc)" "$@"
+((quick)) && exit 0
 
 "$root/scripts/fuzz.sh" "${TOLVANE_FUZZ_SECONDS:-20}"
 

@@ -34,7 +34,7 @@ class BenchDialogs : public Dialogs {
 
 class NoSound : public SoundPlayer {
  public:
-  void play(const std::string&) override {}
+  void play(SoundCue) override {}
 };
 
 // A program folder below root with a user name and a generated history, so

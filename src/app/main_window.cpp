@@ -231,8 +231,8 @@ const DrawHistory& MainWindow::history() const { return historyModel_->history()
 
 bool MainWindow::ballPanelShown() const { return !frame3_->isHidden(); }
 
-void MainWindow::playCue(const std::string& cue) {
-  if (check4_->isChecked()) return;
+void MainWindow::playCue(SoundCue cue) {
+  if (cue == SoundCue::None || check4_->isChecked()) return;
   sounds_.play(cue);
 }
 

@@ -17,6 +17,7 @@
 #include "balls/ball_panel.h"
 #include "files/folder_lock.h"
 #include "files/program_folder.h"
+#include "files/sound_cue.h"
 #include "grid/stats_grid_interaction.h"
 #include "history/draw_history.h"
 #include "slips/slip_list.h"
@@ -66,8 +67,9 @@ class MainWindow : public QMainWindow {
   // Shows the window in the state start restored (maximised by design).
   void showStarted();
 
-  // 播放音效: plays a sound cue unless "关闭声音提示" is checked.
-  void playCue(const std::string& cue);
+  // 播放音效: plays a sound cue unless "关闭声音提示" is checked (None
+  // plays nothing).
+  void playCue(SoundCue cue);
 
   // Runs a command as its menu entry, context-menu entry or tool-bar button
   // would. Disabled commands do nothing.

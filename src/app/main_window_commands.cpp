@@ -54,11 +54,11 @@ void MainWindow::regroupRandomly() {
   if (!written) {
     // Claiming success here would send the user into a run with the old
     // groupings.
-    playCue("error");
+    playCue(SoundCue::Error);
     dialogs_.information("随机分组未能保存：" + written.message());
     return;
   }
-  playCue("1");
+  playCue(SoundCue::Notice);
   dialogs_.information("随机分组操作成功，软件共产生10个重新分组，请执行数据统计操作！");
 }
 
@@ -72,7 +72,7 @@ void MainWindow::onCheck3Toggled(bool checked) {
     for (const auto& [widget, tip] : designedTips_) widget->setToolTip(QString());
     return;
   }
-  playCue("1");
+  playCue(SoundCue::Notice);
   dialogs_.information("好的，窗口各部件的功能提示已经开启，下次重启软件生效！");
 }
 
@@ -101,7 +101,7 @@ void MainWindow::changeEvent(QEvent* event) {
     // Only a tray icon can bring a hidden window back; without one the
     // window stays minimised on the task bar.
     if (trayAvailable()) hide();
-    playCue("1");
+    playCue(SoundCue::Notice);
     return;
   }
   layoutWindow();
@@ -160,7 +160,7 @@ void MainWindow::layoutWindow() {
   rememberedState_ = windowState();
   scrollHistoryToLatest();
   layingOut_ = false;
-  playCue("3");
+  playCue(SoundCue::Found);
 }
 
 void MainWindow::scrollHistoryToLatest() {

@@ -90,7 +90,7 @@ bool MainWindow::start() {
   restoreWindowPlacement();
   setPanelText(1, "■启动用时：" + elapsedText(startTime, std::chrono::steady_clock::now()));
   started_ = true;
-  playCue("ok");
+  playCue(SoundCue::Ok);
   return true;
 }
 

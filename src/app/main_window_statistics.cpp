@@ -57,24 +57,24 @@ void MainWindow::runStatistics() {
   const DrawHistory& history = historyModel_->history();
   const std::string omissionText = text3_->text().toStdString();
   if (const std::string refusal = omissionCountRangeRefusal(omissionText); !refusal.empty()) {
-    playCue("error");
+    playCue(SoundCue::Error);
     dialogs_.information(refusal);
     return;
   }
   const int omissionCount = parseOmissionCount(omissionText);
   if (omissionCount == 0) {
-    playCue("error");
+    playCue(SoundCue::Error);
     dialogs_.information(std::string(kRunZeroCountRefusal));
     return;
   }
   if (history.empty()) {
-    playCue("error");
+    playCue(SoundCue::Error);
     dialogs_.information(std::string(kRunEmptyHistoryRefusal));
     return;
   }
   if (!dialogs_.confirm(std::string(kRunConfirmation))) return;
 
-  playCue("start");
+  playCue(SoundCue::Start);
   const auto startTime = std::chrono::steady_clock::now();
   running_ = true;
   setEnabled(false);
@@ -95,7 +95,7 @@ void MainWindow::runStatistics() {
   if (result.refused) {
     running_ = false;
     setEnabled(true);
-    playCue("error");
+    playCue(SoundCue::Error);
     dialogs_.information(result.refusal);
     return;
   }
@@ -107,7 +107,7 @@ void MainWindow::runStatistics() {
   running_ = false;
   setEnabled(true);
   setPanelText(1, "■统计用时：" + elapsedText(startTime, std::chrono::steady_clock::now()));
-  playCue("success");
+  playCue(SoundCue::Success);
   if (!result.allPatternsWritten) {
     // The next start rebuilds the item list from that file; say that it is stale.
     dialogs_.information("全部形态文件未能保存：" + result.allPatternsWritten.message());
@@ -145,7 +145,7 @@ void MainWindow::showSelectedItem() {
   }
   switch (result.outcome) {
     case ItemViewOutcome::Refused:
-      playCue("error");
+      playCue(SoundCue::Error);
       dialogs_.information(result.refusal);
       return;
     case ItemViewOutcome::UnknownItem:
@@ -157,7 +157,7 @@ void MainWindow::showSelectedItem() {
   statsGrid_.setRows(std::move(result.rows));
   statsModel_->refresh();
   setPanelText(3, result.itemStatus);
-  playCue("ok");
+  playCue(SoundCue::Ok);
 }
 
 int MainWindow::omissionCount() const { return parseOmissionCount(text3_->text().toStdString()); }

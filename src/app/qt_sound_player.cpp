@@ -11,8 +11,9 @@ QtSoundPlayer::QtSoundPlayer(ProgramFolder folder, QObject* parent)
 
 QtSoundPlayer::~QtSoundPlayer() = default;
 
-void QtSoundPlayer::play(const std::string& cue) {
-  const std::filesystem::path file = folder_.soundFile(cue);
+void QtSoundPlayer::play(SoundCue cue) {
+  if (cue == SoundCue::None) return;
+  const std::filesystem::path file = folder_.soundFile(soundCueName(cue));
   std::error_code error;
   if (!std::filesystem::exists(file, error)) return;
 

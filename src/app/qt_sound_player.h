@@ -18,11 +18,11 @@ class QtSoundPlayer : public QObject, public SoundPlayer {
   explicit QtSoundPlayer(ProgramFolder folder, QObject* parent = nullptr);
   ~QtSoundPlayer() override;
 
-  void play(const std::string& cue) override;
+  void play(SoundCue cue) override;
 
  private:
   ProgramFolder folder_;
-  std::map<std::string, QSoundEffect*> effects_;
+  std::map<SoundCue, QSoundEffect*> effects_;
   QSoundEffect* playing_ = nullptr;
 };
 

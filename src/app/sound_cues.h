@@ -1,6 +1,6 @@
 #pragma once
 
-#include <string>
+#include "files/sound_cue.h"
 
 namespace tolvane {
 
@@ -9,7 +9,7 @@ namespace tolvane {
 class SoundPlayer {
  public:
   virtual ~SoundPlayer() = default;
-  virtual void play(const std::string& cue) = 0;
+  virtual void play(SoundCue cue) = 0;
 };
 
 }  // namespace tolvane

@@ -1,7 +1,6 @@
 #include "cli/command_registry.h"
 
 #include <algorithm>
-#include <charconv>
 #include <filesystem>
 #include <optional>
 #include <ostream>
@@ -76,12 +75,6 @@ int usageError(const CommandContext& context, std::string_view commandName,
     context.err << "usage: 3dtolvane-cli [--folder DIR] " << command->usage << "\n";
   }
   return kExitUsage;
-}
-
-bool parseInteger(std::string_view text, long long& value) {
-  if (text.empty()) return false;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  return error == std::errc() && end == text.data() + text.size();
 }
 
 bool historyFileExists(const CommandContext& context) {

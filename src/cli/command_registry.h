@@ -66,9 +66,6 @@ int runCommandLine(const std::vector<std::string>& arguments, std::ostream& out,
 int usageError(const CommandContext& context, std::string_view commandName,
                std::string_view problem);
 
-// Reads a whole number argument; false when it is not one.
-bool parseInteger(std::string_view text, long long& value);
-
 // Checks that the history file is there; says so on the error stream when
 // it is not.
 bool historyFileExists(const CommandContext& context);

@@ -6,10 +6,10 @@
 
 namespace tolvane {
 
-// The one set of UTF-8 helpers of the core. Text is UTF-8 everywhere inside
-// the program; it is made valid once where it comes in (gbkToUtf8 for files,
-// validUtf8 for command-line arguments and other outside text), so every
-// later step can count and cut by characters.
+// The UTF-8 helpers of the core. Text is UTF-8 everywhere inside the program;
+// it is made valid once where it comes in (gbkToUtf8 for files, validUtf8 for
+// outside text), so every later step can count and cut by characters. Two hot
+// loops (gbk_text's encoder, stats_grid_sort's order) test bytes themselves.
 //
 // The rule for a byte that does not start a well-formed sequence (a stray
 // continuation byte, a truncated or overlong sequence, a surrogate, a value

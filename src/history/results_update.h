@@ -56,7 +56,7 @@ struct ResultsUpdateResult {
   // Text to show with an information icon, or nothing. On a refusal or a
   // failed write it says what went wrong.
   std::optional<std::string> message;
-  bool playSound = false;  // cue "3": at least one draw was added
+  bool playSound = false;  // cue Found: at least one draw was added
   bool failed = false;     // refused, or a year could not be written
   bool cancelled = false;  // the caller cancelled; newRows were still written
 };

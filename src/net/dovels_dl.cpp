@@ -53,134 +53,12 @@ uint32_t clampTo32(curl_off_t value) {
   return static_cast<uint32_t>(std::min<curl_off_t>(value, std::numeric_limits<uint32_t>::max()));
 }
 
-uint32_t codeOfHttpStatus(long status) {
-  switch (status) {
-    case 404:
-    case 410:
-      return dovel_code::kResourceNotFound;
-    case 401:
-    case 403:
-    case 407:
-      return dovel_code::kAuthenticationFailure;
-    case 400:
-    case 405:
-    case 414:
-      return dovel_code::kInvalidRequest;
-    default:
-      return dovel_code::kDownloadFailure;
-  }
-}
-
-uint32_t codeOfCurlResult(CURLcode result, long httpStatus) {
-  switch (result) {
-    case CURLE_URL_MALFORMAT:
-      return dovel_code::kInvalidUrl;
-    case CURLE_UNSUPPORTED_PROTOCOL:
-      return dovel_code::kUnknownProtocol;
-    case CURLE_COULDNT_RESOLVE_HOST:
-      return dovel_code::kResourceNotFound;
-    case CURLE_COULDNT_RESOLVE_PROXY:
-    case CURLE_COULDNT_CONNECT:
-      return dovel_code::kCannotConnect;
-    case CURLE_OPERATION_TIMEDOUT:
-      return dovel_code::kConnectionTimeout;
-    case CURLE_HTTP_RETURNED_ERROR:
-      return codeOfHttpStatus(httpStatus);
-    case CURLE_TOO_MANY_REDIRECTS:
-      return dovel_code::kRedirectFailed;
-    case CURLE_LOGIN_DENIED:
-    case CURLE_AUTH_ERROR:
-      return dovel_code::kAuthenticationFailure;
-    case CURLE_SSL_CONNECT_ERROR:
-    case CURLE_PEER_FAILED_VERIFICATION:
-    case CURLE_SSL_CERTPROBLEM:
-    case CURLE_SSL_CIPHER:
-    case CURLE_SSL_CACERT_BADFILE:
-    case CURLE_SSL_ISSUER_ERROR:
-    case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
-    case CURLE_SSL_INVALIDCERTSTATUS:
-    case CURLE_SSL_CRL_BADFILE:
-    case CURLE_SSL_ENGINE_NOTFOUND:
-    case CURLE_SSL_ENGINE_SETFAILED:
-    case CURLE_SSL_ENGINE_INITFAILED:
-    case CURLE_SSL_SHUTDOWN_FAILED:
-    case CURLE_USE_SSL_FAILED:
-      return dovel_code::kSecurityProblem;
-    case CURLE_WEIRD_SERVER_REPLY:
-    case CURLE_GOT_NOTHING:
-    case CURLE_PARTIAL_FILE:
-    case CURLE_RECV_ERROR:
-    case CURLE_SEND_ERROR:
-    case CURLE_WRITE_ERROR:
-    case CURLE_FILESIZE_EXCEEDED:
-    case CURLE_BAD_CONTENT_ENCODING:
-      return dovel_code::kDownloadFailure;
-    case CURLE_ABORTED_BY_CALLBACK:
-      return dovel_code::kAborted;
-    default:
-      return 0x800C0012;  // no code of its own: reads "Unknown."
-  }
-}
-
 }  // namespace
 
 std::optional<std::string> downloaderUnavailable() {
   const auto& loaded = libcurl();
   if (loaded.api) return std::nullopt;
   return loaded.failure;
-}
-
-std::string dovelErrorText(uint32_t code) {
-  switch (code) {
-    case 0x800C0002:
-      return "Invalid URL.";
-    case 0x800C0003:
-      return "No Session.";
-    case 0x800C0004:
-      return "Cannot Connect";
-    case 0x800C0005:
-      return "Resource Not Found.";
-    case 0x800C0006:
-      return "File Not Found.";
-    case 0x800C0007:
-      return "Data Not Available.";
-    case 0x800C0008:
-      return "Download Failure.";
-    case 0x800C0009:
-      return "Authentication Failure.";
-    case 0x800C000A:
-      return "No Valid Media.";
-    case 0x800C000B:
-      return "Connection Timeout.";
-    case 0x800C000C:
-      return "Invalid Request.";
-    case 0x800C000D:
-      return "Unknown Protocol.";
-    case 0x800C000E:
-      return "Security Problem.";
-    case 0x800C000F:
-      return "Cannot Load Data.";
-    case 0x800C0010:
-      return "Cannot Instantiate Object.";
-    case 0x800C0011:
-      return "Default Action.";
-    case 0x800C0013:
-      return "QueryOption Unknown.";
-    case 0x800C0014:
-      return "Redirect Failed.";
-    case 0x800C0015:
-      return "Redirect To Dir.";
-    case 0x800C0016:
-      return "Cannot Lock Request.";
-    case 0x800C0100:
-      return "Code Download Declined.";
-    case 0x800C0200:
-      return "Result Dispatched.";
-    case 0x800C0300:
-      return "Cannot Replace SFP File.";
-    default:
-      return "Unknown.";
-  }
 }
 
 // State of one running transfer, shared with libcurl's callbacks.
@@ -192,8 +70,6 @@ struct DovelTransfer {
   const CurlApi& api;
   CURL* handle = nullptr;
   std::string body;
-  bool tooLarge = false;
-  bool stalled = false;
   curl_off_t lastBytes = -1;
   Clock::time_point lastActivity = Clock::now();
 
@@ -201,7 +77,6 @@ struct DovelTransfer {
     auto& self = *static_cast<DovelTransfer*>(user);
     const size_t bytes = size * count;
     if (self.body.size() + bytes > self.owner.limits.maxBytes) {
-      self.tooLarge = true;
       return 0;  // ends the transfer with a write error
     }
     self.body.append(data, bytes);
@@ -222,7 +97,6 @@ struct DovelTransfer {
       self.lastBytes = now;
       self.lastActivity = moment;
     } else if (moment - self.lastActivity > self.owner.limits.stallTimeout) {
-      self.stalled = true;
       return 1;
     }
     if (total > 0 && self.owner.DovelDLProg)
@@ -240,7 +114,6 @@ std::optional<bool> DovelsDL::StartTheStinkinDownLoad(std::string_view File2Down
   binding_ = true;
   const LoadedLibrary<CurlApi>& loaded = libcurl();
   if (!loaded.api) {
-    if (DovelDLCrash) DovelDLCrash(dovel_code::kCannotInstantiateObject, loaded.failure, false);
     binding_ = false;
     running_ = false;
     return false;
@@ -251,7 +124,6 @@ std::optional<bool> DovelsDL::StartTheStinkinDownLoad(std::string_view File2Down
   DovelTransfer transfer(*this, api);
   CURL* curl = api.curl_easy_init();
   CURLcode result = CURLE_FAILED_INIT;
-  long httpStatus = 0;
   if (curl != nullptr) {
     transfer.handle = curl;
     const std::string address(File2DownLoad);
@@ -278,39 +150,22 @@ std::optional<bool> DovelsDL::StartTheStinkinDownLoad(std::string_view File2Down
     api.curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &DovelTransfer::onProgress);
     api.curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
 
-    if (DovelDLStart) DovelDLStart();
     result = killRequested_.load() ? CURLE_ABORTED_BY_CALLBACK : api.curl_easy_perform(curl);
-    api.curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &httpStatus);
     api.curl_easy_cleanup(curl);
     api.curl_slist_free_all(headers);
   }
 
-  uint32_t code = 0;
-  if (result == CURLE_OK) {
-    if (!writeFileBytesAtomically(File2Save, transfer.body)) code = dovel_code::kDownloadFailure;
-  } else if (transfer.stalled) {
-    code = dovel_code::kConnectionTimeout;
-  } else if (transfer.tooLarge) {
-    code = dovel_code::kDownloadFailure;
-  } else {
-    code = codeOfCurlResult(result, httpStatus);
-  }
-
-  const bool cancelled = !binding_.load();
-  if (code == 0) {
-    if (DovelDLDone) DovelDLDone();
-  } else if (DovelDLCrash) {
-    DovelDLCrash(code, dovelErrorText(code), cancelled);
-  }
+  // Only a whole body is written; a failed transfer (the site, the network,
+  // the limits or KillDovel) leaves no file.
+  const bool downloaded = result == CURLE_OK && writeFileBytesAtomically(File2Save, transfer.body);
   binding_ = false;
   running_ = false;
-  return code == 0;
+  return downloaded;
 }
 
 void DovelsDL::KillDovel() {
   if (!binding_.load()) return;
   killRequested_ = true;
-  if (DovelDLCancelled) DovelDLCancelled();
   binding_ = false;
 }
 

@@ -11,37 +11,9 @@
 
 namespace tolvane {
 
-// Result codes reported by DovelDLCrash: the published internet error codes
-// (INET_E_*), kept so that the codes and their texts stay what users and
-// older notes know.
-namespace dovel_code {
-inline constexpr uint32_t kInvalidUrl = 0x800C0002;
-inline constexpr uint32_t kNoSession = 0x800C0003;
-inline constexpr uint32_t kCannotConnect = 0x800C0004;
-inline constexpr uint32_t kResourceNotFound = 0x800C0005;
-inline constexpr uint32_t kFileNotFound = 0x800C0006;
-inline constexpr uint32_t kDataNotAvailable = 0x800C0007;
-inline constexpr uint32_t kDownloadFailure = 0x800C0008;
-inline constexpr uint32_t kAuthenticationFailure = 0x800C0009;
-inline constexpr uint32_t kNoValidMedia = 0x800C000A;
-inline constexpr uint32_t kConnectionTimeout = 0x800C000B;
-inline constexpr uint32_t kInvalidRequest = 0x800C000C;
-inline constexpr uint32_t kUnknownProtocol = 0x800C000D;
-inline constexpr uint32_t kSecurityProblem = 0x800C000E;
-inline constexpr uint32_t kCannotLoadData = 0x800C000F;
-// The download library cannot be loaded; DovelDLCrash then carries the
-// Chinese text saying which and why instead of this code's text.
-inline constexpr uint32_t kCannotInstantiateObject = 0x800C0010;
-inline constexpr uint32_t kRedirectFailed = 0x800C0014;
-inline constexpr uint32_t kAborted = 0x80004004;  // E_ABORT: the transfer was killed
-}  // namespace dovel_code
-
 // Why nothing can be downloaded on this system (the Chinese text for the
 // user: the download library is missing), or nothing when downloads can run.
 std::optional<std::string> downloaderUnavailable();
-
-// The text of a result code; "Unknown." for every code without one of its own.
-std::string dovelErrorText(uint32_t code);
 
 // Limits of one transfer. A peer that never answers or stops sending ends the
 // transfer instead of hanging the program.
@@ -57,8 +29,8 @@ struct DownloadLimits {
 
 // Downloads one address into one file, reporting progress on the way. One
 // object serves one download at a time; the call blocks until the transfer
-// has ended, and the progress reaction gives the caller the chance to keep
-// its window alive (processEvents).
+// has ended; the progress reactions run on the calling thread, where the
+// caller can end the transfer with KillDovel.
 //
 // Only http and https are fetched, certificates and host names are always
 // verified, and the file is written only when the whole body arrived, so a
@@ -66,16 +38,13 @@ struct DownloadLimits {
 // until a complete new one replaces it).
 class DovelsDL {
  public:
-  // The events, raised on the thread that runs the download.
-  std::function<void()> DovelDLStart;
-  std::function<void()> DovelDLDone;
-  std::function<void(uint32_t DovelErrNum, const std::string& DovelErrDescr, bool Cancelled)>
-      DovelDLCrash;
-  std::function<void()> DovelDLCancelled;
+  // Bytes so far and total of the transfer, when the total is known; run on
+  // the thread that runs the download.
   std::function<void(uint32_t DovelBytesIn, uint32_t DovelTotalBytes)> DovelDLProg;
 
-  // Run on every progress report, after DovelDLProg: the window turns this
-  // into processing its pending events.
+  // Run on every progress report (at least once a second, also while
+  // nothing arrives), after DovelDLProg: the place to ask whether the
+  // transfer should end.
   std::function<void()> processEvents;
 
   DownloadLimits limits;
@@ -89,8 +58,8 @@ class DovelsDL {
   std::optional<bool> StartTheStinkinDownLoad(std::string_view File2DownLoad,
                                               const std::filesystem::path& File2Save);
 
-  // Aborts the running transfer (from a progress reaction or another thread),
-  // raises DovelDLCancelled and lets go of the transfer.
+  // Aborts the running transfer (from a progress reaction or another thread)
+  // and lets go of the transfer; the download then fails and writes nothing.
   void KillDovel();
 
   // There is no local cache to clear: every transfer asks for a fresh copy

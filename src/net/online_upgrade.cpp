@@ -21,11 +21,11 @@ namespace {
 
 using Outcome = UpgradeResult::Outcome;
 
-UpgradeResult finish(Outcome outcome, std::string message, std::string cue) {
+UpgradeResult finish(Outcome outcome, std::string message, SoundCue cue) {
   UpgradeResult result;
   result.outcome = outcome;
   result.message = std::move(message);
-  result.cue = std::move(cue);
+  result.cue = cue;
   return result;
 }
 
@@ -87,15 +87,15 @@ bool startProgramFile(const fs::path& program) {
 
 UpgradeResult runOnlineUpgrade(const ProgramFolder& folder, const UpgradeOptions& options) {
   const SiteAddress site = readSiteAddress(folder, kProductSiteKey);
-  if (site.address.empty()) return finish(Outcome::Refused, site.refusal, "error");
+  if (site.address.empty()) return finish(Outcome::Refused, site.refusal, SoundCue::Error);
   const auto lock = FolderLock::tryLock(folder);
-  if (!lock) return finish(Outcome::Refused, kBusyText, "error");
+  if (!lock) return finish(Outcome::Refused, kBusyText, SoundCue::Error);
   // Every library of the upgrade is there before anything is fetched: a
   // missing one would otherwise pass for a missing version list or a bad
   // signature.
   for (auto unavailable :
        {downloaderUnavailable(), decompressionUnavailable(), signatureCheckUnavailable()})
-    if (unavailable) return finish(Outcome::Refused, std::move(*unavailable), "error");
+    if (unavailable) return finish(Outcome::Refused, std::move(*unavailable), SoundCue::Error);
 
   // The version list. A left-over list from an interrupted run must not
   // stand in for one that failed to arrive.
@@ -105,9 +105,9 @@ UpgradeResult runOnlineUpgrade(const ProgramFolder& folder, const UpgradeOptions
   const std::string newest = readIniValue("更新", options.executableName, folder.versionListFile());
   deleteDownloadFile(folder);
   removeFile(folder.versionListFile());
-  if (newest.empty()) return finish(Outcome::NoVersionList, kNoNetworkDataText, "error");
+  if (newest.empty()) return finish(Outcome::NoVersionList, kNoNetworkDataText, SoundCue::Error);
   if (newest == options.currentVersion) {
-    UpgradeResult result = finish(Outcome::UpToDate, upToDateText(newest), "ok");
+    UpgradeResult result = finish(Outcome::UpToDate, upToDateText(newest), SoundCue::Ok);
     result.newestVersion = newest;
     return result;
   }
@@ -116,7 +116,7 @@ UpgradeResult runOnlineUpgrade(const ProgramFolder& folder, const UpgradeOptions
                                   "发现新版本" + newest +
                                       "。本软件由系统的软件包安装，请用软件包管理器升级（例如 "
                                       "sudo apt upgrade）。",
-                                  "error");
+                                  SoundCue::Error);
     result.newestVersion = newest;
     return result;
   }
@@ -132,7 +132,7 @@ UpgradeResult runOnlineUpgrade(const ProgramFolder& folder, const UpgradeOptions
                "发现新版本" + newest + "，但" + why +
                    "（data\\3d\\sz.ini 的 [s] 节 "
                    "gxkey，32字节Ed25519公钥的base64），无法验证升级文件，未安装。",
-               "error");
+               SoundCue::Error);
     result.newestVersion = newest;
     return result;
   }
@@ -167,7 +167,7 @@ UpgradeResult runOnlineUpgrade(const ProgramFolder& folder, const UpgradeOptions
   if (!allGenuine) {
     result.outcome = Outcome::NotVerified;
     result.message = "升级文件下载不完整或未通过发布者的数字签名验证，已删除，未安装。";
-    result.cue = "error";
+    result.cue = SoundCue::Error;
     return result;
   }
 
@@ -175,11 +175,11 @@ UpgradeResult runOnlineUpgrade(const ProgramFolder& folder, const UpgradeOptions
   if (!options.launch || !options.launch(result.updater)) {
     result.outcome = Outcome::LaunchFailed;
     result.message = "无法启动升级程序 " + result.updater.string() + "。";
-    result.cue = "error";
+    result.cue = SoundCue::Error;
     return result;
   }
   result.outcome = Outcome::Started;
-  result.cue = "1";
+  result.cue = SoundCue::Notice;
   return result;
 }
 

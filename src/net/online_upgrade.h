@@ -5,6 +5,7 @@
 #include <string>
 
 #include "files/program_folder.h"
+#include "files/sound_cue.h"
 #include "net/web_download.h"
 
 namespace tolvane {
@@ -47,8 +48,8 @@ struct UpgradeResult {
     Started,  // the updater runs; the program should now close
   };
   Outcome outcome = Outcome::Refused;
-  std::string message;  // to show with an information icon; empty when started
-  std::string cue;      // sound cue: "error", "ok" or "1"
+  std::string message;            // to show with an information icon; empty when started
+  SoundCue cue = SoundCue::None;  // Error, Ok or Notice
   std::string newestVersion;
   std::filesystem::path updater;  // the program started
 };

@@ -4,13 +4,6 @@
 #include <filesystem>
 
 namespace tolvane {
-namespace {
-
-void process(const DownloadHooks& hooks) {
-  if (hooks.processEvents) hooks.processEvents();
-}
-
-}  // namespace
 
 DownloadHooks downloadHooksFor(const TaskControl& control) {
   DownloadHooks hooks;
@@ -38,22 +31,16 @@ bool 下载网络文件(const ProgramFolder& folder, std::string_view address,
     DovelsDL mydl;
     mydl.limits = hooks.limits;
     mydl.processEvents = [&hooks, &mydl] {
-      process(hooks);
       // libcurl reports progress at least once a second even when nothing
       // arrives, so a cancel reaches a silent site quickly.
       if (downloadCancelled(hooks)) mydl.KillDovel();
     };
-    // The progress reaction: keep the window painting while bytes arrive.
     mydl.DovelDLProg = [&hooks](uint32_t bytesIn, uint32_t totalBytes) {
       if (hooks.progress) hooks.progress(bytesIn, totalBytes);
-      if (bytesIn <= totalBytes) process(hooks);
     };
     mydl.DeleteDovelCache(address);
-    process(hooks);
     downloaded = mydl.StartTheStinkinDownLoad(address, folder.downloadFile()).value_or(false);
-    process(hooks);
   }
-  process(hooks);
   return downloaded;
 }
 

@@ -10,10 +10,10 @@
 
 namespace tolvane {
 
-// What a caller lends to every download: the reaction that keeps its window
-// alive, and the transfer limits.
+// What a caller lends to every download: the transfer limits, the way to
+// cancel and the progress report. Downloads block; the window runs them
+// through its task runner, off the window thread.
 struct DownloadHooks {
-  std::function<void()> processEvents;
   DownloadLimits limits;
   // Asked before each download and on every progress report: true ends the
   // running transfer (it then fails and leaves no file) and skips the next.

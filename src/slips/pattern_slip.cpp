@@ -86,7 +86,7 @@ OperationOutcome saveSelectedAsSlips(const StatsGrid& grid, const DrawHistory& h
                                      const SaveSlipsRequest& request) {
   const auto start = std::chrono::steady_clock::now();
   const std::string issue = targetIssue(history, request.currentYear);
-  OperationOutcome outcome = OperationOutcome::done(kCueSuccess);
+  OperationOutcome outcome = OperationOutcome::done(SoundCue::Success);
 
   // The slips are made first and written together at the end: one flush to
   // disk for all of them instead of one a slip.

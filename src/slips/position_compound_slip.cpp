@@ -61,7 +61,7 @@ OperationOutcome storeSlip(SlipList& list, const ProgramFolder& folder, const st
       writeTextFileAtomically(folder.slipFile(name), text, NameRule::OwnFileOnly);
   if (!written) return OperationOutcome::refusal(written.message());
   list.addOrSelect(name);
-  OperationOutcome outcome = OperationOutcome::done(kCueSuccess);
+  OperationOutcome outcome = OperationOutcome::done(SoundCue::Success);
   outcome.newSlips.push_back(name);
   return outcome;
 }

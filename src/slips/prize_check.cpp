@@ -143,7 +143,7 @@ PrizeCheckOutcome checkPrizes(SlipList& list, const ProgramFolder& folder,
   const bool anyHit = report.straightHits + report.groupHits > 0;
   result.openResultsPage = anyHit;
   // A check without a hit ends quietly.
-  result.outcome = OperationOutcome::done(anyHit ? kCueWin : std::string_view());
+  result.outcome = OperationOutcome::done(anyHit ? SoundCue::Win : SoundCue::None);
   return result;
 }
 

@@ -76,7 +76,7 @@ OperationOutcome convertSlips(SlipList& list, const ProgramFolder& folder,
   }
   if (auto refusal = refuseUnsafeNames(sources)) return *refusal;
 
-  OperationOutcome outcome = OperationOutcome::done(kCueOk);
+  OperationOutcome outcome = OperationOutcome::done(SoundCue::Ok);
   for (const auto& source : sources) {
     const auto path = folder.slipFile(source);
     std::error_code error;

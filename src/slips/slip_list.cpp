@@ -97,7 +97,7 @@ OperationOutcome SlipList::deleteUnchecked(const ProgramFolder& folder) {
   }
   entries_ = std::move(kept);
   current_.reset();
-  OperationOutcome outcome = OperationOutcome::done(kCueCleared);
+  OperationOutcome outcome = OperationOutcome::done(SoundCue::Cleared);
   outcome.notes = std::move(failures);
   return outcome;
 }

@@ -168,7 +168,7 @@ OperationOutcome optimiseSlips(SlipList& list, const ProgramFolder& folder,
   if (!written) return OperationOutcome::refusal(written.message());
   list.addOrSelect(name);
   stage(3);
-  OperationOutcome outcome = OperationOutcome::done(kCueOk);
+  OperationOutcome outcome = OperationOutcome::done(SoundCue::Ok);
   outcome.newSlips.push_back(name);
   return outcome;
 }

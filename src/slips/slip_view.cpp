@@ -72,7 +72,7 @@ SlipView viewSlip(const ProgramFolder& folder, const std::string& slipName) {
   view.startIssue = firstCharacters(slipName, 7);
   view.sortedNumbers = slipNumbers(view.text);
   std::sort(view.sortedNumbers.begin(), view.sortedNumbers.end());
-  view.outcome = OperationOutcome::done(kCueOk);
+  view.outcome = OperationOutcome::done(SoundCue::Ok);
   return view;
 }
 

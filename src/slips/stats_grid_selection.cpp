@@ -49,7 +49,7 @@ QuickSelectOutcome applyQuickSelect(StatsGrid& grid, const std::optional<std::st
     grid.row(i).cells[0] = static_cast<long long>(i) < k ? std::string(kSelectedMark) : "";
   }
   result.changed = true;
-  result.outcome = OperationOutcome::done(kCueOk);
+  result.outcome = OperationOutcome::done(SoundCue::Ok);
   // The marks are set either way; a rank that could not be remembered is
   // only worth a note.
   if (!stored) result.outcome.notes.push_back(stored.message());
@@ -69,7 +69,7 @@ OperationOutcome clearUnselectedRows(StatsGrid& grid) {
     }
     rows.erase(rows.begin() + static_cast<std::ptrdiff_t>(i));
   }
-  OperationOutcome outcome = OperationOutcome::done(kCueCleared);
+  OperationOutcome outcome = OperationOutcome::done(SoundCue::Cleared);
   const bool shown = !rows.empty() && !rows[0].cells[1].empty();
   outcome.statusText =
       "▲当前显示项目：★全部形态 共" + std::to_string(shown ? rows.size() : 0) + "条";

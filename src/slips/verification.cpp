@@ -33,7 +33,7 @@ VerificationOutcome verifyRows(StatsGrid& grid, const DrawHistory& history,
     row.styles[0].background = hit ? kVerifiedHitColour : kVerifiedMissColour;
     if (hit) result.hitRows.push_back(i);
   }
-  result.outcome = OperationOutcome::done(kCueVerified);
+  result.outcome = OperationOutcome::done(SoundCue::Found);
   result.outcome.message = "第" + latest.issue + "期开奖号码：" + latest.straight + "\r\n当前共有" +
                            std::to_string(grid.rowCount()) + "个组合，命中" +
                            std::to_string(result.hitRows.size()) + "个！";

@@ -26,34 +26,51 @@ int columnWidthFrom(std::span<const int> widthsTwips, int column) {
 
 void CoreTableModel::refresh() {
   beginResetModel();
+  shape_ = Shape{coreRowCount(), coreColumnCount()};
   endResetModel();
 }
 
+const CoreTableModel::Shape& CoreTableModel::shape() const {
+  if (!shape_) shape_ = Shape{coreRowCount(), coreColumnCount()};
+  return *shape_;
+}
+
 int CoreTableModel::rowCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : static_cast<int>(coreRowCount());
+  return parent.isValid() ? 0 : static_cast<int>(shape().rows);
 }
 
 int CoreTableModel::columnCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : static_cast<int>(coreColumnCount());
+  return parent.isValid() ? 0 : static_cast<int>(shape().columns);
 }
 
 bool CoreTableModel::inCore(const QModelIndex& index) const {
-  return index.isValid() && index.row() >= 0 && index.column() >= 0 &&
-         static_cast<size_t>(index.row()) < coreRowCount() &&
-         static_cast<size_t>(index.column()) < coreColumnCount();
+  if (!index.isValid() || index.row() < 0 || index.column() < 0) return false;
+  const auto row = static_cast<size_t>(index.row());
+  const auto column = static_cast<size_t>(index.column());
+  return row < shape().rows && column < shape().columns && row < coreRowCount() &&
+         column < coreColumnCount();
 }
 
 void CheckableListModel::refresh() {
   beginResetModel();
+  count_ = entryCount();
   endResetModel();
 }
 
+size_t CheckableListModel::announcedCount() const {
+  if (!count_) count_ = entryCount();
+  return *count_;
+}
+
 int CheckableListModel::rowCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : static_cast<int>(entryCount());
+  return parent.isValid() ? 0 : static_cast<int>(announcedCount());
 }
 
 QVariant CheckableListModel::data(const QModelIndex& index, int role) const {
-  if (!index.isValid() || static_cast<size_t>(index.row()) >= entryCount()) return {};
+  if (!index.isValid() || static_cast<size_t>(index.row()) >= entryCount() ||
+      static_cast<size_t>(index.row()) >= announcedCount()) {
+    return {};
+  }
   const auto row = static_cast<size_t>(index.row());
   switch (role) {
     case Qt::DisplayRole:
@@ -68,7 +85,8 @@ QVariant CheckableListModel::data(const QModelIndex& index, int role) const {
 
 bool CheckableListModel::setData(const QModelIndex& index, const QVariant& value, int role) {
   if (role != Qt::CheckStateRole || !index.isValid() ||
-      static_cast<size_t>(index.row()) >= entryCount()) {
+      static_cast<size_t>(index.row()) >= entryCount() ||
+      static_cast<size_t>(index.row()) >= announcedCount()) {
     return false;
   }
   setEntryChecked(static_cast<size_t>(index.row()),

@@ -17,18 +17,27 @@ void ItemListModel::attach(QAbstractItemView* view) { link_.attach(view); }
 void ItemListModel::refresh() {
   link_.keepAcross([this] {
     beginResetModel();
+    count_ = list_.size();
     endResetModel();
   });
+}
+
+size_t ItemListModel::announcedCount() const {
+  if (!count_) count_ = list_.size();
+  return *count_;
 }
 
 void ItemListModel::showCoreCurrent() { link_.showCoreCurrent(); }
 
 int ItemListModel::rowCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : static_cast<int>(list_.size());
+  return parent.isValid() ? 0 : static_cast<int>(announcedCount());
 }
 
 QVariant ItemListModel::data(const QModelIndex& index, int role) const {
-  if (!index.isValid() || static_cast<size_t>(index.row()) >= list_.size()) return {};
+  if (!index.isValid() || static_cast<size_t>(index.row()) >= list_.size() ||
+      static_cast<size_t>(index.row()) >= announcedCount()) {
+    return {};
+  }
   switch (role) {
     case Qt::DisplayRole:
     case Qt::AccessibleTextRole:

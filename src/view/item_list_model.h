@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractListModel>
+#include <optional>
 
 #include "stats/item_list.h"
 #include "view/current_row_link.h"
@@ -35,7 +36,11 @@ class ItemListModel : public QAbstractListModel {
   Qt::ItemFlags flags(const QModelIndex& index) const override;
 
  private:
+  // The number of entries the views were last told (see core_models.h).
+  size_t announcedCount() const;
+
   ItemList& list_;
+  mutable std::optional<size_t> count_;
   CurrentRowLink link_;
 };
 

@@ -142,7 +142,7 @@ class MainWindowCommandsTest : public QObject {
     run.child<QCheckBox>("Check4")->setChecked(true);
     run.player.cues.clear();
     QTest::mouseClick(run.child<QWidget>("Command3_0"), Qt::LeftButton);
-    run.window.playCue("ok");
+    run.window.playCue(SoundCue::Ok);
     QVERIFY(run.player.cues.empty());
     QCOMPARE(run.dialogs.messages.size(), size_t{1});
   }

@@ -87,7 +87,8 @@ class ScriptedDialogs : public Dialogs {
 
 class RecordingPlayer : public SoundPlayer {
  public:
-  void play(const std::string& cue) override { cues.push_back(cue); }
+  // Records the cue's file name, as the player would open it.
+  void play(SoundCue cue) override { cues.emplace_back(soundCueName(cue)); }
   std::vector<std::string> cues;
 };
 

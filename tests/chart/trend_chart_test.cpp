@@ -71,6 +71,7 @@ TEST(TrendChart, LegendEndingInAHitAndLegendsWithoutHits) {
   const TrendChartGeometry always = trendChartGeometry("a", "b", "0★0★0");
   EXPECT_EQ(always.scale, 0);
   EXPECT_DOUBLE_EQ(always.averageY, 6000);
+  ASSERT_EQ(always.points.size(), 3u);
   for (const ChartPoint& point : always.points) EXPECT_DOUBLE_EQ(point.y, 5800);
 
   const TrendChartGeometry empty = trendChartGeometry("", "", "");

@@ -82,7 +82,10 @@ class ResultsUpdateTest : public ::testing::Test {
     options.currentYear = currentYear;
     options.hooks.limits.connectTimeout = 2000ms;
     options.hooks.limits.stallTimeout = 300ms;
-    options.hooks.processEvents = [this] { ++eventsProcessed; };
+    options.hooks.cancelled = [this] {
+      ++cancelAsked;
+      return false;
+    };
     return runResultsUpdate(program, options);
   }
 
@@ -96,7 +99,7 @@ class ResultsUpdateTest : public ::testing::Test {
   testing::LoopbackHttpServer server;
   testing::TempFolder folder;
   ProgramFolder program{folder.path()};
-  int eventsProcessed = 0;
+  int cancelAsked = 0;
 };
 
 std::string triplets(size_t count, char digit) { return std::string(3 * count, digit); }
@@ -124,7 +127,7 @@ TEST_F(ResultsUpdateTest, LatestDrawMidYearFetchesTheNextIssuesAndWritesOnce) {
   EXPECT_EQ(readIniValue("h", "2025", program.historyFile()), triplets(358, '1'));
   EXPECT_EQ(counter.writes(), 1);
   EXPECT_EQ(folderEntries(), before);  // temp.txt is gone
-  EXPECT_GT(eventsProcessed, 0);
+  EXPECT_GT(cancelAsked, 0);           // the window's cancel reaches every download
 }
 
 TEST_F(ResultsUpdateTest, YearRollOverTriesTheOldYearThenStartsTheNewOne) {
@@ -257,19 +260,19 @@ TEST_F(ResultsUpdateTest, RefusalsSayWhyAndFetchNothing) {
 }
 
 TEST_F(ResultsUpdateTest, ASecondUpdateStartedDuringADownloadIsRefused) {
-  // The window processes events during downloads, so a second click on the
-  // update command arrives while the first update runs.
+  // The command-line tool can start an update while the window's runs.
   writeHistory("2026=" + triplets(100, '2'));
   server.serve(pagePath("2026101"), resultsPage("456"));
   std::optional<ResultsUpdateResult> second;
   ResultsUpdateOptions options;
   options.currentYear = 2026;
-  options.hooks.processEvents = [&] {
+  options.hooks.cancelled = [&] {
     if (!second) {
       ResultsUpdateOptions inner;
       inner.currentYear = 2026;
       second = runResultsUpdate(program, inner);
     }
+    return false;
   };
   const ResultsUpdateResult first = runResultsUpdate(program, options);
   ASSERT_TRUE(second);

@@ -98,7 +98,7 @@ TEST_F(OnlineUpgradeTest, SameVersionIsTheNewestAndChangesNothing) {
   const UpgradeResult result = upgrade();
   EXPECT_EQ(result.outcome, Outcome::UpToDate);
   EXPECT_EQ(result.message, "经查，1.0.0.0是最新版本，无需更新！");
-  EXPECT_EQ(result.cue, "ok");
+  EXPECT_EQ(result.cue, SoundCue::Ok);
   EXPECT_EQ(folderEntries(), before);
   EXPECT_EQ(server.requests(), std::vector<std::string>{"/soft/gx.rar"});
   EXPECT_TRUE(launched.empty());
@@ -118,7 +118,7 @@ TEST_F(OnlineUpgradeTest, NoUsableVersionListGivesTheNetworkMessageAndLeavesNoth
     const UpgradeResult result = upgrade();
     EXPECT_EQ(result.outcome, Outcome::NoVersionList);
     EXPECT_EQ(result.message, kNoNetworkDataText);
-    EXPECT_EQ(result.cue, "error");
+    EXPECT_EQ(result.cue, SoundCue::Error);
     EXPECT_EQ(folderEntries(), before);
   }
   EXPECT_TRUE(launched.empty());
@@ -135,7 +135,7 @@ TEST_F(OnlineUpgradeTest, NewerVersionInstallsVerifiedFilesAndStartsTheUpdater) 
   serveGenuineRelease();
   const UpgradeResult result = upgrade();
   ASSERT_EQ(result.outcome, Outcome::Started) << result.message;
-  EXPECT_EQ(result.cue, "1");
+  EXPECT_EQ(result.cue, SoundCue::Notice);
   EXPECT_EQ(result.newestVersion, "1.0.0.1");
   EXPECT_EQ(launched, std::vector<std::filesystem::path>{folder / "Update"});
   EXPECT_EQ(testing::readBytes(folder / "3DTolvanebak"), kProgramBytes);
@@ -178,7 +178,7 @@ TEST_F(OnlineUpgradeTest, AFileThatFailsItsSignatureIsDeletedAndNothingStarts) {
       server.serve("/soft/3DTolvane.rar.sig", std::string(64, '\0'));
     const UpgradeResult result = upgrade();
     EXPECT_EQ(result.outcome, Outcome::NotVerified);
-    EXPECT_EQ(result.cue, "error");
+    EXPECT_EQ(result.cue, SoundCue::Error);
     EXPECT_NE(result.message.find("签名"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(folder / failing));
     EXPECT_FALSE(std::filesystem::exists(program.downloadFile()));
@@ -213,7 +213,7 @@ TEST_F(OnlineUpgradeTest, RefusalsAndAFailedStart) {
   launchSucceeds = false;
   const UpgradeResult failedStart = upgrade();
   EXPECT_EQ(failedStart.outcome, Outcome::LaunchFailed);
-  EXPECT_EQ(failedStart.cue, "error");
+  EXPECT_EQ(failedStart.cue, SoundCue::Error);
   writeIniValue("s", "rjwz", "", program.settingsFile());
   const UpgradeResult missing = upgrade();
   EXPECT_EQ(missing.outcome, Outcome::Refused);

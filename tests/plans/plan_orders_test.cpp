@@ -52,7 +52,7 @@ TEST(CurrentOrder, SortsByMultipleLeavesOutZeroAndRoundsTheSum) {
   ASSERT_TRUE(setNumberMultiple(panel, 3, "0"));
   const PlanOrder order = orderCurrentPlan(panel, "2026/5/2");
   ASSERT_FALSE(order.outcome.refused) << order.outcome.message;
-  EXPECT_EQ(order.outcome.cue, "ok");
+  EXPECT_EQ(order.outcome.cue, SoundCue::Ok);
   const std::string ten(10, ' ');
   EXPECT_EQ(lines(order.text), (std::vector<std::string>{
                                    "购买彩种：中国福利彩票3D",
@@ -88,7 +88,7 @@ TEST(CurrentOrder, GroupPlanFractionalMultiplesAndRefusals) {
   // No plan in the table.
   panel.table = PlanTable::withOneEmptyRow();
   const PlanOrder refused = orderCurrentPlan(panel, "x");
-  EXPECT_EQ(refused.outcome.cue, "error");
+  EXPECT_EQ(refused.outcome.cue, SoundCue::Error);
   EXPECT_EQ(refused.outcome.message, kNoPlanShownMessage);
   EXPECT_TRUE(refused.text.empty());
 }
@@ -143,7 +143,7 @@ TEST(AllOrder, FirstAndThirdPlansWithTheirNumbersParts) {
   panel.list[0].checked = true;
   panel.list[2].checked = true;
   const PlanOrder order = orderCheckedPlans(panel, {kFirstDay, "2026115"}, file);
-  ASSERT_EQ(order.outcome.cue, "ok");
+  ASSERT_EQ(order.outcome.cue, SoundCue::Ok);
   const std::string ten(10, ' ');
   EXPECT_EQ(lines(order.text), (std::vector<std::string>{"【第1单】",
                                                          "购买彩种：中国福利彩票3D",
@@ -181,7 +181,7 @@ TEST(AllOrder, SkipsAllPastPlansAndRefusesAnEmptyList) {
   // Listed but none checked: nothing to buy, said instead of a zero total.
   const PlanOrder unchecked = orderCheckedPlans(panel, {kFirstDay, ""}, file);
   EXPECT_TRUE(unchecked.outcome.refused);
-  EXPECT_EQ(unchecked.outcome.cue, "error");
+  EXPECT_EQ(unchecked.outcome.cue, SoundCue::Error);
   EXPECT_EQ(unchecked.outcome.message, kNoPlanCheckedMessage);
   EXPECT_TRUE(unchecked.text.empty());
   panel.list[0].checked = true;

@@ -78,23 +78,23 @@ TEST(PlanPanel, EditsAfterMakingAreStoredUnderTheMadePlan) {
   const auto file = folder / "jh.cptz";
   PlanPanel panel;
   showSlipInPlanPanel(panel, "2026050期◎跨度→5", kStraightSlip);
-  ASSERT_EQ(makePlan(panel, "2026050期◎跨度→5", kClock, file).cue, "ok");
+  ASSERT_EQ(makePlan(panel, "2026050期◎跨度→5", kClock, file).cue, SoundCue::Ok);
   showSlipInPlanPanel(panel, "2026050期●和值→12", kStraightSlip);
   panel.parameters.texts[kFieldIssueCount] = "5";
   // Another plan is current in the list before making this one.
   openPlanPanel(panel, file);
   panel.currentEntry = 0;
-  ASSERT_EQ(makePlan(panel, "2026050期●和值→12", kClock, file).cue, "ok");
+  ASSERT_EQ(makePlan(panel, "2026050期●和值→12", kClock, file).cue, SoundCue::Ok);
   EXPECT_FALSE(panel.makeEnabled);
   EXPECT_EQ(panel.currentPlanName(), "●和值→12");
   ASSERT_EQ(panel.list.size(), 2u);
 
-  EXPECT_EQ(editPlanIssues(panel, 2, "", file).cue, "");  // nothing typed
-  ASSERT_EQ(editPlanIssues(panel, 2, "2026100", file).cue, "ok");
+  EXPECT_EQ(editPlanIssues(panel, 2, "", file).cue, SoundCue::None);  // nothing typed
+  ASSERT_EQ(editPlanIssues(panel, 2, "2026100", file).cue, SoundCue::Ok);
   EXPECT_EQ(loadPlan(file, "●和值→12")->rows[2][kPlanIssue], "2026100");
   EXPECT_EQ(loadPlan(file, "◎跨度→5")->rows.size(), 60u);
 
-  ASSERT_EQ(editPlanDates(panel, 0, "2026-02-10", kClock, file).cue, "ok");
+  ASSERT_EQ(editPlanDates(panel, 0, "2026-02-10", kClock, file).cue, SoundCue::Ok);
   EXPECT_EQ(panel.table.row(0).styles[kPlanDate].background, kPastRowBackground);
   EXPECT_EQ(loadPlan(file, "●和值→12")->rows[4][kPlanDate], "2026-02-14");
 }
@@ -105,7 +105,7 @@ TEST(PlanPanel, IssuesThatAreNotSevenDigitsAndDatesThatAreNotRealAreRefused) {
   PlanPanel panel;
   showSlipInPlanPanel(panel, "2026050期●和值→12", kStraightSlip);
   panel.parameters.texts[kFieldIssueCount] = "5";
-  ASSERT_EQ(makePlan(panel, "2026050期●和值→12", kClock, file).cue, "ok");
+  ASSERT_EQ(makePlan(panel, "2026050期●和值→12", kClock, file).cue, SoundCue::Ok);
   const std::string stored = readWholeFile(file);
   const auto shown = panel.table.cellTexts();
 
@@ -113,7 +113,7 @@ TEST(PlanPanel, IssuesThatAreNotSevenDigitsAndDatesThatAreNotRealAreRefused) {
        {"abcdefg", "202610", "20261000", "2026 10", "-202610", "２０２６１００"}) {
     const PlanOutcome outcome = editPlanIssues(panel, 1, answer, file);
     EXPECT_TRUE(outcome.refused) << answer;
-    EXPECT_EQ(outcome.cue, "error") << answer;
+    EXPECT_EQ(outcome.cue, SoundCue::Error) << answer;
     EXPECT_EQ(outcome.message, kBadIssueAnswerMessage) << answer;
   }
   for (const char* answer : {"abcd-ef-gh", "2026-02-29", "2026-13-01", "2026-00-10", "2026-04-31",
@@ -126,7 +126,7 @@ TEST(PlanPanel, IssuesThatAreNotSevenDigitsAndDatesThatAreNotRealAreRefused) {
   EXPECT_EQ(readWholeFile(file), stored);
 
   // A leap day is a real date.
-  EXPECT_EQ(editPlanDates(panel, 1, "2028-02-29", kClock, file).cue, "ok");
+  EXPECT_EQ(editPlanDates(panel, 1, "2028-02-29", kClock, file).cue, SoundCue::Ok);
   EXPECT_EQ(loadPlan(file, "●和值→12")->rows[2][kPlanDate], "2028-03-01");
 }
 
@@ -136,7 +136,7 @@ TEST(PlanPanel, MakingAsksBeforeReplacingThePlanOfAnotherIssue) {
   PlanPanel panel;
   showSlipInPlanPanel(panel, "2026050期●和值→12", kStraightSlip);
   EXPECT_EQ(planReplacementQuestion(panel, "2026050期●和值→12", file), std::nullopt);
-  ASSERT_EQ(makePlan(panel, "2026050期●和值→12", kClock, file).cue, "ok");
+  ASSERT_EQ(makePlan(panel, "2026050期●和值→12", kClock, file).cue, SoundCue::Ok);
 
   // The same slip again, also with other parameters: the plan is remade.
   showSlipInPlanPanel(panel, "2026050期●和值→12", kStraightSlip);
@@ -161,13 +161,14 @@ TEST(PlanPanel, ViewingAPlanLoadsItAndEnablesTheOrders) {
   PlanPanel maker;
   showSlipInPlanPanel(maker, "2026050期●和值→12", kStraightSlip);
   maker.parameters.perIssueChecked = true;
-  ASSERT_EQ(makePlan(maker, "2026050期●和值→12", kClock, file).cue, "ok");
+  ASSERT_EQ(makePlan(maker, "2026050期●和值→12", kClock, file).cue, SoundCue::Ok);
 
   PlanPanel panel;
   openPlanPanel(panel, file);
-  EXPECT_EQ(viewPlan(panel, kClock, file).cue, "");  // no current entry: nothing happens
+  EXPECT_EQ(viewPlan(panel, kClock, file).cue,
+            SoundCue::None);  // no current entry: nothing happens
   panel.currentEntry = 0;
-  ASSERT_EQ(viewPlan(panel, kClock, file).cue, "ok");
+  ASSERT_EQ(viewPlan(panel, kClock, file).cue, SoundCue::Ok);
   EXPECT_EQ(panel.table.cellTexts(), maker.table.cellTexts());
   EXPECT_EQ(panel.parameters, maker.parameters);
   EXPECT_EQ(panel.numbers, maker.numbers);
@@ -184,7 +185,7 @@ TEST(PlanPanel, EditsWithoutAStoredPlanInTheTableAreRefused) {
   const auto file = folder / "jh.cptz";
   PlanPanel panel;
   showSlipInPlanPanel(panel, "2026050期●和值→12", kStraightSlip);
-  ASSERT_EQ(makePlan(panel, "2026050期●和值→12", kClock, file).cue, "ok");
+  ASSERT_EQ(makePlan(panel, "2026050期●和值→12", kClock, file).cue, SoundCue::Ok);
   const std::string stored = readWholeFile(file);
   ASSERT_EQ(panel.currentPlanName(), "●和值→12");
 
@@ -192,9 +193,9 @@ TEST(PlanPanel, EditsWithoutAStoredPlanInTheTableAreRefused) {
   panel.table = PlanTable::fromCells({{"2026-03-01", "2026060"}});  // typed-in rows alike
   EXPECT_EQ(planEditRefusal(panel, 0), std::string(kNoPlanToEditMessage));
   const PlanOutcome issue = editPlanIssues(panel, 0, "2026100", file);
-  EXPECT_EQ(issue.cue, "error");
+  EXPECT_EQ(issue.cue, SoundCue::Error);
   EXPECT_EQ(issue.message, kNoPlanToEditMessage);
-  EXPECT_EQ(editPlanDates(panel, 0, "2026-03-05", kClock, file).cue, "error");
+  EXPECT_EQ(editPlanDates(panel, 0, "2026-03-05", kClock, file).cue, SoundCue::Error);
   EXPECT_EQ(panel.table.row(0).cells[kPlanIssue], "2026060");
   EXPECT_EQ(panel.table.row(0).cells[kPlanDate], "2026-03-01");
   EXPECT_EQ(readWholeFile(file), stored);
@@ -204,12 +205,12 @@ TEST(PlanPanel, EditsWithoutAStoredPlanInTheTableAreRefused) {
   PlanPanel viewer;
   openPlanPanel(viewer, file);
   viewer.currentEntry = 0;
-  ASSERT_EQ(viewPlan(viewer, kClock, file).cue, "ok");
+  ASSERT_EQ(viewPlan(viewer, kClock, file).cue, SoundCue::Ok);
   EXPECT_FALSE(planEditRefusal(viewer, 1).has_value());
   EXPECT_TRUE(planEditRefusal(viewer, 60).has_value());  // no such row
   std::filesystem::remove(file);
   openPlanPanel(viewer, file);
-  EXPECT_EQ(editPlanIssues(viewer, 0, "2026100", file).cue, "error");
+  EXPECT_EQ(editPlanIssues(viewer, 0, "2026100", file).cue, SoundCue::Error);
   EXPECT_FALSE(std::filesystem::exists(file));
 }
 
@@ -229,7 +230,7 @@ TEST(PlanPanel, UnstorableNamesAreRefusedBeforeWriting) {
     PlanPanel panel;
     showSlipInPlanPanel(panel, slip, kStraightSlip);
     const PlanOutcome outcome = makePlan(panel, slip, kClock, file);
-    EXPECT_EQ(outcome.cue, "error") << slip;
+    EXPECT_EQ(outcome.cue, SoundCue::Error) << slip;
     EXPECT_EQ(outcome.message, "这个投注单的名称不能作为计划名称！");
   }
   EXPECT_FALSE(std::filesystem::exists(file));

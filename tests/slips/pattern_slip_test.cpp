@@ -66,7 +66,7 @@ TEST(PatternSlip, TripleSlipFile) {
   SlipFixture fixture;
   const OperationOutcome outcome = fixture.save({rowFor("●豹子", "777", "1")});
   ASSERT_EQ(outcome.newSlips, Numbers{"2000031期●豹子→777"});
-  EXPECT_EQ(outcome.cue, "success");
+  EXPECT_EQ(outcome.cue, SoundCue::Success);
   EXPECT_EQ(outcome.statusText.rfind("■随机组号用时：", 0), 0u);
   const std::string text = fixture.slips.read("2000031期●豹子→777");
   EXPECT_NE(text.find("投注项目：●豹子→777\r\n投注方式：直选\r\n投注金额：1注×2元/注=2元\r\n"

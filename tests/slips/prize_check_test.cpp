@@ -31,7 +31,7 @@ TEST(PrizeCheck, ReportRecordsChecksAndFiles) {
   ASSERT_FALSE(result.outcome.refused) << result.outcome.message;
   EXPECT_EQ(result.straightHits, 1);
   EXPECT_EQ(result.groupHits, 1);
-  EXPECT_EQ(result.outcome.cue, "haha");
+  EXPECT_EQ(result.outcome.cue, SoundCue::Win);
   EXPECT_TRUE(result.openResultsPage);
   EXPECT_EQ(result.fileToOpen, slips.folder.reportRtfFile());
   const std::string expected =
@@ -85,7 +85,7 @@ TEST(PrizeCheck, EmptyListAndNoHit) {
   list.checkAll();
   result = checkPrizes(list, slips.folder, drawsOf({{"2026001", "123"}}), "d");
   EXPECT_FALSE(result.outcome.refused);
-  EXPECT_TRUE(result.outcome.cue.empty());
+  EXPECT_EQ(result.outcome.cue, SoundCue::None);
   EXPECT_FALSE(result.openResultsPage);
   EXPECT_EQ(list.checkedCount(), 0u);
   EXPECT_TRUE(std::filesystem::exists(slips.folder.reportRtfFile()));

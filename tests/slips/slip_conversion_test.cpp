@@ -38,7 +38,7 @@ TEST(ConvertSlips, WritesListsAndSkips) {
   OperationOutcome outcome =
       convertSlips(list, slips.folder, SlipConversion::StraightToGroup, testing::kTestAuthor);
   EXPECT_FALSE(outcome.refused);
-  EXPECT_EQ(outcome.cue, "ok");
+  EXPECT_EQ(outcome.cue, SoundCue::Ok);
   EXPECT_EQ(outcome.newSlips, Numbers{"2026299期◎跨度→2"});
   EXPECT_EQ(list.size(), 5u);
   EXPECT_EQ(list.current(), 2u);
@@ -68,7 +68,7 @@ TEST(ConvertSlips, WritesListsAndSkips) {
   outcome =
       convertSlips(wrongKind, slips.folder, SlipConversion::StraightToGroup, testing::kTestAuthor);
   EXPECT_FALSE(outcome.refused);
-  EXPECT_EQ(outcome.cue, "ok");
+  EXPECT_EQ(outcome.cue, SoundCue::Ok);
   EXPECT_TRUE(outcome.newSlips.empty());
 
   SlipList unchecked({"2026299期●跨度→2"});
@@ -113,7 +113,7 @@ TEST(ConvertSlips, AsksBeforeReplacingASlipThatIsNotTheSameConversion) {
                                           testing::kTestAuthor, answer(false));
   EXPECT_EQ(questions, Numbers{"投注单“2026299期●跨度→2”已存在，要替换吗？"});
   EXPECT_TRUE(outcome.newSlips.empty());
-  EXPECT_EQ(outcome.cue, "ok");
+  EXPECT_EQ(outcome.cue, SoundCue::Ok);
   EXPECT_EQ(slips.read(pattern), original);
   // Nobody to ask: kept as well.
   outcome =

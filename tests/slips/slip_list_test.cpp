@@ -53,7 +53,7 @@ TEST(SlipList, DeleteUncheckedRemovesFilesAndEntries) {
   list.setChecked(1, true);
   const OperationOutcome outcome = list.deleteUnchecked(slips.folder);
   EXPECT_FALSE(outcome.refused);
-  EXPECT_EQ(outcome.cue, "2");
+  EXPECT_EQ(outcome.cue, SoundCue::Cleared);
   EXPECT_EQ(list.names(), std::vector<std::string>{"2026299期●b"});
   EXPECT_FALSE(std::filesystem::exists(slips.folder.slipFile("2026299期●a")));
   EXPECT_TRUE(std::filesystem::exists(slips.folder.slipFile("2026299期●b")));
@@ -71,7 +71,7 @@ TEST(SlipList, UnsafeNameRefusesTheWholeDeletion) {
   SlipList list({"2026299期●a", "../sz"});
   const OperationOutcome outcome = list.deleteUnchecked(slips.folder);
   EXPECT_TRUE(outcome.refused);
-  EXPECT_EQ(outcome.cue, "error");
+  EXPECT_EQ(outcome.cue, SoundCue::Error);
   EXPECT_EQ(list.size(), 2u);
   EXPECT_TRUE(std::filesystem::exists(slips.folder.slipFile("2026299期●a")));
 }

@@ -37,7 +37,7 @@ TEST(Optimise, KeepsNumbersInTheRangeAndWritesTheFile) {
 
   const OperationOutcome outcome = fixture.run("2-3");
   ASSERT_FALSE(outcome.refused) << outcome.message;
-  EXPECT_EQ(outcome.cue, "ok");
+  EXPECT_EQ(outcome.cue, SoundCue::Ok);
   ASSERT_EQ(outcome.newSlips, std::vector<std::string>{"2026299期●优选单-1"});
   EXPECT_EQ(fixture.list.size(), 4u);
   EXPECT_EQ(fixture.list.current(), 3u);
@@ -67,7 +67,7 @@ TEST(Optimise, RefusalsAndSilentEnds) {
        {std::optional<std::string>(), std::optional<std::string>("23")}) {
     const OperationOutcome outcome = fixture.run(answer);
     EXPECT_TRUE(outcome.message.empty());
-    EXPECT_TRUE(outcome.cue.empty());
+    EXPECT_EQ(outcome.cue, SoundCue::None);
     EXPECT_TRUE(outcome.newSlips.empty());
   }
   OperationOutcome outcome = fixture.run("4-9");

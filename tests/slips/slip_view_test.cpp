@@ -14,7 +14,7 @@ TEST(SlipView, PatternSlipColoursAndPlanValues) {
   slips.writeSlip("2026299期●甲", {"456", "123"});
   const SlipView view = viewSlip(slips.folder, "2026299期●甲");
   ASSERT_TRUE(view.shown);
-  EXPECT_EQ(view.outcome.cue, "ok");
+  EXPECT_EQ(view.outcome.cue, SoundCue::Ok);
   const RichTextDocument document(view.text);
   const size_t numbersStart = document.findAll("456").front();
   ASSERT_EQ(view.colours.size(), 2u);
@@ -47,7 +47,7 @@ TEST(SlipView, MissingFileAndUnsafeName) {
   testing::SlipFolder slips;
   SlipView view = viewSlip(slips.folder, "2026299期●无");
   EXPECT_FALSE(view.shown);
-  EXPECT_TRUE(view.outcome.cue.empty());
+  EXPECT_EQ(view.outcome.cue, SoundCue::None);
   view = viewSlip(slips.folder, "../x");
   EXPECT_TRUE(view.outcome.refused);
 }

@@ -73,7 +73,7 @@ TEST(ClearUnselected, RemovesUnmarkedRowsAndReportsTheCount) {
   EXPECT_EQ(grid.row(0).cells[2], "1");
   EXPECT_EQ(grid.row(1).cells[2], "3");
   EXPECT_EQ(outcome.statusText, "▲当前显示项目：★全部形态 共2条");
-  EXPECT_EQ(outcome.cue, "2");
+  EXPECT_EQ(outcome.cue, SoundCue::Cleared);
 }
 
 TEST(ClearUnselected, NothingMarkedLeavesOneEmptyRow) {

@@ -30,7 +30,7 @@ TEST(Verification, HitsMessageAndColours) {
   grid.row(1).cells[0] = "√";
   const VerificationOutcome result = verifyRows(grid, drawsOf({"555", "123"}), {});
   EXPECT_EQ(result.hitRows, (std::vector<size_t>{1, 2, 3}));
-  EXPECT_EQ(result.outcome.cue, "3");
+  EXPECT_EQ(result.outcome.cue, SoundCue::Found);
   EXPECT_EQ(result.outcome.message, "第2026002期开奖号码：123\r\n当前共有5个组合，命中3个！");
   EXPECT_EQ(grid.row(0).styles[0].background, 0xFFFFFFu);
   EXPECT_EQ(grid.row(1).styles[0].background, 0xFFFF00u);

@@ -105,6 +105,9 @@ TEST(StatisticsRun, RowsKeysAndDroppedSumRemainderRepeats) {
 TEST(StatisticsRun, DueIndexRules) {
   const auto history = testing::generateHistory(9, 300);
   const auto rows = computeStatisticsRows(history, 1, {});
+  ASSERT_FALSE(rows.empty());
+  size_t neverHit = 0;
+  size_t others = 0;
   for (const auto& row : rows) {
     const CombinationItem* item = findItem(row[1]);
     ASSERT_NE(item, nullptr);
@@ -118,12 +121,17 @@ TEST(StatisticsRun, DueIndexRules) {
     if (item->comparesWithPrevious() && row[5] == "0") {
       // Never hit: S counts draws 2..N only, one less than the current omission.
       EXPECT_EQ(std::stoll(row[3]), (std::stoll(row[6]) - 1) * weight) << row[1];
+      ++neverHit;
       continue;
     }
+    ++others;
     // T = 1: S is the current omission.
     EXPECT_EQ(std::stoll(row[3]), std::stoll(row[6]) * weight) << row[1];
     EXPECT_EQ(row[4], std::to_string(pattern != nullptr ? pattern->required : weight)) << row[1];
   }
+  // Both rules were put to the test.
+  EXPECT_GT(neverHit, 0u);
+  EXPECT_GT(others, 0u);
 }
 
 TEST(StatisticsRun, TieBreaksAndTheFirstDrawOfChangeItems) {

@@ -12,6 +12,12 @@ namespace tolvane::testing {
 // 000-999 unless a narrower digit range is asked for (a small range gives
 // many pairs, triples and ties). Issues run 001.. within a year, 360 a year
 // from 2000 on.
+//
+// The histories are the same with every standard library: the standard
+// defines the output of std::mt19937_64 but not that of the distributions,
+// so digits are reduced from the raw output here (multiply and shift with
+// rejection of the biased low part, which is what libstdc++'s
+// uniform_int_distribution does, so earlier pinned results still hold).
 struct DrawGeneratorOptions {
   uint64_t seed = 1;
   size_t count = 100;
@@ -21,9 +27,29 @@ struct DrawGeneratorOptions {
   int firstYear = 2000;
 };
 
+// A value in [0, range) from the generator's raw output, range >= 1 and
+// below 2^32: the high half of output * range, drawn again while the low half
+// falls in the few values that would favour small results.
+inline uint64_t uniformBelow(std::mt19937_64& generator, uint64_t range) {
+  uint64_t low = 0;
+  const auto scaled = [range, &low](uint64_t output) {
+    low = output * range;
+    return ((output >> 32) * range + (((output & 0xFFFFFFFFu) * range) >> 32)) >> 32;
+  };
+  uint64_t high = scaled(generator());
+  if (low < range) {
+    const uint64_t threshold = (0 - range) % range;
+    while (low < threshold) high = scaled(generator());
+  }
+  return high;
+}
+
 inline DrawHistory generateHistory(const DrawGeneratorOptions& options) {
   std::mt19937_64 generator(options.seed);
-  std::uniform_int_distribution<int> digit(options.lowestDigit, options.highestDigit);
+  const uint64_t digits = static_cast<uint64_t>(options.highestDigit - options.lowestDigit) + 1;
+  const auto digit = [&] {
+    return options.lowestDigit + static_cast<int>(uniformBelow(generator, digits));
+  };
   DrawHistory history;
   for (size_t i = 0; i < options.count; ++i) {
     const int year = options.firstYear + static_cast<int>(i) / options.drawsPerYear;
@@ -32,7 +58,7 @@ inline DrawHistory generateHistory(const DrawGeneratorOptions& options) {
     std::string seq = std::to_string(sequence);
     issue += std::string(3 - std::min<size_t>(3, seq.size()), '0') + seq;
     std::string straight;
-    for (int p = 0; p < 3; ++p) straight += static_cast<char>('0' + digit(generator));
+    for (int p = 0; p < 3; ++p) straight += static_cast<char>('0' + digit());
     history.append(makeDrawRecord(issue, straight));
   }
   return history;

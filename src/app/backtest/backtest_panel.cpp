@@ -264,18 +264,18 @@ void BacktestPanel::start() {
   if (running_) return;
   BacktestPlan plan = planFromControls();
   if (plan.rule.optimise && plan.rule.optimise->low < 0) {
-    window_.playCue("error");
+    window_.playCue(SoundCue::Error);
     window_.dialogs().information("容错范围应为“最少-最多”两个整数，如 2-3！");
     return;
   }
   if (const std::string refusal = planRefusal(plan); !refusal.empty()) {
-    window_.playCue("error");
+    window_.playCue(SoundCue::Error);
     window_.dialogs().information(refusal);
     return;
   }
   TaskRunner& runner = window_.taskRunner();
   if (runner.running()) {
-    window_.playCue("error");
+    window_.playCue(SoundCue::Error);
     window_.dialogs().information("另一项任务正在进行，请等它结束后再开始回测。");
     return;
   }
@@ -325,14 +325,14 @@ void BacktestPanel::finishRun(TaskOutcome<BacktestResult> outcome, const Backtes
   progress_->setValue(finished ? progress_->maximum() : 0);
   if (outcome.failed() || (!finished && !outcome.value->refusal.empty())) {
     if (!outcome.closing) {
-      window_.playCue("error");
+      window_.playCue(SoundCue::Error);
       window_.dialogs().information(outcome.failed() ? outcome.failure : outcome.value->refusal);
     }
   } else if (finished) {
     if (const WriteResult saved = saveBacktestPlan(window_.folder(), resultPlan_);
         !saved && !outcome.closing)
       window_.dialogs().information(saved.message());
-    window_.playCue("success");
+    window_.playCue(SoundCue::Success);
   }
 }
 
@@ -359,11 +359,11 @@ void BacktestPanel::exportTable() {
   if (!file) return;
   const WriteResult written = writeBacktestCsv(std::filesystem::u8path(*file), result_);
   if (!written) {
-    window_.playCue("error");
+    window_.playCue(SoundCue::Error);
     window_.dialogs().information(written.message());
     return;
   }
-  window_.playCue("ok");
+  window_.playCue(SoundCue::Ok);
 }
 
 void BacktestPanel::closeEvent(QCloseEvent* event) {

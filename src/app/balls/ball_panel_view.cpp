@@ -77,7 +77,7 @@ BallPanelView::BallPanelView(MainWindow& window) : QObject(&window), window_(win
   orderButton_->setGeometry(px(330), px(1920), px(1455), px(375));
   connect(orderButton_, &QPushButton::clicked, this, [this] {
     window_.ballPanel().toggleOrder(window_.history());
-    window_.playCue("ok");
+    window_.playCue(SoundCue::Ok);
     changed();
   });
 

@@ -129,7 +129,7 @@ void TrendChartPanel::drawChartRow() {
   canvas_->update();
   panel->show();
   panel->raise();
-  window_.playCue("ok");
+  window_.playCue(SoundCue::Ok);
 }
 
 void TrendChartPanel::showFigures() {

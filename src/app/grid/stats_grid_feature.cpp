@@ -65,7 +65,7 @@ void StatsGridFeature::sortByHeading(int column) {
   const std::vector<size_t> from =
       window_.gridInteraction().sortByHeading(static_cast<size_t>(column));
   window_.statsModel()->rowsReordered(from);
-  window_.playCue("ok");
+  window_.playCue(SoundCue::Ok);
 }
 
 void StatsGridFeature::pressRow(int row, Qt::KeyboardModifiers modifiers) {
@@ -76,7 +76,7 @@ void StatsGridFeature::pressRow(int row, Qt::KeyboardModifiers modifiers) {
     window_.statsModel()->cellsChanged(static_cast<int>(marked->first),
                                        static_cast<int>(marked->last), kMarkColumn, kMarkColumn);
   }
-  window_.playCue("ok");
+  window_.playCue(SoundCue::Ok);
 }
 
 void StatsGridFeature::releaseOnCell(int row, int column) {
@@ -107,7 +107,7 @@ void StatsGridFeature::selectItemOf(int row) {
   ItemListModel& items = window_.itemListModel();
   items.list().selectName(grid.row(static_cast<size_t>(row)).cells[kStatsItemColumn]);
   items.showCoreCurrent();
-  window_.playCue("ok");
+  window_.playCue(SoundCue::Ok);
 }
 
 void StatsGridFeature::loadBallsFrom(int row) {
@@ -118,7 +118,7 @@ void StatsGridFeature::loadBallsFrom(int row) {
   if (!window_.ballPanel().loadPatternLabel(cells[kStatsItemColumn], cells[kStatsLabelColumn]))
     return;
   balls_.refresh();
-  window_.playCue("ok");
+  window_.playCue(SoundCue::Ok);
 }
 
 void StatsGridFeature::openChart(int row) {

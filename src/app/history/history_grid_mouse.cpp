@@ -102,7 +102,7 @@ void HistoryGridMouse::enterDrawManually() {
     case ManualEntryResult::Outcome::Ignored:
       return;
     case ManualEntryResult::Outcome::Refused:
-      window_.playCue("error");
+      window_.playCue(SoundCue::Error);
       window_.dialogs().information(result.refusal);
       return;
     case ManualEntryResult::Outcome::Added:

@@ -276,7 +276,7 @@ void PlanPanelFeature::present(const PlanOrder& order) {
 }
 
 void PlanPanelFeature::tell(const PlanOutcome& outcome) {
-  if (!outcome.cue.empty()) window_.playCue(outcome.cue);
+  window_.playCue(outcome.cue);
   if (!outcome.message.empty()) window_.dialogs().information(outcome.message);
 }
 

@@ -6,7 +6,7 @@
 namespace tolvane {
 
 void tellOutcome(MainWindow& window, const OperationOutcome& outcome) {
-  if (!outcome.cue.empty()) window.playCue(outcome.cue);
+  window.playCue(outcome.cue);
   if (!outcome.message.empty()) window.dialogs().information(outcome.message);
 }
 

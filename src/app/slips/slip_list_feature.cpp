@@ -152,7 +152,7 @@ void SlipListFeature::checkPrizes() {
     return;
   }
   if (!window_.reports().present(result.fileToOpen, result.report, "投单兑奖报告")) {
-    window_.playCue(std::string(kCueError));
+    window_.playCue(SoundCue::Error);
     window_.dialogs().information("兑奖报告未能打开：" + result.fileToOpen.string());
   }
   if (!result.openResultsPage) return;

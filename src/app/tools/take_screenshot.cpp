@@ -49,7 +49,7 @@ class AgreeingDialogs : public tolvane::Dialogs {
 
 class SilentPlayer : public tolvane::SoundPlayer {
  public:
-  void play(const std::string&) override {}
+  void play(tolvane::SoundCue) override {}
 };
 
 }  // namespace

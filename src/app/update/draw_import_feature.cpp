@@ -76,7 +76,7 @@ void DrawImportFeature::pasteDraws() {
   if (data && (text.empty() || !looksLikeHtmlTable(text)) && data->hasText())
     text = data->text().toStdString();
   if (text.empty()) {
-    window_.playCue("error");
+    window_.playCue(SoundCue::Error);
     window_.dialogs().information(
         "剪贴板中没有开奖数据。请先在网页或表格程序中选中开奖结果表格并复制。");
     return;
@@ -95,7 +95,7 @@ void DrawImportFeature::exportDraws() {
   const DrawExportResult result =
       tolvane::exportDraws(window_.folder(), std::filesystem::u8path(*path));
   if (result.failed) {
-    window_.playCue("error");
+    window_.playCue(SoundCue::Error);
     window_.dialogs().information(result.message);
     return;
   }
@@ -123,21 +123,21 @@ void DrawImportFeature::finish(Source source, const TaskOutcome<DrawImportPrepar
   if (outcome.closing || outcome.cancelled) return;
   Dialogs& dialogs = window_.dialogs();
   if (outcome.failed()) {
-    window_.playCue("error");
+    window_.playCue(SoundCue::Error);
     dialogs.information(outcome.failure);
     return;
   }
   const DrawImportPreparation& prepared = *outcome.value;
   if (prepared.cancelled) return;
   if (!prepared.failure.empty()) {
-    window_.playCue("error");
+    window_.playCue(SoundCue::Error);
     dialogs.information(prepared.failure);
     return;
   }
   const DrawImportPlan& plan = prepared.plan;
   const std::string report = drawImportReport(plan);
   if (plan.toAdd.empty()) {
-    window_.playCue(plan.needsConsent() ? "error" : "ok");
+    window_.playCue(plan.needsConsent() ? SoundCue::Error : SoundCue::Ok);
     dialogs.information("没有可导入的新开奖数据。\n" + report);
     return;
   }
@@ -170,12 +170,12 @@ void DrawImportFeature::apply(const DrawImportPlan& plan) {
   window_.scrollHistoryToLatest();
   window_.refreshCaption();
   if (result.failed) {
-    window_.playCue("error");
+    window_.playCue(SoundCue::Error);
     window_.dialogs().information(result.message);
     return;
   }
   window_.setHistoryWidthTwips(MainWindow::kHistoryWideWidth);
-  window_.playCue("3");
+  window_.playCue(SoundCue::Found);
   window_.dialogs().information("已导入 " + std::to_string(result.added.size()) +
                                 " 期开奖数据。\n" + drawImportReport(plan));
 }

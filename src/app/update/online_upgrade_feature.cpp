@@ -50,19 +50,19 @@ void OnlineUpgradeFeature::finish(const TaskOutcome<UpgradeResult>& outcome) {
     return;
   }
   if (outcome.failed()) {
-    window_.playCue("error");
+    window_.playCue(SoundCue::Error);
     if (!outcome.closing) window_.dialogs().information(outcome.failure);
     return;
   }
   const UpgradeResult& result = *outcome.value;
   if (result.outcome != Outcome::Started) {
-    if (!result.cue.empty()) window_.playCue(result.cue);
+    window_.playCue(result.cue);
     if (!result.message.empty()) window_.dialogs().information(result.message);
     return;
   }
-  window_.playCue("1");
+  window_.playCue(SoundCue::Notice);
   if (!launch || !launch(result.updater)) {
-    window_.playCue("error");
+    window_.playCue(SoundCue::Error);
     window_.dialogs().information("无法启动升级程序 " + result.updater.string() + "。");
     return;
   }

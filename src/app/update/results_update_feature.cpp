@@ -25,7 +25,7 @@ void ResultsUpdateFeature::startUpdate() {
   HistoryTableModel& model = *window_.historyModel();
   HistoryFileRead read = readHistoryFile(window_.folder().historyFile());
   if (!read.ok()) {
-    window_.playCue("error");
+    window_.playCue(SoundCue::Error);
     window_.dialogs().information(read.failure);
     return;
   }
@@ -61,7 +61,7 @@ void ResultsUpdateFeature::finish(const TaskOutcome<ResultsUpdateResult>& outcom
   if (outcome.failed()) {
     window_.historyModel()->setHistory(loadHistoryFile(window_.folder().historyFile()),
                                        window_.folder());
-    window_.playCue("error");
+    window_.playCue(SoundCue::Error);
     if (!outcome.closing) window_.dialogs().information(outcome.failure);
     window_.scrollHistoryToLatest();
     window_.refreshCaption();
@@ -71,9 +71,9 @@ void ResultsUpdateFeature::finish(const TaskOutcome<ResultsUpdateResult>& outcom
   window_.historyModel()->truncate(rowsBefore_ + result.newRows.size());
   if (!result.newRows.empty()) {
     window_.setHistoryWidthTwips(MainWindow::kHistoryWideWidth);
-    window_.playCue("3");
+    window_.playCue(SoundCue::Found);
   }
-  if (result.failed) window_.playCue("error");
+  if (result.failed) window_.playCue(SoundCue::Error);
   if (result.message && !outcome.closing) window_.dialogs().information(*result.message);
   window_.scrollHistoryToLatest();
   window_.refreshCaption();
