@@ -6,6 +6,7 @@
 #include "backtest/backtest_run.h"
 #include "cli/command_registry.h"
 #include "files/ini_store.h"
+#include "files/number_text.h"
 #include "files/text_file.h"
 #include "history/history_file.h"
 #include "stats/omission_count.h"
@@ -38,8 +39,13 @@ std::string readArguments(const CommandContext& context, Arguments& parsed) {
     if (i + 1 >= arguments.size()) return name + " needs a value";
     const std::string& value = arguments[++i];
     long long number = 0;
+    auto readWhole = [&] {
+      const WholeNumber read = readWholeNumber(value);
+      number = read.value;
+      return read.ok();
+    };
     auto whole = [&](long long low, long long high) {
-      return parseInteger(value, number) && number >= low && number <= high;
+      return readWhole() && number >= low && number <= high;
     };
     if (name == "--last") {
       if (!whole(1, 1000000)) return "--last needs a whole number of issues from 1";
@@ -70,7 +76,7 @@ std::string readArguments(const CommandContext& context, Arguments& parsed) {
       plan.rule.family = value;
       family = true;
     } else if (name == "--min-due" || name == "--min-omission") {
-      if (!parseInteger(value, number)) return name + " needs a whole number";
+      if (!readWhole()) return name + " needs a whole number";
       plan.rule.form = SelectionForm::Threshold;
       plan.rule.column = name == "--min-due" ? ThresholdColumn::Due : ThresholdColumn::Omission;
       plan.rule.minimum = number;

@@ -38,7 +38,9 @@ DrawImportPreparation planAgainstHistoryFile(const ProgramFolder& folder, const 
   DrawImportPreparation preparation;
   const HistoryFileRead history = readHistoryFile(folder.historyFile());
   if (!history.ok()) {
-    preparation.failure = "无法读取历史数据文件，未导入：" + history.failure;
+    // A damaged file says so itself; only a failed read needs saying what failed.
+    preparation.failure = history.damaged ? history.failure + "未导入。"
+                                          : "无法读取历史数据文件，未导入：" + history.failure;
     return preparation;
   }
   if (!history.history.empty() && !parseIssueCell(history.history.latest().issue)) {
@@ -316,7 +318,8 @@ DrawExportResult exportDraws(const ProgramFolder& folder, const std::filesystem:
   const HistoryFileRead history = readHistoryFile(folder.historyFile());
   if (!history.ok()) {
     result.failed = true;
-    result.message = "无法读取历史数据文件，未导出：" + history.failure;
+    result.message = history.damaged ? history.failure + "未导出。"
+                                     : "无法读取历史数据文件，未导出：" + history.failure;
     return result;
   }
   const WriteResult written = writeFileBytesAtomically(to, drawExportCsv(history.history));

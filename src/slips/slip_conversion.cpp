@@ -95,14 +95,19 @@ OperationOutcome convertSlips(SlipList& list, const ProgramFolder& folder,
     content.straight = conversion == SlipConversion::GroupToStraight;
     content.numbers = numbers;
     const std::string text = convertedSlipFileText(content, author);
-    const ReadResult stored = readTextFile(folder.slipFile(name));
-    if (!stored) {
-      outcome.notes.push_back(stored.message());  // never written over unread
-      continue;
-    }
-    if (!stored.missing() && !isSameConversion(stored.text(), text) &&
-        !(mayReplace && mayReplace(slipReplacementQuestion(name)))) {
-      continue;
+    // A link at the name is never read or asked about: the write below
+    // refuses it and tells why.
+    std::error_code linkError;
+    if (!std::filesystem::is_symlink(folder.slipFile(name), linkError)) {
+      const ReadResult stored = readTextFile(folder.slipFile(name));
+      if (!stored) {
+        outcome.notes.push_back(stored.message());  // never written over unread
+        continue;
+      }
+      if (!stored.missing() && !isSameConversion(stored.text(), text) &&
+          !(mayReplace && mayReplace(slipReplacementQuestion(name)))) {
+        continue;
+      }
     }
     const WriteResult written =
         writeTextFileAtomically(folder.slipFile(name), text, NameRule::OwnFileOnly);

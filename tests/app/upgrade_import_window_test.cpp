@@ -162,6 +162,7 @@ class UpgradeImportWindowTest : public QObject {
       tolvane::testing::writeBytes(prepared.folder.historyFile(), damaged);
       run.dialogs.fileAnswers = {file.string()};
       run.window.runCommand(Command::ImportDraws);
+      QVERIFY(waitUntilIdle(run.window));
       QVERIFY(run.dialogs.questions.empty());
       QVERIFY(!run.dialogs.messages.empty());
       QVERIFY(run.dialogs.messages.back().find("历史数据文件已损坏：第") == 0);

@@ -410,7 +410,7 @@ TEST_F(DrawImportFileTest, RefusesAHistoryWhoseLastIssueIsNoIssue) {
   testing::writeBytes(program.historyFile(), "[h]\r\n2026=123\r\n/026=456\r\n");
   testing::writeBytes(folder / "draws.txt", "2026002 100\n");
   const DrawImportPreparation prepared = prepareDrawImport(program, folder / "draws.txt");
-  EXPECT_EQ(prepared.failure, "历史数据文件已损坏：最后一期的期号“/026001”不是期号，未导入。");
+  EXPECT_EQ(prepared.failure, "历史数据文件已损坏：第3行“/026=456”不是“年份=开奖号码”。未导入。");
 }
 
 TEST_F(DrawImportFileTest, APastedTextOverTheLimitIsRefusedUnread) {

@@ -108,9 +108,11 @@ void DrawImportFeature::prepare(Source source,
   // The import continues from the history file as it is on disk; a grid
   // that missed draws added meanwhile is brought level with it first.
   HistoryTableModel& model = *window_.historyModel();
-  DrawHistory onDisk = loadHistoryFile(window_.folder().historyFile());
-  if (onDisk.count() != model.history().count()) {
-    model.setHistory(std::move(onDisk), window_.folder());
+  // A file that cannot be read or is damaged leaves the grid as it is: the
+  // import itself refuses such a file and says why.
+  HistoryFileRead onDisk = readHistoryFile(window_.folder().historyFile());
+  if (onDisk.ok() && onDisk.history.count() != model.history().count()) {
+    model.setHistory(std::move(onDisk.history), window_.folder());
     window_.refreshCaption();
   }
   window_.taskRunner().start<DrawImportPreparation>(
@@ -163,9 +165,11 @@ void DrawImportFeature::apply(const DrawImportPlan& plan) {
   const DrawImportResult result = applyDrawImport(window_.folder(), plan);
   // The grid follows the file: first any draws it missed, then the new ones.
   HistoryTableModel& model = *window_.historyModel();
-  const DrawHistory onDisk = loadHistoryFile(window_.folder().historyFile());
-  if (result.failed && model.history().count() != onDisk.count())
-    model.setHistory(onDisk, window_.folder());
+  if (result.failed) {
+    HistoryFileRead onDisk = readHistoryFile(window_.folder().historyFile());
+    if (onDisk.ok() && model.history().count() != onDisk.history.count())
+      model.setHistory(std::move(onDisk.history), window_.folder());
+  }
   for (const DrawRecord& draw : result.added) model.appendDraw(draw, NewRowLook::Update);
   window_.scrollHistoryToLatest();
   window_.refreshCaption();
