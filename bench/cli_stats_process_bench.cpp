@@ -1,8 +1,4 @@
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 
 #include <filesystem>
 #include <fstream>
@@ -11,9 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "cli_process.h"
 #include "support/temp_folder.h"
-
-extern char** environ;
 
 namespace {
 
@@ -43,36 +38,22 @@ void BM_CliStatsProcess(benchmark::State& state) {
   const std::string out = (temp.path() / "out.txt").string();
   const std::string err = (temp.path() / "err.txt").string();
   const std::string t = std::to_string(state.range(0));
-  std::vector<std::string> arguments = {TOLVANE_CLI_PATH, "--folder", temp.path().string(),
-                                        "stats",          "--t",      t};
-  std::vector<char*> argv;
-  for (auto& argument : arguments) argv.push_back(argument.data());
-  argv.push_back(nullptr);
   double cpuMs = 0;
   double runMs = 0;
   long maxRssKb = 0;
   for (auto _ : state) {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    pid_t child = 0;
-    const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) {
+    const auto run = tolvane::bench::runCliProcess(
+        {TOLVANE_CLI_PATH, "--folder", temp.path().string(), "stats", "--t", t}, out, err);
+    if (!run) {
       state.SkipWithError("cannot start 3dtolvane-cli");
       break;
     }
-    int status = 0;
-    rusage usage{};
-    wait4(child, &status, 0, &usage);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    if (run->exitStatus != 0) {
       state.SkipWithError("3dtolvane-cli stats failed");
       break;
     }
-    cpuMs += (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
-             (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
-    maxRssKb = std::max(maxRssKb, usage.ru_maxrss);
+    cpuMs += run->cpuMs;
+    maxRssKb = std::max(maxRssKb, run->maxRssKb);
     runMs += reportedRunMs(err);
   }
   if (state.iterations() > 0) {

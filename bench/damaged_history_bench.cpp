@@ -2,20 +2,15 @@
 // a year has) or a line of junk. `stats` must refuse it at once, in memory
 // a few times the file's size: the line is checked before any draw is made.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "cli_process.h"
 #include "history/history_file.h"
 #include "support/file_fixtures.h"
 #include "support/temp_folder.h"
-
-extern char** environ;
 
 namespace {
 
@@ -57,36 +52,22 @@ void BM_CliStatsOnTenMegabyteDamagedHistory(benchmark::State& state) {
   tolvane::testing::writeBytes(temp.path() / "data/CPdata/3ddata.h",
                                damagedHistory(static_cast<int>(state.range(0))));
   const std::string out = (temp.path() / "out.txt").string();
-  std::vector<std::string> arguments = {TOLVANE_CLI_PATH, "--folder", temp.path().string(),
-                                        "stats"};
-  std::vector<char*> argv;
-  for (auto& argument : arguments) argv.push_back(argument.data());
-  argv.push_back(nullptr);
   long maxRssKb = 0;
   double cpuMs = 0;
   for (auto _ : state) {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, out.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-    pid_t child = 0;
-    const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) {
+    const auto run = tolvane::bench::runCliProcess(
+        {TOLVANE_CLI_PATH, "--folder", temp.path().string(), "stats"}, out, out);
+    if (!run) {
       state.SkipWithError("cannot start 3dtolvane-cli");
       break;
     }
-    int status = 0;
-    rusage usage{};
-    wait4(child, &status, 0, &usage);
     // Refused: exit status 1.
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 1) {
+    if (run->exitStatus != 1) {
       state.SkipWithError("3dtolvane-cli stats did not refuse the damaged history");
       break;
     }
-    maxRssKb = std::max(maxRssKb, usage.ru_maxrss);
-    cpuMs += static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
-             static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+    maxRssKb = std::max(maxRssKb, run->maxRssKb);
+    cpuMs += run->cpuMs;
   }
   // On a busy machine the wall time is mostly waiting; the child's processor
   // time is its own cost.
