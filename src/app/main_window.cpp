@@ -168,24 +168,25 @@ void MainWindow::buildControls() {
 
 void MainWindow::buildFloatingPanels() {
   const ParameterPanelControls parameters = createParameterPanel(*this);
-  frame1_ = parameters.frame;
-  check1_ = parameters.ballPanel;
-  check3_ = parameters.noTips;
-  check4_ = parameters.noSounds;
+  parameterFrame_ = parameters.frame;
+  ballPanelCheck_ = parameters.ballPanel;
+  noTipsCheck_ = parameters.noTips;
+  noSoundsCheck_ = parameters.noSounds;
   regroupButton_ = parameters.regroup;
-  text3_ = parameters.omissionDraws;
-  connect(check1_, &QCheckBox::toggled, this, &MainWindow::onCheck1Toggled);
-  connect(check3_, &QCheckBox::toggled, this, &MainWindow::onCheck3Toggled);
+  omissionDrawsBox_ = parameters.omissionDraws;
+  connect(ballPanelCheck_, &QCheckBox::toggled, this, &MainWindow::onCheck1Toggled);
+  connect(noTipsCheck_, &QCheckBox::toggled, this, &MainWindow::onCheck3Toggled);
   connect(regroupButton_, &QPushButton::clicked, this, &MainWindow::regroupRandomly);
 
-  frame3_ = createBallPanelFrame(*this);
-  connect(frame3_, &FloatingPanel::closedByMouse, this, [this] { check1_->setChecked(false); });
+  ballPanelFrame_ = createBallPanelFrame(*this);
+  connect(ballPanelFrame_, &FloatingPanel::closedByMouse, this,
+          [this] { ballPanelCheck_->setChecked(false); });
 
   const ChartFrames chart = createChartFrames(*this);
-  frameZst_ = chart.panel;
-  frame4_ = chart.area;
+  chartWindowFrame_ = chart.panel;
+  chartFrame_ = chart.area;
 
-  frameJh_ = createPlanPanelFrame(*this);
+  planFrame_ = createPlanPanelFrame(*this);
 }
 
 void MainWindow::setDesignedTip(QWidget* widget, const QString& tip) {
@@ -229,16 +230,16 @@ void MainWindow::setPanelText(int panel, const std::string& text) {
 
 const DrawHistory& MainWindow::history() const { return historyModel_->history(); }
 
-bool MainWindow::ballPanelShown() const { return !frame3_->isHidden(); }
+bool MainWindow::ballPanelShown() const { return !ballPanelFrame_->isHidden(); }
 
 void MainWindow::playCue(SoundCue cue) {
-  if (cue == SoundCue::None || check4_->isChecked()) return;
+  if (cue == SoundCue::None || noSoundsCheck_->isChecked()) return;
   sounds_.play(cue);
 }
 
 void MainWindow::popUpContextMenu(const QPoint& globalPos) {
   if (!isEnabled()) return;
-  rightcd_->popup(globalPos);
+  gridContextMenu_->popup(globalPos);
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {

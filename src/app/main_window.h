@@ -114,10 +114,10 @@ class MainWindow : public QMainWindow {
   BallPanel& ballPanel() { return ballPanel_; }
   const BallPanel& ballPanel() const { return ballPanel_; }
   bool ballPanelShown() const;
-  FloatingPanel* ballPanelFrame() const { return frame3_; }
+  FloatingPanel* ballPanelFrame() const { return ballPanelFrame_; }
   // The trend chart's outer panel (frameZST) and its drawing area (Frame4).
-  FloatingPanel* chartPanel() const { return frameZst_; }
-  FloatingPanel* chartArea() const { return frame4_; }
+  FloatingPanel* chartPanel() const { return chartWindowFrame_; }
+  FloatingPanel* chartArea() const { return chartFrame_; }
 
   // For the features that change the statistics rows and the slip list: the
   // views to refresh after a change, and the slip list's state and controls.
@@ -130,13 +130,13 @@ class MainWindow : public QMainWindow {
   void setLongOperationRunning(bool running);
   bool trayAvailable() const;
   TwipScale twipScale() const { return scale_; }
-  QMenu* contextMenu() const { return rightcd_; }
+  QMenu* contextMenu() const { return gridContextMenu_; }
 
   // Lays the window out for its present size (also run on every resize).
   void layoutWindow();
 
   // The plan panel Framejh; its controls belong to the plans feature.
-  FloatingPanel* planPanelFrame() const { return frameJh_; }
+  FloatingPanel* planPanelFrame() const { return planFrame_; }
   // The issue of the latest draw in the history grid; empty without draws.
   std::string latestDrawIssue() const;
   // Gives a control its designed tool tip; the tips switch "关闭功能提示"
@@ -272,20 +272,20 @@ class MainWindow : public QMainWindow {
   QProgressBar* progress_ = nullptr;  // jdt
   SlipList slips_;
   SlipListModel* slipListModel_ = nullptr;
-  QListView* slipList_ = nullptr;    // Listtzd
-  QTextEdit* slipViewer_ = nullptr;  // tzh
-  FloatingPanel* frame1_ = nullptr;  // parameters
-  FloatingPanel* frame3_ = nullptr;  // position ball panel
-  FloatingPanel* frameZst_ = nullptr;
-  FloatingPanel* frame4_ = nullptr;  // the chart frame inside frameZST
-  FloatingPanel* frameJh_ = nullptr;
-  QCheckBox* check1_ = nullptr;
-  QCheckBox* check3_ = nullptr;
-  QCheckBox* check4_ = nullptr;
+  QListView* slipList_ = nullptr;            // Listtzd
+  QTextEdit* slipViewer_ = nullptr;          // tzh
+  FloatingPanel* parameterFrame_ = nullptr;  // parameters
+  FloatingPanel* ballPanelFrame_ = nullptr;  // position ball panel
+  FloatingPanel* chartWindowFrame_ = nullptr;
+  FloatingPanel* chartFrame_ = nullptr;  // the chart frame inside frameZST
+  FloatingPanel* planFrame_ = nullptr;
+  QCheckBox* ballPanelCheck_ = nullptr;
+  QCheckBox* noTipsCheck_ = nullptr;
+  QCheckBox* noSoundsCheck_ = nullptr;
   QPushButton* regroupButton_ = nullptr;  // Command3(0)
-  QLineEdit* text3_ = nullptr;
+  QLineEdit* omissionDrawsBox_ = nullptr;
   std::array<QLabel*, 4> panels_{};
-  QMenu* rightcd_ = nullptr;
+  QMenu* gridContextMenu_ = nullptr;
   QToolBar* toolBar_ = nullptr;
   QSystemTrayIcon* tray_ = nullptr;
   std::map<Command, std::vector<QAction*>> actions_;

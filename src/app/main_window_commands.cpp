@@ -45,12 +45,12 @@ void MainWindow::runCommand(Command command) {
 }
 
 void MainWindow::showParameterPanel() {
-  frame1_->show();
-  frame1_->raise();
+  parameterFrame_->show();
+  parameterFrame_->raise();
 }
 
 void MainWindow::regroupRandomly() {
-  const WriteResult written = 随机分组(folder_.settingsFile());
+  const WriteResult written = writeRandomRegrouping(folder_.settingsFile());
   if (!written) {
     // Claiming success here would send the user into a run with the old
     // groupings.
@@ -63,8 +63,8 @@ void MainWindow::regroupRandomly() {
 }
 
 void MainWindow::onCheck1Toggled(bool checked) {
-  frame3_->setVisible(checked);
-  if (checked) frame3_->raise();
+  ballPanelFrame_->setVisible(checked);
+  if (checked) ballPanelFrame_->raise();
 }
 
 void MainWindow::onCheck3Toggled(bool checked) {

@@ -101,33 +101,33 @@ void MainWindow::buildMenus() {
 }
 
 void MainWindow::buildContextMenu() {
-  rightcd_ = new QMenu(this);
-  rightcd_->setObjectName(QStringLiteral("rightcd"));
-  addCommandAction(rightcd_, qtText("更新数据"), Command::UpdateResults);
-  rightcd_->addSeparator();
-  addCommandAction(rightcd_, qtText("参数设置"), Command::ParameterPanel);
-  addCommandAction(rightcd_, qtText("执行统计"), Command::StatisticsRun);
-  addCommandAction(rightcd_, qtText("验证组合"), Command::VerifyCombinations);
-  rightcd_->addSeparator();
+  gridContextMenu_ = new QMenu(this);
+  gridContextMenu_->setObjectName(QStringLiteral("rightcd"));
+  addCommandAction(gridContextMenu_, qtText("更新数据"), Command::UpdateResults);
+  gridContextMenu_->addSeparator();
+  addCommandAction(gridContextMenu_, qtText("参数设置"), Command::ParameterPanel);
+  addCommandAction(gridContextMenu_, qtText("执行统计"), Command::StatisticsRun);
+  addCommandAction(gridContextMenu_, qtText("验证组合"), Command::VerifyCombinations);
+  gridContextMenu_->addSeparator();
 
-  QMenu* zhxz = rightcd_->addMenu(qtText("组合选择"));
+  QMenu* zhxz = gridContextMenu_->addMenu(qtText("组合选择"));
   zhxz->setObjectName(QStringLiteral("zhxz"));
   addCommandAction(zhxz, qtText("全选组合"), Command::SelectAllPatterns);
   addCommandAction(zhxz, qtText("反选组合"), Command::InvertPatternSelection);
   addCommandAction(zhxz, qtText("快选组合"), Command::QuickSelect);
   zhxz->addSeparator();
   addCommandAction(zhxz, qtText("清除未选"), Command::ClearUnselectedPatterns);
-  addCommandAction(rightcd_, qtText("生成投单"), Command::SaveSelectionAsSlips);
-  rightcd_->addSeparator();
+  addCommandAction(gridContextMenu_, qtText("生成投单"), Command::SaveSelectionAsSlips);
+  gridContextMenu_->addSeparator();
 
-  QMenu* tdxz = rightcd_->addMenu(qtText("投单选择"));
+  QMenu* tdxz = gridContextMenu_->addMenu(qtText("投单选择"));
   tdxz->setObjectName(QStringLiteral("tdxz"));
   addCommandAction(tdxz, qtText("全选投单"), Command::CheckAllSlips);
   addCommandAction(tdxz, qtText("反选投单"), Command::InvertSlipChecks);
   tdxz->addSeparator();
   addCommandAction(tdxz, qtText("清除未选"), Command::RemoveUncheckedSlips);
 
-  QMenu* tdczxm = rightcd_->addMenu(qtText("投单操作"));
+  QMenu* tdczxm = gridContextMenu_->addMenu(qtText("投单操作"));
   tdczxm->setObjectName(QStringLiteral("tdczxm"));
   addCommandAction(tdczxm, qtText("优选"), Command::OptimiseSlips);
   addCommandAction(tdczxm, qtText("直选->组选"), Command::StraightToGroup);
@@ -136,12 +136,12 @@ void MainWindow::buildContextMenu() {
   addCommandAction(tdczxm, qtText("投单兑奖"), Command::PrizeCheck);
   tdczxm->addSeparator();
   addCommandAction(tdczxm, qtText("投资计划"), Command::InvestmentPlans);
-  rightcd_->addSeparator();
+  gridContextMenu_->addSeparator();
 
-  addCommandAction(rightcd_, qtText("访问网站"), Command::VisitWebSite);
-  addCommandAction(rightcd_, qtText("在线升级"), Command::OnlineUpgrade);
-  rightcd_->addSeparator();
-  addCommandAction(rightcd_, qtText("退出软件"), Command::Exit);
+  addCommandAction(gridContextMenu_, qtText("访问网站"), Command::VisitWebSite);
+  addCommandAction(gridContextMenu_, qtText("在线升级"), Command::OnlineUpgrade);
+  gridContextMenu_->addSeparator();
+  addCommandAction(gridContextMenu_, qtText("退出软件"), Command::Exit);
 }
 
 void MainWindow::buildToolBar() {

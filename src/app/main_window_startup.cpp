@@ -98,23 +98,24 @@ void MainWindow::restoreSettings() {
   const IniDocument settings = readIniFile(folder_.settingsFile()).document;
   const auto value = [&](std::string_view key) { return settings.value(kSettingsSection, key); };
 
-  const std::pair<std::string_view, QWidget*> positions[] = {{kPlanPanelKey, frameJh_},
-                                                             {kParameterPanelKey, frame1_},
-                                                             {kBallPanelKey, frame3_},
-                                                             {kChartPanelKey, frameZst_}};
+  const std::pair<std::string_view, QWidget*> positions[] = {{kPlanPanelKey, planFrame_},
+                                                             {kParameterPanelKey, parameterFrame_},
+                                                             {kBallPanelKey, ballPanelFrame_},
+                                                             {kChartPanelKey, chartWindowFrame_}};
   for (const auto& [key, panel] : positions) {
     if (const auto point = readPanelPosition(settings, key))
       movePanelTwips(panel, point->left, point->top);
   }
 
-  text3_->setText(QString::fromStdString(value(kOmissionCountKey)));
-  if (text3_->text().isEmpty()) text3_->setText(QStringLiteral("1"));
+  omissionDrawsBox_->setText(QString::fromStdString(value(kOmissionCountKey)));
+  if (omissionDrawsBox_->text().isEmpty()) omissionDrawsBox_->setText(QStringLiteral("1"));
 
   // Setting a box runs its reaction as a click would; the designed state
   // (unchecked) runs nothing.
-  if (readWholeSetting(settings, kBallPanelShownSetting).value != 0) check1_->setChecked(true);
-  if (readWholeSetting(settings, kToolTipsOffSetting).value != 0) check3_->setChecked(true);
-  if (readWholeSetting(settings, kSoundOffSetting).value != 0) check4_->setChecked(true);
+  if (readWholeSetting(settings, kBallPanelShownSetting).value != 0)
+    ballPanelCheck_->setChecked(true);
+  if (readWholeSetting(settings, kToolTipsOffSetting).value != 0) noTipsCheck_->setChecked(true);
+  if (readWholeSetting(settings, kSoundOffSetting).value != 0) noSoundsCheck_->setChecked(true);
 
   ballPanel_.restore(value(kLitBallsKey), value(kBallDigitsKey), value(kBallOrderKey));
   emit settingsRestored();
@@ -239,14 +240,14 @@ void MainWindow::shutdown() {
     };
     set(kBallOrderKey, ballPanel_.orderCaption());
     set(kSelectedItemSetting.key, wholeSettingText(items_.savedIndex()));
-    set(kPlanPanelKey, panelPositionText(twipsPoint(panelPositionTwips(frameJh_))));
-    set(kParameterPanelKey, panelPositionText(twipsPoint(panelPositionTwips(frame1_))));
-    set(kBallPanelKey, panelPositionText(twipsPoint(panelPositionTwips(frame3_))));
-    set(kBallPanelShownSetting.key, check1_->isChecked() ? "1" : "0");
-    set(kToolTipsOffSetting.key, check3_->isChecked() ? "1" : "0");
-    set(kSoundOffSetting.key, check4_->isChecked() ? "1" : "0");
-    set(kOmissionCountKey, text3_->text().toStdString());
-    set(kChartPanelKey, panelPositionText(twipsPoint(panelPositionTwips(frameZst_))));
+    set(kPlanPanelKey, panelPositionText(twipsPoint(panelPositionTwips(planFrame_))));
+    set(kParameterPanelKey, panelPositionText(twipsPoint(panelPositionTwips(parameterFrame_))));
+    set(kBallPanelKey, panelPositionText(twipsPoint(panelPositionTwips(ballPanelFrame_))));
+    set(kBallPanelShownSetting.key, ballPanelCheck_->isChecked() ? "1" : "0");
+    set(kToolTipsOffSetting.key, noTipsCheck_->isChecked() ? "1" : "0");
+    set(kSoundOffSetting.key, noSoundsCheck_->isChecked() ? "1" : "0");
+    set(kOmissionCountKey, omissionDrawsBox_->text().toStdString());
+    set(kChartPanelKey, panelPositionText(twipsPoint(panelPositionTwips(chartWindowFrame_))));
     if (!isMinimized() && !isHidden()) {
       const int state = isMaximized() ? kMaximisedState : kNormalState;
       set(kWindowPlacementKey,

@@ -55,7 +55,7 @@ PaintPacer duringView() { return PaintPacer(QEventLoop::ExcludeUserInputEvents);
 
 void MainWindow::runStatistics() {
   const DrawHistory& history = historyModel_->history();
-  const std::string omissionText = text3_->text().toStdString();
+  const std::string omissionText = omissionDrawsBox_->text().toStdString();
   if (const std::string refusal = omissionCountRangeRefusal(omissionText); !refusal.empty()) {
     playCue(SoundCue::Error);
     dialogs_.information(refusal);
@@ -119,7 +119,7 @@ void MainWindow::showSelectedItem() {
   const std::string* selected = items_.currentName();
   if (selected == nullptr) return;
   const std::string name = *selected;
-  const int omissionCount = parseOmissionCount(text3_->text().toStdString());
+  const int omissionCount = parseOmissionCount(omissionDrawsBox_->text().toStdString());
 
   running_ = true;
   // A refused or unknown item leaves the bar as it was.
@@ -160,6 +160,8 @@ void MainWindow::showSelectedItem() {
   playCue(SoundCue::Ok);
 }
 
-int MainWindow::omissionCount() const { return parseOmissionCount(text3_->text().toStdString()); }
+int MainWindow::omissionCount() const {
+  return parseOmissionCount(omissionDrawsBox_->text().toStdString());
+}
 
 }  // namespace tolvane

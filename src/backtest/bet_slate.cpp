@@ -68,7 +68,7 @@ BetSlip optimisedSlip(const std::vector<const BetSlip*>& slips, bool group, Opti
 IssueScore scoreSlips(const std::vector<const BetSlip*>& slips, std::string_view drawn) {
   IssueScore score;
   const int straight = straightNumberValue(drawn);
-  const std::string group = 组选(drawn);
+  const std::string group = groupFormOf(drawn);
   const int groupValue = straightNumberValue(group);
   const GroupType type = groupTypeOf(drawn);
   for (const BetSlip* slip : slips) {

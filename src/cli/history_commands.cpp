@@ -26,7 +26,7 @@ int runRegroup(CommandContext& context) {
   if (!context.arguments.empty())
     return usageError(context, "regroup", "regroup takes no arguments");
   if (!createDataFolders(context)) return kExitFailure;
-  const WriteResult written = 随机分组(context.folder.settingsFile());
+  const WriteResult written = writeRandomRegrouping(context.folder.settingsFile());
   if (!written) {
     context.err << "3dtolvane-cli: " << written.message() << "\n";
     return kExitFailure;

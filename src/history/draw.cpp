@@ -4,7 +4,7 @@
 
 namespace tolvane {
 
-std::string 组选(std::string_view straight) {
+std::string groupFormOf(std::string_view straight) {
   std::string digits(straight.substr(0, 3));
   if (digits.size() < 3) return digits;
   if (digits[1] < digits[0]) std::swap(digits[0], digits[1]);
@@ -26,7 +26,7 @@ GroupType groupTypeOf(std::string_view number) {
 }
 
 DrawRecord makeDrawRecord(std::string issue, std::string straight) {
-  std::string group = 组选(straight);
+  std::string group = groupFormOf(straight);
   return DrawRecord{std::move(issue), std::move(straight), std::move(group)};
 }
 

@@ -14,7 +14,7 @@ enum class GroupType {
 
 // The group number: the straight number's three characters in ascending
 // order (521 gives 125, 090 gives 009), by the three-step sorting network.
-std::string 组选(std::string_view straight);
+std::string groupFormOf(std::string_view straight);
 
 GroupType groupTypeOf(std::string_view number);
 

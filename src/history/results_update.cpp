@@ -7,7 +7,7 @@
 #include "files/text_file.h"
 #include "files/utf8_text.h"
 #include "history/history_file.h"
-#include "net/dovels_dl.h"
+#include "net/http_downloader.h"
 #include "net/site_settings.h"
 
 namespace tolvane {
@@ -146,7 +146,7 @@ ResultsUpdateResult runResultsUpdate(const ProgramFolder& folder,
          sequence <= 999 && static_cast<int>(yearRows.size()) < kMaxDrawsPerYear && !cancelled();
          ++sequence) {
       const std::string issue = issueOf(year, sequence);
-      下载网络文件(folder, resultsPageAddress(site.address, issue), options.hooks);
+      downloadWebFile(folder, resultsPageAddress(site.address, issue), options.hooks);
       // A page that arrived whole before the cancel still counts; a cut-off
       // transfer left no file and ends the year like a missing page.
       const std::optional<std::string> straight =

@@ -44,10 +44,10 @@ struct UpgradeFile {
 
 void fetchUpgradeFile(const ProgramFolder& folder, UpgradeFile& file, const DownloadHooks& hooks) {
   removeFile(file.target);  // a left-over from an earlier attempt is never used
-  if (下载网络文件(folder, file.address, hooks))
+  if (downloadWebFile(folder, file.address, hooks))
     DecompFile(file.target, folder.downloadFile(), [](int) { return 0; });
   deleteDownloadFile(folder);
-  if (下载网络文件(folder, file.address + ".sig", hooks)) {
+  if (downloadWebFile(folder, file.address + ".sig", hooks)) {
     if (const auto bytes = readFileBytes(folder.downloadFile()))
       file.signature = signatureFromFile(*bytes);
   }
@@ -100,7 +100,7 @@ UpgradeResult runOnlineUpgrade(const ProgramFolder& folder, const UpgradeOptions
   // The version list. A left-over list from an interrupted run must not
   // stand in for one that failed to arrive.
   removeFile(folder.versionListFile());
-  if (下载网络文件(folder, site.address + "/soft/gx.rar", options.hooks))
+  if (downloadWebFile(folder, site.address + "/soft/gx.rar", options.hooks))
     DecompFile(folder.versionListFile(), folder.downloadFile(), [](int) { return 0; });
   const std::string newest = readIniValue("更新", options.executableName, folder.versionListFile());
   deleteDownloadFile(folder);

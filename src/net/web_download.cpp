@@ -22,24 +22,24 @@ void deleteDownloadFile(const ProgramFolder& folder) {
   std::filesystem::remove(folder.downloadFile(), error);
 }
 
-bool 下载网络文件(const ProgramFolder& folder, std::string_view address,
-                  const DownloadHooks& hooks) {
+bool downloadWebFile(const ProgramFolder& folder, std::string_view address,
+                     const DownloadHooks& hooks) {
   deleteDownloadFile(folder);
   if (downloadCancelled(hooks)) return false;
   bool downloaded = false;
   {
-    DovelsDL mydl;
-    mydl.limits = hooks.limits;
-    mydl.processEvents = [&hooks, &mydl] {
+    HttpDownloader downloader;
+    downloader.limits = hooks.limits;
+    downloader.onEveryReport = [&hooks, &downloader] {
       // libcurl reports progress at least once a second even when nothing
       // arrives, so a cancel reaches a silent site quickly.
-      if (downloadCancelled(hooks)) mydl.KillDovel();
+      if (downloadCancelled(hooks)) downloader.cancel();
     };
-    mydl.DovelDLProg = [&hooks](uint32_t bytesIn, uint32_t totalBytes) {
+    downloader.onProgress = [&hooks](uint32_t bytesIn, uint32_t totalBytes) {
       if (hooks.progress) hooks.progress(bytesIn, totalBytes);
     };
-    mydl.DeleteDovelCache(address);
-    downloaded = mydl.StartTheStinkinDownLoad(address, folder.downloadFile()).value_or(false);
+    downloader.clearCache(address);
+    downloaded = downloader.download(address, folder.downloadFile()).value_or(false);
   }
   return downloaded;
 }

@@ -6,7 +6,7 @@
 
 #include "files/program_folder.h"
 #include "files/task_control.h"
-#include "net/dovels_dl.h"
+#include "net/http_downloader.h"
 
 namespace tolvane {
 
@@ -33,8 +33,8 @@ DownloadHooks downloadHooksFor(const TaskControl& control);
 // Downloads the address into the download file temp.txt of the program
 // folder, replacing it; a failed download leaves no temp.txt. True when the
 // download succeeded (most callers only look at the file).
-bool 下载网络文件(const ProgramFolder& folder, std::string_view address,
-                  const DownloadHooks& hooks);
+bool downloadWebFile(const ProgramFolder& folder, std::string_view address,
+                     const DownloadHooks& hooks);
 
 // Deletes temp.txt if it exists.
 void deleteDownloadFile(const ProgramFolder& folder);

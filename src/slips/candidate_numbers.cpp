@@ -8,7 +8,7 @@ namespace {
 std::vector<std::string> groupNumbersWhere(bool (*keep)(GroupType)) {
   std::vector<std::string> numbers;
   for (const auto& number : allStraightNumbers()) {
-    if (组选(number) == number && keep(groupTypeOf(number))) numbers.push_back(number);
+    if (groupFormOf(number) == number && keep(groupTypeOf(number))) numbers.push_back(number);
   }
   return numbers;
 }

@@ -53,14 +53,14 @@ std::vector<std::string> convertNumbers(const std::vector<std::string>& sourceNu
     // A group number is kept when any of its digit orders is in the source,
     // i.e. when it is the group number of a source number.
     std::set<std::string> groups;
-    for (const auto& number : sourceNumbers) groups.insert(组选(number));
+    for (const auto& number : sourceNumbers) groups.insert(groupFormOf(number));
     for (const auto& group : nonTripleGroupNumbers()) {
       if (groups.contains(group)) numbers.push_back(group);
     }
   } else {
     const std::set<std::string> groups(sourceNumbers.begin(), sourceNumbers.end());
     for (const auto& straight : allStraightNumbers()) {
-      if (groups.contains(组选(straight))) numbers.push_back(straight);
+      if (groups.contains(groupFormOf(straight))) numbers.push_back(straight);
     }
   }
   return numbers;

@@ -20,7 +20,7 @@ const std::array<NumberInfo, 1000>& numberInfos() {
       std::sort(info.s.begin(), info.s.end());
       for (const int digit : info.d) info.mask |= 1u << digit;
       for (const int digit : info.d) info.text += static_cast<char>('0' + digit);
-      info.group = 组选(info.text);
+      info.group = groupFormOf(info.text);
       info.kind = groupTypeOf(info.text);
     }
     return all;

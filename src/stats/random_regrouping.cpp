@@ -34,7 +34,7 @@ std::string makeRandomGrouping(std::mt19937_64& generator) {
   return value;
 }
 
-WriteResult 随机分组(const std::filesystem::path& settingsFile) {
+WriteResult writeRandomRegrouping(const std::filesystem::path& settingsFile) {
   auto generator = seededGenerator();
   // One write for all ten: a crash in between must not leave a mix of old
   // and new groupings.

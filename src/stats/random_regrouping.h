@@ -15,7 +15,7 @@ std::string makeRandomGrouping(std::mt19937_64& generator);
 // settings file. Every permutation is equally likely; the generator is
 // seeded from the operating system's entropy source.
 // One write of the settings file; one that cannot be read is not written.
-WriteResult 随机分组(const std::filesystem::path& settingsFile);
+WriteResult writeRandomRegrouping(const std::filesystem::path& settingsFile);
 
 // Makes the regroupings that are missing or damaged (a key that holds no
 // three orders of the ten digits), keeping the sound ones; no write when all

@@ -16,15 +16,15 @@ using testing::TempFolder;
 using testing::writeBytes;
 
 TEST(GroupNumber, SortsDigits) {
-  EXPECT_EQ(组选("521"), "125");
-  EXPECT_EQ(组选("090"), "009");
-  EXPECT_EQ(组选("998"), "899");
-  EXPECT_EQ(组选("777"), "777");
+  EXPECT_EQ(groupFormOf("521"), "125");
+  EXPECT_EQ(groupFormOf("090"), "009");
+  EXPECT_EQ(groupFormOf("998"), "899");
+  EXPECT_EQ(groupFormOf("777"), "777");
   for (int n = 0; n < 1000; ++n) {
     std::string number = std::to_string(1000 + n).substr(1);
     std::string sorted = number;
     std::sort(sorted.begin(), sorted.end());
-    ASSERT_EQ(组选(number), sorted) << number;
+    ASSERT_EQ(groupFormOf(number), sorted) << number;
   }
 }
 

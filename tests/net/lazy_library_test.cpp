@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "net/decompression.h"
-#include "net/dovels_dl.h"
+#include "net/http_downloader.h"
 #include "net/signature_check.h"
 
 namespace tolvane {

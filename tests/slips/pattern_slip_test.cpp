@@ -43,7 +43,7 @@ Numbers directMembers(const CombinationItem& item, const Pattern& pattern,
     if (item.isStraight()) {
       members.insert(straight);
     } else if (groupTypeOf(straight) != GroupType::Triple) {
-      members.insert(组选(straight));
+      members.insert(groupFormOf(straight));
     }
   }
   return {members.begin(), members.end()};
@@ -279,8 +279,9 @@ TEST(PatternSlip, EveryRowOfAStatisticsRun) {
     const std::string text = fixture.slips.read(outcome.newSlips[i]);
     Numbers members;
     for (const auto& number : allStraightNumbers()) {
-      const bool wanted = membership->item().isStraight() ||
-                          (组选(number) == number && groupTypeOf(number) != GroupType::Triple);
+      const bool wanted =
+          membership->item().isStraight() ||
+          (groupFormOf(number) == number && groupTypeOf(number) != GroupType::Triple);
       if (wanted && membership->contains(number, latest)) members.push_back(number);
     }
     if (rows[i][1] == "●豹子" || rows[i][1] == "◎顺子") members = {rows[i][2]};

@@ -97,7 +97,7 @@ TEST(Catalogue, WeightsAndRequiredCountsAgreeWithMembers) {
       } else {
         std::set<std::string> groups;
         for (size_t n = 0; n < 1000; ++n)
-          if (pattern.straights.test(n)) groups.insert(组选(numberText(n)));
+          if (pattern.straights.test(n)) groups.insert(groupFormOf(numberText(n)));
         EXPECT_EQ(pattern.required, static_cast<std::int64_t>(groups.size()))
             << item.name << " " << pattern.label;
       }

@@ -29,14 +29,14 @@ bool isGroupingValue(const std::string& value) {
 TEST(RandomRegrouping, WritesTenPermutationTriples) {
   testing::TempFolder folder;
   const auto settings = folder / "sz.ini";
-  ASSERT_TRUE(随机分组(settings));
+  ASSERT_TRUE(writeRandomRegrouping(settings));
   std::vector<std::string> first;
   for (int r = 1; r <= 10; ++r) {
     const std::string value = readIniValue("s", "随" + std::to_string(r), settings);
     EXPECT_TRUE(isGroupingValue(value)) << value;
     first.push_back(value);
   }
-  ASSERT_TRUE(随机分组(settings));
+  ASSERT_TRUE(writeRandomRegrouping(settings));
   EXPECT_NE(readIniValue("s", "随1", settings) + readIniValue("s", "随2", settings),
             first[0] + first[1]);
 }
@@ -58,7 +58,7 @@ TEST(RandomRegrouping, PermutationsAreUniform) {
 
 TEST(RandomRegrouping, FailedWriteIsReported) {
   testing::TempFolder folder;
-  EXPECT_FALSE(随机分组(folder / "missing" / "sz.ini"));
+  EXPECT_FALSE(writeRandomRegrouping(folder / "missing" / "sz.ini"));
 }
 
 // All ten in one write: a crash in between would leave a mix of old and new
@@ -69,7 +69,7 @@ TEST(RandomRegrouping, WritesTheSettingsFileOnce) {
   testing::writeBytes(settings, "[s]\r\nkx=5\r\n");
   testing::FileReplacements replacements(folder.path(), "sz.ini");
   ASSERT_TRUE(replacements.watching());
-  ASSERT_TRUE(随机分组(settings));
+  ASSERT_TRUE(writeRandomRegrouping(settings));
   EXPECT_EQ(replacements.count(), 1);
   EXPECT_EQ(readIniValue("s", "kx", settings), "5");
   for (int r = 1; r <= 10; ++r)
@@ -81,7 +81,7 @@ TEST(RandomRegrouping, WritesThroughALinkedSettingsFile) {
   std::filesystem::create_directory(folder / "elsewhere");
   testing::writeBytes(folder / "elsewhere" / "sz.ini", "[s]\r\nkx=5\r\n");
   std::filesystem::create_symlink(folder / "elsewhere" / "sz.ini", folder / "sz.ini");
-  ASSERT_TRUE(随机分组(folder / "sz.ini"));
+  ASSERT_TRUE(writeRandomRegrouping(folder / "sz.ini"));
   EXPECT_TRUE(std::filesystem::is_symlink(folder / "sz.ini"));
   EXPECT_TRUE(isGroupingValue(readIniValue("s", "随10", folder / "elsewhere" / "sz.ini")));
 }

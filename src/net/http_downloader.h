@@ -30,48 +30,47 @@ struct DownloadLimits {
 // Downloads one address into one file, reporting progress on the way. One
 // object serves one download at a time; the call blocks until the transfer
 // has ended; the progress reactions run on the calling thread, where the
-// caller can end the transfer with KillDovel.
+// caller can end the transfer with cancel().
 //
 // Only http and https are fetched, certificates and host names are always
 // verified, and the file is written only when the whole body arrived, so a
 // failed download leaves no file behind (and an older file stays untouched
 // until a complete new one replaces it).
-class DovelsDL {
+class HttpDownloader {
  public:
   // Bytes so far and total of the transfer, when the total is known; run on
   // the thread that runs the download.
-  std::function<void(uint32_t DovelBytesIn, uint32_t DovelTotalBytes)> DovelDLProg;
+  std::function<void(uint32_t bytesIn, uint32_t totalBytes)> onProgress;
 
   // Run on every progress report (at least once a second, also while
-  // nothing arrives), after DovelDLProg: the place to ask whether the
+  // nothing arrives), after onProgress: the place to ask whether the
   // transfer should end.
-  std::function<void()> processEvents;
+  std::function<void()> onEveryReport;
 
   DownloadLimits limits;
 
-  DovelsDL() = default;
-  DovelsDL(const DovelsDL&) = delete;
-  DovelsDL& operator=(const DovelsDL&) = delete;
+  HttpDownloader() = default;
+  HttpDownloader(const HttpDownloader&) = delete;
+  HttpDownloader& operator=(const HttpDownloader&) = delete;
 
   // Empty when a transfer of this object is still running (nothing starts);
   // otherwise true when the address was downloaded into the file.
-  std::optional<bool> StartTheStinkinDownLoad(std::string_view File2DownLoad,
-                                              const std::filesystem::path& File2Save);
+  std::optional<bool> download(std::string_view address, const std::filesystem::path& target);
 
   // Aborts the running transfer (from a progress reaction or another thread)
   // and lets go of the transfer; the download then fails and writes nothing.
-  void KillDovel();
+  void cancel();
 
   // There is no local cache to clear: every transfer asks for a fresh copy
   // ("Cache-Control: no-cache"), so this only reports success (non-zero).
-  long DeleteDovelCache(std::string_view Filename);
+  long clearCache(std::string_view Filename);
 
   bool busy() const { return running_.load(); }
 
  private:
-  friend struct DovelTransfer;
+  friend struct DownloadTransfer;
   // running_ guards against a second start until the call has returned;
-  // binding_ is whether the object still holds the transfer (KillDovel lets
+  // binding_ is whether the object still holds the transfer (cancel() lets
   // go of it before the transfer has wound down).
   std::atomic<bool> running_{false};
   std::atomic<bool> binding_{false};

@@ -1,4 +1,4 @@
-#include "net/dovels_dl.h"
+#include "net/http_downloader.h"
 
 // libcurl's functions are called through pointers (net/lazy_library.h), which
 // its checking macros for curl_easy_setopt and curl_easy_getinfo cannot wrap.
@@ -62,11 +62,11 @@ std::optional<std::string> downloaderUnavailable() {
 }
 
 // State of one running transfer, shared with libcurl's callbacks.
-struct DovelTransfer {
-  DovelTransfer(DovelsDL& transferOwner, const CurlApi& curlApi)
+struct DownloadTransfer {
+  DownloadTransfer(HttpDownloader& transferOwner, const CurlApi& curlApi)
       : owner(transferOwner), api(curlApi) {}
 
-  DovelsDL& owner;
+  HttpDownloader& owner;
   const CurlApi& api;
   CURL* handle = nullptr;
   std::string body;
@@ -74,7 +74,7 @@ struct DovelTransfer {
   Clock::time_point lastActivity = Clock::now();
 
   static size_t onData(char* data, size_t size, size_t count, void* user) {
-    auto& self = *static_cast<DovelTransfer*>(user);
+    auto& self = *static_cast<DownloadTransfer*>(user);
     const size_t bytes = size * count;
     if (self.body.size() + bytes > self.owner.limits.maxBytes) {
       return 0;  // ends the transfer with a write error
@@ -84,7 +84,7 @@ struct DovelTransfer {
   }
 
   static int onProgress(void* user, curl_off_t total, curl_off_t now, curl_off_t, curl_off_t) {
-    auto& self = *static_cast<DovelTransfer*>(user);
+    auto& self = *static_cast<DownloadTransfer*>(user);
     if (self.owner.killRequested_.load()) return 1;
     const auto moment = Clock::now();
     curl_off_t preparedAt = 0;
@@ -99,15 +99,14 @@ struct DovelTransfer {
     } else if (moment - self.lastActivity > self.owner.limits.stallTimeout) {
       return 1;
     }
-    if (total > 0 && self.owner.DovelDLProg)
-      self.owner.DovelDLProg(clampTo32(now), clampTo32(total));
-    if (self.owner.processEvents) self.owner.processEvents();
+    if (total > 0 && self.owner.onProgress) self.owner.onProgress(clampTo32(now), clampTo32(total));
+    if (self.owner.onEveryReport) self.owner.onEveryReport();
     return self.owner.killRequested_.load() ? 1 : 0;
   }
 };
 
-std::optional<bool> DovelsDL::StartTheStinkinDownLoad(std::string_view File2DownLoad,
-                                                      const std::filesystem::path& File2Save) {
+std::optional<bool> HttpDownloader::download(std::string_view address,
+                                             const std::filesystem::path& target) {
   bool expected = false;
   if (!running_.compare_exchange_strong(expected, true)) return std::nullopt;
   killRequested_ = false;
@@ -121,16 +120,16 @@ std::optional<bool> DovelsDL::StartTheStinkinDownLoad(std::string_view File2Down
   const CurlApi& api = *loaded.api;
   initialiseCurlOnce(api);
 
-  DovelTransfer transfer(*this, api);
+  DownloadTransfer transfer(*this, api);
   CURL* curl = api.curl_easy_init();
   CURLcode result = CURLE_FAILED_INIT;
   if (curl != nullptr) {
     transfer.handle = curl;
-    const std::string address(File2DownLoad);
+    const std::string url(address);
     const std::string agent = std::string("3DTolvane/") + kProgramVersion;
     curl_slist* headers = api.curl_slist_append(nullptr, "Cache-Control: no-cache");
     headers = api.curl_slist_append(headers, "Pragma: no-cache");
-    api.curl_easy_setopt(curl, CURLOPT_URL, address.c_str());
+    api.curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
     api.curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
     api.curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     api.curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
@@ -144,10 +143,10 @@ std::optional<bool> DovelsDL::StartTheStinkinDownLoad(std::string_view File2Down
     api.curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS,
                          static_cast<long>(std::max<int64_t>(1, limits.connectTimeout.count())));
     api.curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maxBytes));
-    api.curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &DovelTransfer::onData);
+    api.curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &DownloadTransfer::onData);
     api.curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
     api.curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    api.curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &DovelTransfer::onProgress);
+    api.curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &DownloadTransfer::onProgress);
     api.curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
 
     result = killRequested_.load() ? CURLE_ABORTED_BY_CALLBACK : api.curl_easy_perform(curl);
@@ -156,19 +155,19 @@ std::optional<bool> DovelsDL::StartTheStinkinDownLoad(std::string_view File2Down
   }
 
   // Only a whole body is written; a failed transfer (the site, the network,
-  // the limits or KillDovel) leaves no file.
-  const bool downloaded = result == CURLE_OK && writeFileBytesAtomically(File2Save, transfer.body);
+  // the limits or cancel) leaves no file.
+  const bool downloaded = result == CURLE_OK && writeFileBytesAtomically(target, transfer.body);
   binding_ = false;
   running_ = false;
   return downloaded;
 }
 
-void DovelsDL::KillDovel() {
+void HttpDownloader::cancel() {
   if (!binding_.load()) return;
   killRequested_ = true;
   binding_ = false;
 }
 
-long DovelsDL::DeleteDovelCache(std::string_view) { return 1; }
+long HttpDownloader::clearCache(std::string_view) { return 1; }
 
 }  // namespace tolvane

@@ -1,4 +1,4 @@
-#include "net/dovels_dl.h"
+#include "net/http_downloader.h"
 
 #include <gtest/gtest.h>
 
@@ -29,16 +29,16 @@ DownloadLimits shortLimits() {
 struct RecordedDownload {
   RecordedDownload() {
     dl.limits = shortLimits();
-    dl.DovelDLProg = [this](uint32_t in, uint32_t total) {
+    dl.onProgress = [this](uint32_t in, uint32_t total) {
       ++progressReports;
       lastBytesIn = in;
       lastTotal = total;
     };
-    dl.processEvents = [this] { ++ticks; };
+    dl.onEveryReport = [this] { ++ticks; };
   }
 
   testing::TempFolder folder;
-  DovelsDL dl;
+  HttpDownloader dl;
   int progressReports = 0;
   uint32_t lastTotal = 0;
   uint32_t lastBytesIn = 0;
@@ -46,7 +46,7 @@ struct RecordedDownload {
   int ticks = 0;
 };
 
-TEST(DovelsDL, DownloadsIntoTheFileReportingProgress) {
+TEST(HttpDownloader, DownloadsIntoTheFileReportingProgress) {
   testing::LoopbackHttpServer server;
   std::string body(300000, 'x');
   for (size_t i = 0; i < body.size(); ++i) body[i] = static_cast<char>('a' + i % 26);
@@ -54,7 +54,7 @@ TEST(DovelsDL, DownloadsIntoTheFileReportingProgress) {
   RecordedDownload download;
 
   const auto result =
-      download.dl.StartTheStinkinDownLoad(server.base() + "/big.bin", download.folder / "temp.txt");
+      download.dl.download(server.base() + "/big.bin", download.folder / "temp.txt");
   ASSERT_TRUE(result.has_value());
   EXPECT_TRUE(*result);
   EXPECT_EQ(testing::readBytes(download.folder / "temp.txt"), body);
@@ -63,22 +63,21 @@ TEST(DovelsDL, DownloadsIntoTheFileReportingProgress) {
   EXPECT_EQ(download.lastBytesIn, body.size());
   EXPECT_GT(download.ticks, 0);
   EXPECT_FALSE(download.dl.busy());
-  EXPECT_EQ(download.dl.DeleteDovelCache(server.base() + "/big.bin"), 1);
+  EXPECT_EQ(download.dl.clearCache(server.base() + "/big.bin"), 1);
 }
 
-TEST(DovelsDL, WithoutAKnownTotalThereIsNoProgressButTheCallerIsAskedAlong) {
+TEST(HttpDownloader, WithoutAKnownTotalThereIsNoProgressButTheCallerIsAskedAlong) {
   testing::LoopbackHttpServer server;
   server.serveWithoutLength("/page.html", std::string(200000, 'n'));
   RecordedDownload download;
-  EXPECT_EQ(download.dl.StartTheStinkinDownLoad(server.base() + "/page.html",
-                                                download.folder / "temp.txt"),
+  EXPECT_EQ(download.dl.download(server.base() + "/page.html", download.folder / "temp.txt"),
             std::optional<bool>(true));
   EXPECT_EQ(download.progressReports, 0);
   EXPECT_GT(download.ticks, 0);
   EXPECT_EQ(testing::readBytes(download.folder / "temp.txt").size(), 200000u);
 }
 
-TEST(DovelsDL, FailuresEndInTimeAndWriteNothing) {
+TEST(HttpDownloader, FailuresEndInTimeAndWriteNothing) {
   testing::LoopbackHttpServer server;
   server.stallSilently("/silent.html");
   server.stallMidBody("/half.html", std::string(5000, 'y'));
@@ -98,7 +97,7 @@ TEST(DovelsDL, FailuresEndInTimeAndWriteNothing) {
     SCOPED_TRACE(address);
     RecordedDownload download;
     const auto started = std::chrono::steady_clock::now();
-    const auto result = download.dl.StartTheStinkinDownLoad(address, download.folder / "temp.txt");
+    const auto result = download.dl.download(address, download.folder / "temp.txt");
     EXPECT_LT(std::chrono::steady_clock::now() - started, 15s);
     EXPECT_EQ(result, std::optional<bool>(false));
     EXPECT_TRUE(std::filesystem::is_empty(download.folder.path()));
@@ -106,33 +105,32 @@ TEST(DovelsDL, FailuresEndInTimeAndWriteNothing) {
   }
 }
 
-TEST(DovelsDL, AnUntrustedCertificateIsASecurityProblem) {
+TEST(HttpDownloader, AnUntrustedCertificateIsASecurityProblem) {
   testing::LoopbackTlsServer server;
   RecordedDownload download;
-  const auto result =
-      download.dl.StartTheStinkinDownLoad(server.base() + "/a.html", download.folder / "temp.txt");
+  const auto result = download.dl.download(server.base() + "/a.html", download.folder / "temp.txt");
   EXPECT_EQ(result, std::optional<bool>(false));
   EXPECT_EQ(server.handshakesCompleted(), 0);
   EXPECT_TRUE(std::filesystem::is_empty(download.folder.path()));
 }
 
-TEST(DovelsDL, SecondStartWhileRunningReturnsEmptyAndKillCancels) {
+TEST(HttpDownloader, SecondStartWhileRunningReturnsEmptyAndKillCancels) {
   testing::LoopbackHttpServer server;
   server.stallMidBody("/slow.bin", std::string(200000, 'z'));
   RecordedDownload download;
-  DovelsDL& dl = download.dl;
+  HttpDownloader& dl = download.dl;
   const testing::TempFolder& folder = download.folder;
-  dl.limits.stallTimeout = 10s;  // only KillDovel may end this transfer
+  dl.limits.stallTimeout = 10s;  // only cancel may end this transfer
   std::optional<std::optional<bool>> secondStart;
-  dl.processEvents = [&] {
+  dl.onEveryReport = [&] {
     // What another thread (or the caller's own reaction) may do meanwhile.
     if (!secondStart) {
-      secondStart = dl.StartTheStinkinDownLoad(server.base() + "/slow.bin", folder / "other.txt");
-      dl.KillDovel();
+      secondStart = dl.download(server.base() + "/slow.bin", folder / "other.txt");
+      dl.cancel();
     }
   };
   const auto started = std::chrono::steady_clock::now();
-  const auto result = dl.StartTheStinkinDownLoad(server.base() + "/slow.bin", folder / "temp.txt");
+  const auto result = dl.download(server.base() + "/slow.bin", folder / "temp.txt");
   EXPECT_LT(std::chrono::steady_clock::now() - started, 5s);
   ASSERT_TRUE(secondStart.has_value());
   EXPECT_FALSE(secondStart->has_value());
@@ -141,7 +139,7 @@ TEST(DovelsDL, SecondStartWhileRunningReturnsEmptyAndKillCancels) {
   EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
   // The object can be used again once the call has returned.
   server.serve("/small.txt", "abc");
-  EXPECT_EQ(dl.StartTheStinkinDownLoad(server.base() + "/small.txt", folder / "temp.txt"),
+  EXPECT_EQ(dl.download(server.base() + "/small.txt", folder / "temp.txt"),
             std::optional<bool>(true));
 }
 
