@@ -6,6 +6,7 @@
 #include <optional>
 #include <thread>
 
+#include "backtest/bet_slate.h"
 #include "backtest/item_tracker.h"
 #include "stats/statistics_run.h"
 
@@ -150,11 +151,21 @@ std::vector<ChosenRow> chooseFromRun(const DrawHistory& before, const BacktestPl
                                      const RandomGroupings& groupings) {
   const auto rows = computeStatisticsRows(before, plan.omissionCount, groupings);
   const SelectionRule& rule = plan.rule;
+  // A row whose pattern gives no numbers (a random regrouping that was never
+  // made shows "--" with an enormous due index) buys nothing: it must not
+  // take one of the K places, or a top-K rule would buy nothing at all.
+  SlipNumbersCache slips(groupings);
+  const std::string previous = before.count() > 0 ? before.draws().back().straight : "";
+  const auto buysSomething = [&](const auto& row) {
+    const BetSlip* slip = slips.slipFor(row[1], row[2], previous);
+    return slip != nullptr && slip->bets() > 0;
+  };
   std::vector<ChosenRow> chosen;
   if (rule.form == SelectionForm::Threshold) {
     const size_t column = rule.column == ThresholdColumn::Due ? 3 : 6;
     for (const auto& row : rows)
-      if (cellNumber(row[column]) >= rule.minimum) chosen.push_back({row[1], row[2]});
+      if (cellNumber(row[column]) >= rule.minimum && buysSomething(row))
+        chosen.push_back({row[1], row[2]});
     return chosen;
   }
   // The K highest due indexes; equal ones keep the run's order.
@@ -164,10 +175,10 @@ std::vector<ChosenRow> chooseFromRun(const DrawHistory& before, const BacktestPl
       ranked.emplace_back(cellNumber(rows[r][3]), r);
   std::stable_sort(ranked.begin(), ranked.end(),
                    [](const auto& a, const auto& b) { return a.first > b.first; });
-  const size_t keep = std::min(ranked.size(), static_cast<size_t>(std::max(rule.top, 0)));
-  for (size_t k = 0; k < keep; ++k) {
+  const size_t keep = static_cast<size_t>(std::max(rule.top, 0));
+  for (size_t k = 0; k < ranked.size() && chosen.size() < keep; ++k) {
     const auto& row = rows[ranked[k].second];
-    chosen.push_back({row[1], row[2]});
+    if (buysSomething(row)) chosen.push_back({row[1], row[2]});
   }
   return chosen;
 }

@@ -18,6 +18,13 @@ DrawHistory historyOf(const std::vector<std::string>& straights) {
   return history;
 }
 
+// Whether a row's pattern gives numbers to buy after the draws of before.
+bool buysSomething(const std::array<std::string, 9>& row, const DrawHistory& before) {
+  SlipNumbersCache slips({});
+  const BetSlip* slip = slips.slipFor(row[1], row[2], before.draws().back().straight);
+  return slip != nullptr && slip->bets() > 0;
+}
+
 BacktestPlan triplesPlan(int last) {
   BacktestPlan plan;
   plan.rule.items = {"●豹子"};
@@ -194,8 +201,39 @@ TEST(Backtest, WholeCatalogueRowsMatchARunAtThatIssueAlone) {
       return std::stoll(a[3]) > std::stoll(b[3]);
     });
     std::vector<std::string> expected;
-    for (size_t r = 0; r < 4; ++r) expected.push_back(rows[r][1] + "→" + rows[r][2]);
+    for (size_t r = 0; r < rows.size() && expected.size() < 4; ++r)
+      if (buysSomething(rows[r], before))
+        expected.push_back(rows[r][1] + "→" + rows[r][2]);
     EXPECT_EQ(result.rows[k].chosen, expected);
+  }
+}
+
+// Without random regroupings their rows show "--" and, never hit, lead the
+// due index; they give no numbers, so the K places go to rows that do.
+TEST(Backtest, TopRowsThatBuyNothingGiveWayToTheNext) {
+  const DrawHistory history = testing::generateHistory(11, 400);
+  auto rows = computeStatisticsRows(history, 1, {});
+  std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) {
+    return std::stoll(a[3]) > std::stoll(b[3]);
+  });
+  // The fixture must rank a row without numbers first.
+  ASSERT_FALSE(buysSomething(rows[0], history));
+  for (const SelectionForm form : {SelectionForm::TopDue, SelectionForm::Threshold}) {
+    SCOPED_TRACE(static_cast<int>(form));
+    BacktestPlan plan;
+    plan.rule.form = form;
+    plan.rule.top = 5;
+    plan.rule.minimum = std::stoll(rows[0][3]);
+    plan.range.last = 2;
+    const BacktestResult result = runBacktest(history, plan);
+    ASSERT_EQ(result.rows.size(), 2u);
+    for (const BacktestIssueRow& row : result.rows) {
+      if (form == SelectionForm::TopDue) {
+        EXPECT_EQ(row.chosen.size(), 5u);
+      }
+      for (const std::string& chosen : row.chosen) EXPECT_FALSE(chosen.ends_with("→--"));
+      EXPECT_EQ(row.bets == 0, row.chosen.empty());
+    }
   }
 }
 

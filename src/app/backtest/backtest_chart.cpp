@@ -10,9 +10,11 @@
 namespace tolvane {
 namespace {
 
-// A step of 1, 2 or 5 times a power of ten giving about `ticks` ticks.
+// A step of 1, 2 or 5 times a power of ten giving about `ticks` ticks. Never
+// below 1: both charts count whole yuan or whole bets, and a step of 0.5
+// would label two ticks with the same rounded number.
 double niceStep(double span, int ticks) {
-  const double raw = span / std::max(1, ticks);
+  const double raw = std::max(1.0, span / std::max(1, ticks));
   const double power = std::pow(10.0, std::floor(std::log10(raw)));
   for (const double factor : {1.0, 2.0, 5.0, 10.0})
     if (factor * power >= raw) return factor * power;
@@ -53,14 +55,16 @@ void BacktestChart::paintEvent(QPaintEvent*) {
   painter.setRenderHint(QPainter::Antialiasing);
   const QFontMetrics metrics = painter.fontMetrics();
   const int line = metrics.height();
+  // Rows from the top: the title, the value axis's title, then the plot,
+  // whose top tick label reaches half a line above it.
   const QRect plot = rect().adjusted(metrics.horizontalAdvance(QStringLiteral("-0000000")) + line,
-                                     line * 2, -line, -line * 3);
-  painter.drawText(QRect(0, 0, width(), line * 2), Qt::AlignCenter, title_);
+                                     line * 3, -line, -line * 3);
+  painter.drawText(QRect(0, 0, width(), line * 3 / 2), Qt::AlignCenter, title_);
   if (plot.width() < 20 || plot.height() < 20) return;
 
   size_t issues = 0;
   double low = 0;
-  double high = 1;
+  double high = 0;
   for (const auto& s : series_) {
     issues = std::max(issues, s.values.size());
     for (const double v : s.values) {
@@ -102,7 +106,7 @@ void BacktestChart::paintEvent(QPaintEvent*) {
                    numberText(static_cast<double>(issues)));
   painter.drawText(QRect(plot.left(), plot.bottom() + line, plot.width(), line), Qt::AlignCenter,
                    xTitle_);
-  painter.drawText(QRect(0, line, plot.left() + 40, line), Qt::AlignLeft, yTitle_);
+  painter.drawText(QRect(4, line * 3 / 2, width() - 4, line), Qt::AlignLeft, yTitle_);
 
   // The series, then their legend under the axis title.
   int legendX = plot.left();

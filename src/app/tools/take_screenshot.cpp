@@ -3,7 +3,7 @@
 //
 //   tolvane_screenshot <program folder> <picture.png> [width height] [--statistics]
 //                      [--parameters] [--update] [--upgrade] [--balls] [--chart]
-//                      [--plans] [--slips] [--wide]
+//                      [--plans] [--slips] [--wide] [--backtest]
 //
 // --statistics runs the statistics first; --parameters shows the parameter
 // panel as well; --update fetches new draws from the results site and takes
@@ -15,17 +15,21 @@
 // --slips marks the first rows, saves them as slips, checks the slips for
 // prizes and shows one (the report window is saved beside the picture as
 // <picture>-report.png); --wide widens the history grid to its digit
-// distribution, as hovering the newest issues does.
+// distribution, as hovering the newest issues does; --backtest marks the
+// first six rows, opens "策略回测…", runs it over the last 300 draws and saves
+// the panel beside the picture as <picture>-backtest.png when it is done.
 #include <QApplication>
 #include <QCheckBox>
 #include <QListView>
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTimer>
 #include <algorithm>
 #include <iostream>
 
+#include "app/backtest/backtest_panel.h"
 #include "app/dialogs.h"
 #include "app/fonts.h"
 #include "app/main_window.h"
@@ -66,6 +70,7 @@ int main(int argc, char** argv) {
   bool showChart = false;
   bool makeSlips = false;
   bool wide = false;
+  bool runBacktest = false;
   while (argc > 1 && std::string(argv[argc - 1]).starts_with("--")) {
     const std::string option = argv[--argc];
     if (option == "--parameters") {
@@ -86,6 +91,8 @@ int main(int argc, char** argv) {
       makeSlips = true;
     } else if (option == "--wide") {
       wide = true;
+    } else if (option == "--backtest") {
+      runBacktest = true;
     } else {
       std::cerr << "unknown option " << option << "\n";
       return 2;
@@ -94,7 +101,7 @@ int main(int argc, char** argv) {
   if (argc != 3 && argc != 5) {
     std::cerr << "usage: tolvane_screenshot <program folder> <picture.png> [width height] "
                  "[--statistics] [--parameters] [--update] [--upgrade] [--balls] [--chart] "
-                 "[--plans] [--slips] [--wide]\n";
+                 "[--plans] [--slips] [--wide] [--backtest]\n";
     return 2;
   }
   QApplication application(argc, argv);
@@ -158,6 +165,18 @@ int main(int argc, char** argv) {
       QApplication::sendEvent(list->viewport(), &click);
     }
   }
+  tolvane::BacktestPanel* backtest = nullptr;
+  if (runBacktest) {
+    auto& rows = window.statsGrid().rows();
+    for (size_t row = 0; row < rows.size() && row < 6; ++row) rows[row].cells[0] = "√";
+    window.refreshStatsGrid();
+    window.runCommand(tolvane::Command::Backtest);
+    backtest = window.findChild<tolvane::BacktestPanel*>(QStringLiteral("backtestPanel"));
+    if (backtest != nullptr) {
+      backtest->findChild<QSpinBox*>(QStringLiteral("backtestLast"))->setValue(300);
+      backtest->start();
+    }
+  }
   if (wide) window.setHistoryWidthTwips(tolvane::MainWindow::kHistoryWideWidth);
   const QString output = QString::fromLocal8Bit(argv[2]);
   int status = 1;
@@ -166,7 +185,12 @@ int main(int argc, char** argv) {
   QObject::connect(&poll, &QTimer::timeout, [&] {
     waited += 100;
     if (waited < 1500 || (window.historyBusy() && waited < 4000)) return;
+    if (backtest != nullptr && backtest->running() && waited < 120000) return;
     poll.stop();
+    if (backtest != nullptr) {
+      backtest->grab().save(
+          QString(output).replace(QStringLiteral(".png"), QStringLiteral("-backtest.png")));
+    }
     if (QWidget* report = window.reports().lastReportWindow()) {
       report->grab().save(
           QString(output).replace(QStringLiteral(".png"), QStringLiteral("-report.png")));
