@@ -5,7 +5,7 @@
 #include <QMouseEvent>
 #include <QToolButton>
 
-#include "app/main_window.h"
+#include "app/feature_services.h"
 
 namespace tolvane {
 
@@ -103,15 +103,15 @@ void FloatingPanel::closeByUser() {
   emit closedByMouse();
 }
 
-FloatingPanel* createColouredPanel(MainWindow& window, const QString& objectName,
+FloatingPanel* createColouredPanel(ControlLayout& layout, const QString& objectName,
                                    const QString& background, int left, int top, int width,
                                    int height) {
-  auto* panel = new FloatingPanel(window.clientArea());
+  auto* panel = new FloatingPanel(layout.clientArea());
   panel->setObjectName(objectName);
   panel->setStyleSheet(
       QStringLiteral("QFrame#%1 { background-color: %2; }").arg(objectName, background));
   panel->setFrameShape(QFrame::NoFrame);
-  window.placeTwips(panel, left, top, width, height);
+  layout.placeTwips(panel, left, top, width, height);
   panel->hide();
   return panel;
 }

@@ -71,12 +71,12 @@ class FloatingPanel : public QFrame {
   bool grabbed_ = false;
 };
 
-class MainWindow;
+class ControlLayout;
 
 // A hidden panel of the window's client area at its designed place (in
 // twips), with no frame and its own background in the colour given (by a
 // style sheet that names only the panel, so its children keep their look).
-FloatingPanel* createColouredPanel(MainWindow& window, const QString& objectName,
+FloatingPanel* createColouredPanel(ControlLayout& layout, const QString& objectName,
                                    const QString& background, int left, int top, int width,
                                    int height);
 

@@ -149,6 +149,7 @@ void MainWindow::buildControls() {
 
   itemListModel_ = new ItemListModel(items_, this);
   itemList_ = createItemList(*this, itemListModel_);
+  itemList_->viewport()->installEventFilter(this);
 
   statsModel_ = new StatsTableModel(statsGrid_, this);
   stats_ = createStatsGrid(*this, statsModel_);
@@ -163,7 +164,9 @@ void MainWindow::buildControls() {
 
   slipListModel_ = new SlipListModel(slips_, this);
   slipList_ = createSlipList(*this, slipListModel_);
+  slipList_->viewport()->installEventFilter(this);
   slipViewer_ = createSlipViewer(*this);
+  slipViewer_->viewport()->installEventFilter(this);
 }
 
 void MainWindow::buildFloatingPanels() {
@@ -174,8 +177,8 @@ void MainWindow::buildFloatingPanels() {
   noSoundsCheck_ = parameters.noSounds;
   regroupButton_ = parameters.regroup;
   omissionDrawsBox_ = parameters.omissionDraws;
-  connect(ballPanelCheck_, &QCheckBox::toggled, this, &MainWindow::onCheck1Toggled);
-  connect(noTipsCheck_, &QCheckBox::toggled, this, &MainWindow::onCheck3Toggled);
+  connect(ballPanelCheck_, &QCheckBox::toggled, this, &MainWindow::onBallPanelCheckToggled);
+  connect(noTipsCheck_, &QCheckBox::toggled, this, &MainWindow::onNoTipsCheckToggled);
   connect(regroupButton_, &QPushButton::clicked, this, &MainWindow::regroupRandomly);
 
   ballPanelFrame_ = createBallPanelFrame(*this);
@@ -216,6 +219,19 @@ void MainWindow::refreshStatsGrid() { statsModel_->refresh(); }
 void MainWindow::setLongOperationRunning(bool running) {
   running_ = running;
   setEnabled(!running);
+}
+
+void MainWindow::setProgress(int done, int total) {
+  progress_->setRange(0, total);
+  progress_->setValue(done);
+}
+
+void MainWindow::emptyProgress() { progress_->setValue(progress_->minimum()); }
+
+void MainWindow::fillProgress() { progress_->setValue(progress_->maximum()); }
+
+void MainWindow::whenHistoryBusyChanges(QObject* context, std::function<void(bool)> reaction) {
+  connect(this, &MainWindow::historyBusyChanged, context, std::move(reaction));
 }
 
 QString MainWindow::panelText(int panel) const {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/command_table.h"
+#include "app/feature_services.h"
 #include "app/qt_desktop.h"
 #include "app/reports/report_presenter.h"
 #include "app/twips.h"
@@ -49,9 +50,17 @@ class StatsGridView;
 class StatsTableModel;
 class TaskRunner;
 
-// The program's one window, CP3d. It owns every control; each command handler
-// calls one core operation and refreshes what it shows.
-class MainWindow : public QMainWindow {
+// The program's one window, CP3d: the composition root. It owns every
+// control and the core state behind them, and hands each feature (in its own
+// files) only the services of app/feature_services.h and the controls that
+// feature works on; its own command handlers call one core operation and
+// refresh what it shows.
+class MainWindow : public QMainWindow,
+                   private ControlLayout,
+                   private CommandHandlers,
+                   private UserDialogue,
+                   private StatusDisplay,
+                   private HistoryDisplay {
   Q_OBJECT
 
  public:
@@ -69,7 +78,7 @@ class MainWindow : public QMainWindow {
 
   // 播放音效: plays a sound cue unless "关闭声音提示" is checked (None
   // plays nothing).
-  void playCue(SoundCue cue);
+  void playCue(SoundCue cue) override;
 
   // Runs a command as its menu entry, context-menu entry or tool-bar button
   // would. Disabled commands do nothing.
@@ -80,101 +89,46 @@ class MainWindow : public QMainWindow {
   // Enter, or the arrow keys at rest).
   void showSelectedItem();
 
-  // Every entry point of the command (menu, context menu, tool bar) runs the
-  // handler. Features set theirs in installFeatures; a command without one is
-  // shown disabled.
-  void setCommandHandler(Command command, std::function<void()> handler);
-
   // The browser and document viewer of the desktop (tests put a double here).
   void setDesktop(Desktop& desktop);
-  Desktop& desktop() { return *desktop_; }
   ReportPresenter& reports() { return reports_; }
-  Dialogs& dialogs() { return dialogs_; }
-  const ProgramFolder& folder() const { return folder_; }
 
   // The status-bar panel n (1..4).
   QString panelText(int panel) const;
-  void setPanelText(int panel, const std::string& text);
   const std::string& userName() const { return userName_; }
+
+  // The core state behind the controls, for the tests and benchmarks that
+  // drive the window: the statistics rows and their model, view and mouse
+  // state, the position ball panel (Frame3) and whether it is shown, the
+  // slip list Listtzd.
   const StatsGrid& statsGrid() const { return statsGrid_; }
   StatsGrid& statsGrid() { return statsGrid_; }
-  // The statistics grid's view and model, and the state its mouse reactions
-  // keep (sort direction, mark anchor, chart row).
   StatsGridView* statsView() const { return stats_; }
   StatsTableModel* statsModel() const { return statsModel_; }
   StatsGridInteraction& gridInteraction() { return gridInteraction_; }
-  // The combination-item list Listxm: its entries and current entry, the
-  // model to tell when an operation changed the current entry, its view.
-  ItemListModel& itemListModel() { return *itemListModel_; }
-  QListView* itemListView() const { return itemList_; }
-  const DrawHistory& history() const;
-  // The omission count T as the parameter box Text3 reads now.
-  int omissionCount() const;
-  // The position ball panel's state (Frame3), and whether the panel is shown.
+  void refreshStatsGrid();
   BallPanel& ballPanel() { return ballPanel_; }
   const BallPanel& ballPanel() const { return ballPanel_; }
   bool ballPanelShown() const;
-  FloatingPanel* ballPanelFrame() const { return ballPanelFrame_; }
-  // The trend chart's outer panel (frameZST) and its drawing area (Frame4).
-  FloatingPanel* chartPanel() const { return chartWindowFrame_; }
-  FloatingPanel* chartArea() const { return chartFrame_; }
-
-  // For the features that change the statistics rows and the slip list: the
-  // views to refresh after a change, and the slip list's state and controls.
-  void refreshStatsGrid();
   SlipList& slips() { return slips_; }
   SlipListModel& slipListModel() { return *slipListModel_; }
   QListView* slipListView() const { return slipList_; }
-  QTextEdit* slipViewer() const { return slipViewer_; }
-  // While a long operation runs the window is disabled and cannot be closed.
-  void setLongOperationRunning(bool running);
+
   bool trayAvailable() const;
-  TwipScale twipScale() const { return scale_; }
-  QMenu* contextMenu() const { return gridContextMenu_; }
+  TwipScale twipScale() const override { return scale_; }
 
   // Lays the window out for its present size (also run on every resize).
   void layoutWindow();
-
-  // The plan panel Framejh; its controls belong to the plans feature.
-  FloatingPanel* planPanelFrame() const { return planFrame_; }
-  // The issue of the latest draw in the history grid; empty without draws.
-  std::string latestDrawIssue() const;
-  // Gives a control its designed tool tip; the tips switch "关闭功能提示"
-  // empties every tip given this way.
-  void setDesignedTip(QWidget* widget, const QString& tip);
-  // Places a control of the client area at its designed place in twips
-  // (tops count from the top of the tool bar).
-  void placeTwips(QWidget* widget, int left, int top, int width, int height);
-
-  // Controls a feature works on.
-  FrozenColumnTableView* historyView() const { return history_; }  // CPhistory
-  HistoryTableModel* historyModel() const { return historyModel_; }
-  QProgressBar* progressBar() const { return progress_; }  // jdt
-  QWidget* clientArea() const { return client_; }
 
   // Runs long work off the window thread and owns its progress and cancel
   // controls (app/task_runner.h).
   TaskRunner& taskRunner() { return *taskRunner_; }
 
-  // While a job reads or changes the draw history (an update, an import, an
-  // upgrade), every command that reads or changes it is unavailable;
-  // features with entry points of their own listen to historyBusyChanged.
-  void setHistoryBusy(bool busy);
-  bool historyBusy() const { return historyBusy_; }
-  static bool readsOrChangesHistory(Command command);
-
-  // Asked before the window closes; false keeps it open (a feature that must
-  // wind down first closes the window again when it is done).
-  void addCloseGuard(std::function<bool()> mayClose);
-
-  // The caption for the draws the history grid holds.
-  void refreshCaption();
-  // CPhistory's width: 2315 twips by design, 14300 to show every column.
-  static constexpr int kHistoryDesignWidth = 2315;
-  static constexpr int kHistoryWideWidth = 14300;
-  void setHistoryWidthTwips(int twips);
+  bool historyBusy() const override { return historyBusy_; }
+  static constexpr int kHistoryDesignWidth = kDesignWidthTwips;
+  static constexpr int kHistoryWideWidth = kWideWidthTwips;
+  void setHistoryWidthTwips(int twips) override;
   int historyWidthTwips() const { return historyWidthTwips_; }
-  void scrollHistoryToLatest();
 
  signals:
   void historyBusyChanged(bool busy);
@@ -195,6 +149,35 @@ class MainWindow : public QMainWindow {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // The services the features get (app/feature_services.h).
+  QWidget* clientArea() const override { return client_; }
+  void placeTwips(QWidget* widget, int left, int top, int width, int height) override;
+  void setDesignedTip(QWidget* widget, const QString& tip) override;
+  void setCommandHandler(Command command, std::function<void()> handler) override;
+  Dialogs& dialogs() override { return dialogs_; }
+  Desktop& desktop() override { return *desktop_; }
+  void setPanelText(int panel, const std::string& text) override;
+  void setProgress(int done, int total) override;
+  void emptyProgress() override;
+  void fillProgress() override;
+  void setLongOperationRunning(bool running) override;
+  const DrawHistory& history() const override;
+  HistoryTableModel& historyModel() override { return *historyModel_; }
+  std::string latestDrawIssue() const override;
+  void refreshCaption() override;
+  void scrollHistoryToLatest() override;
+  void whenHistoryBusyChanges(QObject* context, std::function<void(bool)> reaction) override;
+
+  // While a job reads or changes the draw history (an update, an import, an
+  // upgrade), every command that reads or changes it is unavailable.
+  void setHistoryBusy(bool busy);
+  static bool readsOrChangesHistory(Command command);
+  // Asked before the window closes; false keeps it open (a feature that must
+  // wind down first closes the window again when it is done).
+  void addCloseGuard(std::function<bool()> mayClose);
+  // The omission count T as the parameter box Text3 reads now.
+  int omissionCount() const;
+
   // Heights in twips of the docked bars. Control positions count from the top
   // of the client area including the tool bar; the client widget starts below it.
   static constexpr int kToolBarHeight = 885;
@@ -227,8 +210,8 @@ class MainWindow : public QMainWindow {
   void showParameterPanel();
   void runStatistics();
   void regroupRandomly();
-  void onCheck1Toggled(bool checked);
-  void onCheck3Toggled(bool checked);
+  void onBallPanelCheckToggled(bool checked);
+  void onNoTipsCheckToggled(bool checked);
   void onTrayActivated(QSystemTrayIcon::ActivationReason reason);
   void popUpContextMenu(const QPoint& globalPos);
 

@@ -62,12 +62,12 @@ void MainWindow::regroupRandomly() {
   dialogs_.information("随机分组操作成功，软件共产生10个重新分组，请执行数据统计操作！");
 }
 
-void MainWindow::onCheck1Toggled(bool checked) {
+void MainWindow::onBallPanelCheckToggled(bool checked) {
   ballPanelFrame_->setVisible(checked);
   if (checked) ballPanelFrame_->raise();
 }
 
-void MainWindow::onCheck3Toggled(bool checked) {
+void MainWindow::onNoTipsCheckToggled(bool checked) {
   if (checked) {
     for (const auto& [widget, tip] : designedTips_) widget->setToolTip(QString());
     return;

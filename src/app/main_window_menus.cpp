@@ -95,9 +95,10 @@ void MainWindow::buildMenus() {
   addCommandAction(about, qtText("在线升级"), Command::OnlineUpgrade);
   about->addSeparator();
   // Not a command: it changes nothing and stays available at all times.
-  QAction* keys = about->addAction(qtText("快捷键"));
-  keys->setObjectName(QStringLiteral("kjj"));
-  connect(keys, &QAction::triggered, this, [this] { dialogs_.information(keyboardHelpText()); });
+  QAction* keyboardHelp = about->addAction(qtText("快捷键"));
+  keyboardHelp->setObjectName(QStringLiteral("kjj"));
+  connect(keyboardHelp, &QAction::triggered, this,
+          [this] { dialogs_.information(keyboardHelpText()); });
 }
 
 void MainWindow::buildContextMenu() {
@@ -110,32 +111,32 @@ void MainWindow::buildContextMenu() {
   addCommandAction(gridContextMenu_, qtText("验证组合"), Command::VerifyCombinations);
   gridContextMenu_->addSeparator();
 
-  QMenu* zhxz = gridContextMenu_->addMenu(qtText("组合选择"));
-  zhxz->setObjectName(QStringLiteral("zhxz"));
-  addCommandAction(zhxz, qtText("全选组合"), Command::SelectAllPatterns);
-  addCommandAction(zhxz, qtText("反选组合"), Command::InvertPatternSelection);
-  addCommandAction(zhxz, qtText("快选组合"), Command::QuickSelect);
-  zhxz->addSeparator();
-  addCommandAction(zhxz, qtText("清除未选"), Command::ClearUnselectedPatterns);
+  QMenu* patternSelectionMenu = gridContextMenu_->addMenu(qtText("组合选择"));
+  patternSelectionMenu->setObjectName(QStringLiteral("zhxz"));
+  addCommandAction(patternSelectionMenu, qtText("全选组合"), Command::SelectAllPatterns);
+  addCommandAction(patternSelectionMenu, qtText("反选组合"), Command::InvertPatternSelection);
+  addCommandAction(patternSelectionMenu, qtText("快选组合"), Command::QuickSelect);
+  patternSelectionMenu->addSeparator();
+  addCommandAction(patternSelectionMenu, qtText("清除未选"), Command::ClearUnselectedPatterns);
   addCommandAction(gridContextMenu_, qtText("生成投单"), Command::SaveSelectionAsSlips);
   gridContextMenu_->addSeparator();
 
-  QMenu* tdxz = gridContextMenu_->addMenu(qtText("投单选择"));
-  tdxz->setObjectName(QStringLiteral("tdxz"));
-  addCommandAction(tdxz, qtText("全选投单"), Command::CheckAllSlips);
-  addCommandAction(tdxz, qtText("反选投单"), Command::InvertSlipChecks);
-  tdxz->addSeparator();
-  addCommandAction(tdxz, qtText("清除未选"), Command::RemoveUncheckedSlips);
+  QMenu* slipSelectionMenu = gridContextMenu_->addMenu(qtText("投单选择"));
+  slipSelectionMenu->setObjectName(QStringLiteral("tdxz"));
+  addCommandAction(slipSelectionMenu, qtText("全选投单"), Command::CheckAllSlips);
+  addCommandAction(slipSelectionMenu, qtText("反选投单"), Command::InvertSlipChecks);
+  slipSelectionMenu->addSeparator();
+  addCommandAction(slipSelectionMenu, qtText("清除未选"), Command::RemoveUncheckedSlips);
 
-  QMenu* tdczxm = gridContextMenu_->addMenu(qtText("投单操作"));
-  tdczxm->setObjectName(QStringLiteral("tdczxm"));
-  addCommandAction(tdczxm, qtText("优选"), Command::OptimiseSlips);
-  addCommandAction(tdczxm, qtText("直选->组选"), Command::StraightToGroup);
-  addCommandAction(tdczxm, qtText("组选->直选"), Command::GroupToStraight);
-  tdczxm->addSeparator();
-  addCommandAction(tdczxm, qtText("投单兑奖"), Command::PrizeCheck);
-  tdczxm->addSeparator();
-  addCommandAction(tdczxm, qtText("投资计划"), Command::InvestmentPlans);
+  QMenu* slipOperationsMenu = gridContextMenu_->addMenu(qtText("投单操作"));
+  slipOperationsMenu->setObjectName(QStringLiteral("tdczxm"));
+  addCommandAction(slipOperationsMenu, qtText("优选"), Command::OptimiseSlips);
+  addCommandAction(slipOperationsMenu, qtText("直选->组选"), Command::StraightToGroup);
+  addCommandAction(slipOperationsMenu, qtText("组选->直选"), Command::GroupToStraight);
+  slipOperationsMenu->addSeparator();
+  addCommandAction(slipOperationsMenu, qtText("投单兑奖"), Command::PrizeCheck);
+  slipOperationsMenu->addSeparator();
+  addCommandAction(slipOperationsMenu, qtText("投资计划"), Command::InvestmentPlans);
   gridContextMenu_->addSeparator();
 
   addCommandAction(gridContextMenu_, qtText("访问网站"), Command::VisitWebSite);

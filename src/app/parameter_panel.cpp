@@ -5,23 +5,23 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "app/feature_services.h"
 #include "app/floating_panel.h"
 #include "app/fonts.h"
-#include "app/main_window.h"
 #include "view/qt_text.h"
 
 namespace tolvane {
 
-ParameterPanelControls createParameterPanel(MainWindow& window) {
-  const TwipScale scale = window.twipScale();
+ParameterPanelControls createParameterPanel(ControlLayout& layout) {
+  const TwipScale scale = layout.twipScale();
   ParameterPanelControls controls;
-  auto* frame = new FloatingPanel(window.clientArea());
+  auto* frame = new FloatingPanel(layout.clientArea());
   controls.frame = frame;
   frame->setObjectName(QStringLiteral("Frame1"));
   frame->setFrameShape(QFrame::Box);
   frame->setAutoFillBackground(true);
-  window.setDesignedTip(frame, qtText("点击拖动，右击关闭"));
-  window.placeTwips(frame, 8010, 990, 4725, 2475);
+  layout.setDesignedTip(frame, qtText("点击拖动，右击关闭"));
+  layout.placeTwips(frame, 8010, 990, 4725, 2475);
 
   auto* caption = new QLabel(qtText("参数设置"), frame);
   caption->setStyleSheet(QStringLiteral("color: #0000FF;"));

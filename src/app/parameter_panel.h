@@ -7,7 +7,7 @@ class QPushButton;
 namespace tolvane {
 
 class FloatingPanel;
-class MainWindow;
+class ControlLayout;
 
 // The parameter panel Frame1 "参数设置", hidden, at its designed place in the
 // window's client area; the window reacts to its controls.
@@ -19,6 +19,6 @@ struct ParameterPanelControls {
   QPushButton* regroup = nullptr;      // Command3(0) "随机分组"
   QLineEdit* omissionDraws = nullptr;  // Text3, in the gap of Label3
 };
-ParameterPanelControls createParameterPanel(MainWindow& window);
+ParameterPanelControls createParameterPanel(ControlLayout& layout);
 
 }  // namespace tolvane

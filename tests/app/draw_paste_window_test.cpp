@@ -14,17 +14,13 @@
 #include "window_fixture.h"
 
 using namespace tolvane;
+using tolvane::testing::historyModelOf;
+using tolvane::testing::historyViewOf;
 using tolvane::testing::StartedWindow;
+using tolvane::testing::waitUntilIdle;
 using tolvane::testing::WindowFolder;
 
 namespace {
-
-bool waitUntilIdle(MainWindow& window) {
-  QElapsedTimer timer;
-  timer.start();
-  while (window.historyBusy() && timer.elapsed() < 20000) QTest::qWait(20);
-  return !window.historyBusy();
-}
 
 // The table a results page gives when its rows are selected and copied:
 // newest first, a title row, the number as three balls.
@@ -60,7 +56,7 @@ class DrawPasteWindowTest : public QObject {
     // Declined: nothing written.
     run.dialogs.confirmAnswers = {false};
     QVERIFY(QTest::qWaitForWindowActive(&run.window));
-    FrozenColumnTableView* grid = run.window.historyView();
+    FrozenColumnTableView* grid = historyViewOf(run.window);
     grid->setFocus();
     QTRY_VERIFY(grid->hasFocus());
     QTest::keyClick(grid, Qt::Key_V, Qt::ControlModifier);
@@ -83,7 +79,7 @@ class DrawPasteWindowTest : public QObject {
     paste->trigger();
     QVERIFY(waitUntilIdle(run.window));
     QCOMPARE(prepared.drawsOnDisk(), size_t{122});
-    const HistoryTableModel& model = *run.window.historyModel();
+    const HistoryTableModel& model = *historyModelOf(run.window);
     QCOMPARE(model.rowCount(), 122);
     QCOMPARE(model.history().latest(), makeDrawRecord("2000122", "456"));
     QCOMPARE(model.data(model.index(121, 30), Qt::BackgroundRole).value<QBrush>().color(),
@@ -137,7 +133,7 @@ class DrawPasteWindowTest : public QObject {
     QVERIFY(waitUntilIdle(run.window));
     QVERIFY(menuAction(run.window, "ztsj")->isEnabled());
     QCOMPARE(prepared.drawsOnDisk(), size_t{121});
-    QCOMPARE(run.window.historyModel()->rowCount(), 121);
+    QCOMPARE(historyModelOf(run.window)->rowCount(), 121);
   }
 
   void anExportImportsBackUnchanged() {

@@ -13,6 +13,10 @@
 #include "window_fixture.h"
 
 using namespace tolvane;
+using tolvane::testing::ballPanelFrameOf;
+using tolvane::testing::chartAreaOf;
+using tolvane::testing::chartPanelOf;
+using tolvane::testing::planPanelFrameOf;
 using tolvane::testing::StartedWindow;
 using tolvane::testing::WindowFolder;
 
@@ -35,14 +39,14 @@ ShownPanel showPanel(StartedWindow& run, const QString& name) {
   }
   if (name == QLatin1String("Frame3")) {
     run.child<QCheckBox>("Check1")->setChecked(true);
-    return {window.ballPanelFrame(), window.ballPanelFrame()};
+    return {ballPanelFrameOf(window), ballPanelFrameOf(window)};
   }
   if (name == QLatin1String("frameZST")) {
-    window.chartPanel()->show();
-    return {window.chartPanel(), window.chartArea()};
+    chartPanelOf(window)->show();
+    return {chartPanelOf(window), chartAreaOf(window)};
   }
   window.runCommand(Command::InvestmentPlans);
-  return {window.planPanelFrame(), window.planPanelFrame()};
+  return {planPanelFrameOf(window), planPanelFrameOf(window)};
 }
 
 // Drags a panel with the left button from a point of its own.
@@ -128,7 +132,7 @@ class FloatingPanelsWindowTest : public QObject {
     QPoint planPlace, parameterPlace;
     {
       StartedWindow run(prepared.folder);
-      FloatingPanel* plans = run.window.planPanelFrame();
+      FloatingPanel* plans = planPanelFrameOf(run.window);
       showPanel(run, QStringLiteral("Framejh"));
       const QWidget* title = run.child<QWidget>("FramejhTitle");
       const QPoint start = plans->pos();
@@ -147,7 +151,7 @@ class FloatingPanelsWindowTest : public QObject {
     QVERIFY(!prepared.setting("jh").empty());
     QVERIFY(!prepared.setting("cs").empty());
     StartedWindow again(prepared.folder);
-    QCOMPARE(again.window.planPanelFrame()->pos(), planPlace);
+    QCOMPARE(planPanelFrameOf(again.window)->pos(), planPlace);
     QCOMPARE(again.child<QWidget>("Frame1")->pos(), parameterPlace);
   }
 };

@@ -25,9 +25,12 @@
 #include "support/temp_folder.h"
 #include "test_doubles.h"
 #include "view/stats_grid_view.h"
+#include "view/stats_table_model.h"
 #include "window_fixture.h"
 
 using namespace tolvane;
+using tolvane::testing::contextMenuOf;
+using tolvane::testing::deliverPostedEvents;
 using tolvane::testing::RecordingPlayer;
 using tolvane::testing::ScriptedDialogs;
 
@@ -176,7 +179,7 @@ class GridChartBallsWindowTest : public QObject {
     QCOMPARE(w.player.cues, std::vector<std::string>{"ok"});
     w.clickHeading(3, Qt::RightButton);  // any button: ascending now
     QCOMPARE(w.column(3), std::string("0 2 8.5 9 15 33 47 61 100 120 "));
-    QVERIFY(!w.window.contextMenu()->isVisible());
+    QVERIFY(!contextMenuOf(w.window)->isVisible());
     // The frozen "组合形态" heading sorts by the run-order key, descending:
     // the order of the run comes back.
     w.clickHeading(1);
@@ -206,8 +209,8 @@ class GridChartBallsWindowTest : public QObject {
     QCOMPARE(w.column(0), std::string("  √ √ √ √ √    "));
     // The right button over a data row opens the menu and marks nothing.
     w.click(0, 0, Qt::RightButton);
-    QTRY_VERIFY(w.window.contextMenu()->isVisible());
-    w.window.contextMenu()->hide();
+    QTRY_VERIFY(contextMenuOf(w.window)->isVisible());
+    contextMenuOf(w.window)->hide();
     QCOMPARE(w.cell(0, 0), std::string(""));
   }
 
@@ -217,11 +220,14 @@ class GridChartBallsWindowTest : public QObject {
     QVERIFY(w.ok);
     auto* items = w.child<QListView>("Listxm");
     const QString panel3 = w.window.panelText(3);
+    QSignalSpy views(w.window.statsModel(), &QAbstractItemModel::modelReset);
     w.player.cues.clear();
     w.click(4, 1);
     QCOMPARE(items->currentIndex().data().toString(), qs("●随机分组5"));
     QCOMPARE(w.player.cues, std::vector<std::string>{"ok"});
-    QTest::qWait(20);
+    // A view would be built by a queued call: none is left, none was built.
+    deliverPostedEvents();
+    QCOMPARE(views.count(), 0);
     QCOMPARE(w.window.panelText(3), panel3);
     QCOMPARE(w.window.statsGrid().rowCount(), size_t{10});
   }
@@ -425,7 +431,9 @@ class GridChartBallsWindowTest : public QObject {
     QCOMPARE(unknown.data().toString(), qs("●不在目录中"));
     QTest::mouseClick(items->viewport(), Qt::LeftButton, Qt::NoModifier,
                       items->visualRect(unknown).center());
-    QTest::qWait(50);
+    // The click's view runs as a queued call; once it has run, the bar shows
+    // what it showed before.
+    deliverPostedEvents();
     QCOMPARE(bar->value(), 100);
     QCOMPARE(w.window.statsGrid().rowCount(), size_t{10});
   }

@@ -13,6 +13,9 @@
 #include "window_fixture.h"
 
 using namespace tolvane;
+using tolvane::testing::clientAreaOf;
+using tolvane::testing::historyModelOf;
+using tolvane::testing::historyViewOf;
 using tolvane::testing::StartedWindow;
 using tolvane::testing::WindowFolder;
 
@@ -43,8 +46,8 @@ class HistoryGridMouseWindowTest : public QObject {
   void rightClickInTheStraightColumnTypesADrawIn() {
     WindowFolder prepared;
     StartedWindow run(prepared.folder);
-    FrozenColumnTableView* grid = run.window.historyView();
-    const HistoryTableModel& model = *run.window.historyModel();
+    FrozenColumnTableView* grid = historyViewOf(run.window);
+    const HistoryTableModel& model = *historyModelOf(run.window);
 
     run.dialogs.inputAnswers = {"2000121 456"};
     rightClick(grid, 5, 1);
@@ -79,11 +82,11 @@ class HistoryGridMouseWindowTest : public QObject {
     WindowFolder prepared;
     StartedWindow run(prepared.folder);
     run.dialogs.inputAnswers = {"https://chart.example.com/"};
-    rightClick(run.window.historyView(), 119, 15);
+    rightClick(historyViewOf(run.window), 119, 15);
     QCOMPARE(run.desktop.urls,
              std::vector<std::string>{"https://chart.example.com/plot/3d-hmfb.html"});
     QCOMPARE(prepared.setting(kChartSiteKey), std::string("https://chart.example.com"));
-    rightClick(run.window.historyView(), 119, 0);
+    rightClick(historyViewOf(run.window), 119, 0);
     QCOMPARE(run.desktop.urls.size(), size_t{2});
     QCOMPARE(run.dialogs.prompts.size(), size_t{1});  // asked once
   }
@@ -91,7 +94,7 @@ class HistoryGridMouseWindowTest : public QObject {
   void hoveringWidensAndNarrowsTheGrid() {
     WindowFolder prepared;
     StartedWindow run(prepared.folder);
-    FrozenColumnTableView* grid = run.window.historyView();
+    FrozenColumnTableView* grid = historyViewOf(run.window);
     StatsGridView* stats = run.window.statsView();
     auto* items = run.child<QListView>("Listxm");
     const int narrow = run.window.twipScale().toPixels(MainWindow::kHistoryDesignWidth);
@@ -109,7 +112,7 @@ class HistoryGridMouseWindowTest : public QObject {
     QCOMPARE(stats->geometry(), statsBefore);
     const QPoint overItems = items->geometry().center();
     QVERIFY(grid->geometry().contains(overItems));
-    QWidget* top = run.window.clientArea()->childAt(overItems);
+    QWidget* top = clientAreaOf(run.window)->childAt(overItems);
     QVERIFY(top == grid || grid->isAncestorOf(top));
 
     // An older row's issue narrows it.

@@ -9,6 +9,7 @@
 #include "window_fixture.h"
 
 using namespace tolvane;
+using tolvane::testing::deliverPostedEvents;
 using tolvane::testing::StartedWindow;
 
 namespace {
@@ -65,7 +66,7 @@ class ItemListWindowTest : public QObject {
         // No view was built: the grid keeps what start restored.
         const std::vector<StatsRowCells> restored = run.window.statsGrid().cellTexts();
         const QString panel3 = run.window.panelText(3);
-        QTest::qWait(20);
+        deliverPostedEvents();
         QVERIFY2(run.window.statsGrid().cellTexts() == restored, c.saved);
         QVERIFY2(run.window.panelText(3) == panel3, c.saved);
         run.window.close();
@@ -90,11 +91,11 @@ class ItemListWindowTest : public QObject {
       QCOMPARE(run.window.panelText(3), QString::fromUtf8("▲当前显示项目：●豹子 共10条"));
       QCOMPARE(selectedRow(list), 1);
 
-      // The keys move the selection; only a click builds a view.
+      // The keys move the selection; the view waits until they rest.
       QTest::keyClick(list, Qt::Key_Down);
       QTest::keyClick(list, Qt::Key_Down);
       QCOMPARE(selectedRow(list), 3);
-      QTest::qWait(20);
+      deliverPostedEvents();
       QCOMPARE(run.window.statsGrid().row(0).cells[1], std::string("●豹子"));
 
       // A click on the selected entry shows it.

@@ -10,6 +10,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QTest>
+#include <QTimer>
 
 #include "app/floating_panel.h"
 #include "app/main_window.h"
@@ -19,6 +20,9 @@
 #include "window_fixture.h"
 
 using namespace tolvane;
+using tolvane::testing::chartPanelOf;
+using tolvane::testing::deliverPostedEvents;
+using tolvane::testing::historyViewOf;
 using tolvane::testing::StartedWindow;
 using tolvane::testing::WindowFolder;
 
@@ -76,7 +80,7 @@ class KeyboardAccessWindowTest : public QObject {
     focusOn(grid);
     grid->setCurrentIndex(grid->model()->index(4, 7));
     QTest::keyClick(grid, Qt::Key_Return);  // Enter on a legend opens its chart
-    QVERIFY(run.window.chartPanel()->isVisible());
+    QVERIFY(chartPanelOf(run.window)->isVisible());
     QCOMPARE(run.window.gridInteraction().chartRow(), std::optional<size_t>(4));
     QCOMPARE(accessibleName(run.child<QLabel>("Label3_6")), qs("●豹子4->000--历史遗漏走势图"));
     const char* figures[][2] = {{"Label1_5", "出现次数：3"},
@@ -88,7 +92,7 @@ class KeyboardAccessWindowTest : public QObject {
     }
     // Esc closes it and gives the row its colours back.
     QTest::keyClick(grid, Qt::Key_Escape);
-    QVERIFY(!run.window.chartPanel()->isVisible());
+    QVERIFY(!chartPanelOf(run.window)->isVisible());
     QCOMPARE(grid->model()->index(4, 7).data(Qt::BackgroundRole).value<QBrush>().color(),
              QColor(0xFA, 0xD7, 0xB4));
   }
@@ -125,7 +129,9 @@ class KeyboardAccessWindowTest : public QObject {
     QCOMPARE(list->currentIndex().row(), 3);
     QCOMPARE(run.window.statsGrid().row(0).cells[1], std::string("●豹子"));
     QTRY_COMPARE(run.window.statsGrid().row(0).cells[1], std::string("●大小分布"));
-    QTest::qWait(50);
+    // Nothing is left to build another view: the pause has run out once.
+    QVERIFY(!run.child<QTimer>("itemPause")->isActive());
+    deliverPostedEvents();
     QCOMPARE(run.window.statsGrid().row(0).cells[1], std::string("●大小分布"));
   }
 
@@ -163,8 +169,8 @@ class KeyboardAccessWindowTest : public QObject {
     KeysFolder prepared;
     StartedWindow run(prepared.folder);
     QVERIFY(QTest::qWaitForWindowActive(&run.window));
-    focusOn(run.window.historyView());
-    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(run.window.historyView()));
+    focusOn(historyViewOf(run.window));
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(historyViewOf(run.window)));
     const QStringList expected = {QStringLiteral("Listxm"), QStringLiteral("CPtjsj"),
                                   QStringLiteral("Listtzd"), QStringLiteral("tzh"),
                                   QStringLiteral("CPhistory")};

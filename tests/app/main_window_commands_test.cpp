@@ -15,6 +15,7 @@
 #include "view/frozen_column_table_view.h"
 
 using namespace tolvane;
+using tolvane::testing::contextMenuOf;
 using tolvane::testing::ini;
 using tolvane::testing::PreparedFolder;
 using tolvane::testing::RunningWindow;
@@ -48,7 +49,7 @@ class MainWindowCommandsTest : public QObject {
     QVERIFY(!panel->isHidden());
 
     // Every context-menu command is reachable; submenus hold their entries.
-    QMenu* menu = run.window.contextMenu();
+    QMenu* menu = contextMenuOf(run.window);
     QStringList captions;
     for (QAction* action : menu->actions()) {
       if (!action->isSeparator()) captions << action->text();
@@ -70,14 +71,14 @@ class MainWindowCommandsTest : public QObject {
     for (const char* name : {"Listtzd", "tzh"}) {
       QWidget* viewport = run.child<QAbstractScrollArea>(name)->viewport();
       QTest::mouseRelease(viewport, Qt::RightButton, Qt::NoModifier, QPoint(5, 5));
-      QTRY_VERIFY(run.window.contextMenu()->isVisible());
-      run.window.contextMenu()->hide();
+      QTRY_VERIFY(contextMenuOf(run.window)->isVisible());
+      contextMenuOf(run.window)->hide();
     }
     auto* stats = run.child<QTableView>("CPtjsj");
     const QRect cell = stats->visualRect(stats->model()->index(0, 1));
     QTest::mouseRelease(stats->viewport(), Qt::RightButton, Qt::NoModifier, cell.center());
-    QTRY_VERIFY(run.window.contextMenu()->isVisible());
-    run.window.contextMenu()->hide();
+    QTRY_VERIFY(contextMenuOf(run.window)->isVisible());
+    contextMenuOf(run.window)->hide();
     // The same on the frozen columns, with the grid scrolled sideways.
     auto* frozen = run.child<FrozenColumnTableView>("CPtjsj");
     frozen->resize(frozen->frozenWidth() + 100, frozen->height());
@@ -86,8 +87,8 @@ class MainWindowCommandsTest : public QObject {
     QTableView* part = frozen->frozenPart();
     QTest::mouseRelease(part->viewport(), Qt::RightButton, Qt::NoModifier,
                         part->visualRect(part->model()->index(0, 1)).center());
-    QTRY_VERIFY(run.window.contextMenu()->isVisible());
-    run.window.contextMenu()->hide();
+    QTRY_VERIFY(contextMenuOf(run.window)->isVisible());
+    contextMenuOf(run.window)->hide();
   }
 
   void randomRegroupingButton() {

@@ -10,6 +10,7 @@
 #include "window_fixture.h"
 
 using namespace tolvane;
+using tolvane::testing::itemListModelOf;
 using tolvane::testing::StartedWindow;
 using tolvane::testing::WindowFolder;
 
@@ -98,8 +99,8 @@ class ModelContractWindowTest : public QObject {
     run.dialogs.confirmAnswers = {true};
     run.window.runCommand(Command::StatisticsRun);
     QVERIFY(run.window.statsModel()->rowCount() > 1000);
-    QCOMPARE(static_cast<size_t>(run.window.itemListModel().rowCount()),
-             run.window.itemListModel().list().size());
+    QCOMPARE(static_cast<size_t>(itemListModelOf(run.window).rowCount()),
+             itemListModelOf(run.window).list().size());
   }
 };
 

@@ -12,6 +12,7 @@
 #include "plans/plan_file.h"
 
 using namespace tolvane;
+using tolvane::testing::contextMenuOf;
 using tolvane::testing::kStraightSlip;
 using tolvane::testing::kStraightText;
 using tolvane::testing::kToday;
@@ -75,7 +76,7 @@ class PlanPanelWindowTest : public QObject {
 
     // The list is refilled from the file at every opening.
     std::filesystem::remove(run.folder.planFile());
-    run.window.contextMenu()
+    contextMenuOf(run.window)
         ->findChild<QMenu*>(QStringLiteral("tdczxm"))
         ->actions()
         .last()

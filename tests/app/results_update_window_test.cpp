@@ -16,9 +16,13 @@
 #include "window_fixture.h"
 
 using namespace tolvane;
+using tolvane::testing::deliverPostedEvents;
+using tolvane::testing::historyModelOf;
+using tolvane::testing::historyViewOf;
 using tolvane::testing::LoopbackHttpServer;
 using tolvane::testing::resultsPage;
 using tolvane::testing::StartedWindow;
+using tolvane::testing::waitUntilIdle;
 using tolvane::testing::WindowFolder;
 
 namespace {
@@ -26,20 +30,13 @@ namespace {
 std::string pagePath(const std::string& issue) { return "/kaijiang/3d/" + issue + ".html"; }
 
 QColor background(const MainWindow& window, int row, int column) {
-  const QAbstractItemModel* model = window.historyModel();
+  const QAbstractItemModel* model = historyModelOf(window);
   return model->data(model->index(row, column), Qt::BackgroundRole).value<QBrush>().color();
 }
 
 QColor foreground(const MainWindow& window, int row, int column) {
-  const QAbstractItemModel* model = window.historyModel();
+  const QAbstractItemModel* model = historyModelOf(window);
   return model->data(model->index(row, column), Qt::ForegroundRole).value<QBrush>().color();
-}
-
-bool waitUntilIdle(MainWindow& window, int timeoutMs = 20000) {
-  QElapsedTimer timer;
-  timer.start();
-  while (window.historyBusy() && timer.elapsed() < timeoutMs) QTest::qWait(20);
-  return !window.historyBusy();
 }
 
 }  // namespace
@@ -59,7 +56,7 @@ class ResultsUpdateWindowTest : public QObject {
     run.window.runCommand(Command::UpdateResults);
     QVERIFY(waitUntilIdle(run.window));
 
-    const HistoryTableModel& model = *run.window.historyModel();
+    const HistoryTableModel& model = *historyModelOf(run.window);
     QCOMPARE(model.rowCount(), 122);
     QCOMPARE(model.history().latest(), makeDrawRecord("2000122", "789"));
     for (int row : {120, 121}) {
@@ -80,7 +77,7 @@ class ResultsUpdateWindowTest : public QObject {
     QCOMPARE(run.window.windowTitle(),
              QString::fromUtf8("3DTolvane V1.0.0.0--共有历史数据 122 期"));
     QCOMPARE(run.window.historyWidthTwips(), MainWindow::kHistoryWideWidth);
-    QCOMPARE(run.window.historyView()->width(),
+    QCOMPARE(historyViewOf(run.window)->width(),
              run.window.twipScale().toPixels(MainWindow::kHistoryWideWidth));
     QVERIFY(run.played("3"));
     QVERIFY(run.dialogs.messages.empty());
@@ -98,7 +95,7 @@ class ResultsUpdateWindowTest : public QObject {
     QVERIFY(waitUntilIdle(run.window));
 
     QCOMPARE(run.dialogs.messages, std::vector<std::string>{kNoNewDataText});
-    QCOMPARE(run.window.historyModel()->rowCount(), 120);
+    QCOMPARE(historyModelOf(run.window)->rowCount(), 120);
     QCOMPARE(prepared.drawsOnDisk(), size_t{120});
     QCOMPARE(run.window.historyWidthTwips(), MainWindow::kHistoryDesignWidth);
   }
@@ -113,7 +110,7 @@ class ResultsUpdateWindowTest : public QObject {
 
     run.window.runCommand(Command::UpdateResults);
     // The draw found comes in at once, before its year is written.
-    QTRY_COMPARE_WITH_TIMEOUT(run.window.historyModel()->rowCount(), 121, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(historyModelOf(run.window)->rowCount(), 121, 10000);
     QCOMPARE(prepared.drawsOnDisk(), size_t{120});
     QVERIFY(run.window.historyBusy());
     for (Command command : {Command::UpdateResults, Command::StatisticsRun, Command::ImportDraws,
@@ -122,7 +119,7 @@ class ResultsUpdateWindowTest : public QObject {
     QVERIFY(run.window.commandEnabled(Command::Exit));
     // A second update cannot start meanwhile, nor can a draw be typed in.
     run.window.runCommand(Command::UpdateResults);
-    FrozenColumnTableView* grid = run.window.historyView();
+    FrozenColumnTableView* grid = historyViewOf(run.window);
     QTest::mouseClick(grid->viewport(), Qt::RightButton, Qt::NoModifier,
                       grid->visualRect(grid->model()->index(110, 1)).center());
     QVERIFY(run.dialogs.prompts.empty());
@@ -142,7 +139,7 @@ class ResultsUpdateWindowTest : public QObject {
     QVERIFY(waitUntilIdle(run.window, 10000));
 
     QCOMPARE(run.dialogs.messages, std::vector<std::string>{updateCancelledText(1)});
-    QCOMPARE(run.window.historyModel()->rowCount(), 121);
+    QCOMPARE(historyModelOf(run.window)->rowCount(), 121);
     const DrawHistory onDisk = loadHistoryFile(prepared.folder.historyFile());
     QCOMPARE(onDisk.count(), size_t{121});
     QCOMPARE(onDisk.latest(), makeDrawRecord("2000121", "456"));
@@ -185,14 +182,15 @@ class ResultsUpdateWindowTest : public QObject {
     run->window.runCommand(Command::UpdateResults);
     QTRY_COMPARE_WITH_TIMEOUT(server.requests().size(), size_t{2}, 10000);
     run.reset();
-    QTest::qWait(50);
+    // What the worker posted to the window that is gone never runs.
+    deliverPostedEvents();
 
     const DrawHistory onDisk = loadHistoryFile(prepared.folder.historyFile());
     QCOMPARE(onDisk.count(), size_t{121});
     QCOMPARE(onDisk.latest(), makeDrawRecord("2000121", "456"));
     QVERIFY(!std::filesystem::exists(prepared.folder.downloadFile()));
     StartedWindow next(prepared.folder);
-    QCOMPARE(next.window.historyModel()->rowCount(), 121);
+    QCOMPARE(historyModelOf(next.window)->rowCount(), 121);
   }
 
   void theFirstUseAsksForTheResultsSite() {
@@ -216,7 +214,7 @@ class ResultsUpdateWindowTest : public QObject {
     QCOMPARE(run.dialogs.prompts.size(), size_t{3});
     QVERIFY(run.dialogs.prompts.back().find("https://www.example.com") != std::string::npos);
     QCOMPARE(prepared.setting(kResultsSiteKey), server.base());
-    QCOMPARE(run.window.historyModel()->rowCount(), 121);
+    QCOMPARE(historyModelOf(run.window)->rowCount(), 121);
   }
 };
 

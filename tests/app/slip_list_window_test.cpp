@@ -17,6 +17,7 @@
 #include "slips/slip_file_reader.h"
 
 using namespace tolvane;
+using tolvane::testing::contextMenuOf;
 using tolvane::testing::SlipWindow;
 
 Q_DECLARE_METATYPE(tolvane::Command)
@@ -75,8 +76,8 @@ class SlipListWindowTest : public QObject {
     QCOMPARE(viewed.count(), 1);
     QVERIFY(viewer->toPlainText().contains(QStringLiteral("013")));
     run.clickSlip(1, Qt::RightButton);
-    QTRY_VERIFY(run.window->contextMenu()->isVisible());
-    run.window->contextMenu()->hide();
+    QTRY_VERIFY(contextMenuOf(*run.window)->isVisible());
+    contextMenuOf(*run.window)->hide();
     QCOMPARE(viewed.count(), 1);
   }
 
@@ -324,7 +325,7 @@ class SlipListWindowTest : public QObject {
           Command::PrizeCheck}) {
       QVERIFY(run.window->commandEnabled(command));
     }
-    QMenu* slipOperations = run.window->contextMenu()->findChild<QMenu*>(QStringLiteral("tdczxm"));
+    QMenu* slipOperations = contextMenuOf(*run.window)->findChild<QMenu*>(QStringLiteral("tdczxm"));
     QVERIFY(slipOperations->actions().at(0)->isEnabled());
   }
 };

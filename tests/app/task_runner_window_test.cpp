@@ -13,6 +13,8 @@
 #include "window_fixture.h"
 
 using namespace tolvane;
+using tolvane::testing::deliverPostedEvents;
+using tolvane::testing::historyModelOf;
 using tolvane::testing::StartedWindow;
 using tolvane::testing::WindowFolder;
 
@@ -83,9 +85,14 @@ class TaskRunnerWindowTest : public QObject {
     TaskRunner& runner = run.window.taskRunner();
     std::optional<TaskOutcome<int>> outcome;
     bool secondRan = false;
+    std::atomic<bool> working{false};
 
-    QVERIFY(runner.start<int>(untilCancelled,
-                              [&outcome](TaskOutcome<int> ended) { outcome = std::move(ended); }));
+    QVERIFY(runner.start<int>(
+        [&working](const TaskControl& control) {
+          working = true;
+          return untilCancelled(control);
+        },
+        [&outcome](TaskOutcome<int> ended) { outcome = std::move(ended); }));
     QVERIFY(!runner.start<int>(
         [&secondRan](const TaskControl&) {
           secondRan = true;
@@ -95,7 +102,9 @@ class TaskRunnerWindowTest : public QObject {
     auto* cancel = run.child<QPushButton>("cancelTask");
     QVERIFY(cancel->isVisible());
     QCOMPARE(cancel->text(), QString::fromUtf8("取消"));
-    QTest::qWait(30);
+    // The job runs and nothing but the user ends it.
+    QTRY_VERIFY_WITH_TIMEOUT(working.load(), 10000);
+    deliverPostedEvents();
     QVERIFY(!outcome);
 
     if (byButton) {
@@ -183,12 +192,12 @@ class TaskRunnerWindowTest : public QObject {
 
     run.reset();
     QVERIFY(stopped.load());
-    QTest::qWait(50);
+    deliverPostedEvents();
     QCOMPARE(postedRuns, runsBeforeDestroying);
     QVERIFY(!finished);
     // The folder is free for the next window.
     StartedWindow next(prepared.folder);
-    QCOMPARE(next.window.historyModel()->rowCount(), 120);
+    QCOMPARE(historyModelOf(next.window)->rowCount(), 120);
   }
 };
 

@@ -19,18 +19,14 @@
 
 using namespace tolvane;
 using tolvane::testing::ArchiveKind;
+using tolvane::testing::contextMenuOf;
+using tolvane::testing::historyModelOf;
 using tolvane::testing::LoopbackHttpServer;
 using tolvane::testing::StartedWindow;
+using tolvane::testing::waitUntilIdle;
 using tolvane::testing::WindowFolder;
 
 namespace {
-
-bool waitUntilIdle(MainWindow& window) {
-  QElapsedTimer timer;
-  timer.start();
-  while (window.historyBusy() && timer.elapsed() < 20000) QTest::qWait(20);
-  return !window.historyBusy();
-}
 
 void serveVersionList(LoopbackHttpServer& server, const std::string& version) {
   server.serve(
@@ -125,7 +121,7 @@ class UpgradeImportWindowTest : public QObject {
     QVERIFY(run.dialogs.questions[0].find("新增 2 期，已有 0 期，冲突 0 期，无法识别 1 行。") == 0);
     QVERIFY(run.dialogs.questions[0].find("第4行无法识别") != std::string::npos);
     QCOMPARE(prepared.drawsOnDisk(), size_t{120});
-    QCOMPARE(run.window.historyModel()->rowCount(), 120);
+    QCOMPARE(historyModelOf(run.window)->rowCount(), 120);
 
     run.dialogs.fileAnswers = {file.string()};
     run.dialogs.confirmAnswers = {true};
@@ -133,7 +129,7 @@ class UpgradeImportWindowTest : public QObject {
     QVERIFY(waitUntilIdle(run.window));
     QCOMPARE(run.dialogs.questions.size(), size_t{2});
     QCOMPARE(prepared.drawsOnDisk(), size_t{122});
-    const HistoryTableModel& model = *run.window.historyModel();
+    const HistoryTableModel& model = *historyModelOf(run.window);
     QCOMPARE(model.rowCount(), 122);
     QCOMPARE(model.history().latest(), makeDrawRecord("2000122", "456"));
     QCOMPARE(model.data(model.index(121, 30), Qt::BackgroundRole).value<QBrush>().color(),
@@ -167,7 +163,7 @@ class UpgradeImportWindowTest : public QObject {
       QVERIFY(!run.dialogs.messages.empty());
       QVERIFY(run.dialogs.messages.back().find("历史数据文件已损坏：第") == 0);
       QVERIFY(run.dialogs.messages.back().find("“/026=456”") != std::string::npos);
-      QCOMPARE(run.window.historyModel()->rowCount(), 120);
+      QCOMPARE(historyModelOf(run.window)->rowCount(), 120);
       run.window.close();
     }
     QCOMPARE(tolvane::testing::readBytes(prepared.folder.historyFile()), damaged);
@@ -177,7 +173,7 @@ class UpgradeImportWindowTest : public QObject {
     QVERIFY(std::any_of(
         again.dialogs.messages.begin(), again.dialogs.messages.end(),
         [](const std::string& message) { return message.find("历史数据文件已损坏：第") == 0; }));
-    QCOMPARE(again.window.historyModel()->history().count(), size_t{0});
+    QCOMPARE(historyModelOf(again.window)->history().count(), size_t{0});
   }
 
   void exitFromTheTrayMenuEndsTheProgramWhileHidden() {
@@ -186,7 +182,7 @@ class UpgradeImportWindowTest : public QObject {
     QSignalSpy closed(&run.window, &MainWindow::closedForGood);
     // Hidden as in the tray; the tray's menu is the context menu.
     run.window.hide();
-    QAction* exit = run.window.contextMenu()->findChild<QAction*>("tc_1");
+    QAction* exit = contextMenuOf(run.window)->findChild<QAction*>("tc_1");
     QVERIFY(exit != nullptr);
     QCOMPARE(exit->text(), QString::fromUtf8("退出软件"));
     exit->trigger();

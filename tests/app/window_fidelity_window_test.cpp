@@ -20,6 +20,11 @@
 #include "window_fixture.h"
 
 using namespace tolvane;
+using tolvane::testing::ballPanelFrameOf;
+using tolvane::testing::chartPanelOf;
+using tolvane::testing::clientAreaOf;
+using tolvane::testing::historyViewOf;
+using tolvane::testing::slipViewerOf;
 using tolvane::testing::StartedWindow;
 using tolvane::testing::WindowFolder;
 
@@ -77,7 +82,7 @@ class WindowFidelityWindowTest : public QObject {
       history.append(makeDrawRecord(std::to_string(2000000 + i), "111"));
     writeTextFileAtomically(prepared.folder.historyFile(), testing::historyFileText(history));
     StartedWindow run(prepared.folder);
-    FrozenColumnTableView* grid = run.window.historyView();
+    FrozenColumnTableView* grid = historyViewOf(run.window);
     auto* delegate = qobject_cast<BallCellDelegate*>(grid->itemDelegate());
     QVERIFY(delegate != nullptr);
     for (int row : {15, 119}) {  // two and three digits
@@ -117,10 +122,10 @@ class WindowFidelityWindowTest : public QObject {
     QWidget* stats = window.statsView();
     const auto fitsBeside = [&] {
       QWidget* slips = window.slipListView();
-      QWidget* viewer = window.slipViewer();
+      QWidget* viewer = slipViewerOf(window);
       const int statsRight = stats->geometry().right();
       return slips->x() > statsRight && viewer->x() > statsRight &&
-             slips->geometry().right() <= window.clientArea()->width();
+             slips->geometry().right() <= clientAreaOf(window)->width();
     };
     QVERIFY(fitsBeside());
     const QRect before = stats->geometry();
@@ -138,7 +143,7 @@ class WindowFidelityWindowTest : public QObject {
   void aDrawTypedInComesIntoView() {
     WindowFolder prepared;
     StartedWindow run(prepared.folder);
-    FrozenColumnTableView* grid = run.window.historyView();
+    FrozenColumnTableView* grid = historyViewOf(run.window);
     grid->scrollTo(grid->model()->index(3, 1), QAbstractItemView::PositionAtTop);
     const QModelIndex straight = grid->model()->index(3, 1);
     run.dialogs.inputAnswers = {"2000121 456"};
@@ -155,19 +160,19 @@ class WindowFidelityWindowTest : public QObject {
     RowsFolder prepared(tenRows());
     StartedWindow run(prepared.folder);
     MainWindow& window = run.window;
-    QWidget* client = window.clientArea();
+    QWidget* client = clientAreaOf(window);
     window.runCommand(Command::ParameterPanel);
     run.child<QCheckBox>("Check1")->setChecked(true);
     QWidget* parameters = run.child<QWidget>("Frame1");
-    QWidget* balls = window.ballPanelFrame();
-    QWidget* chart = window.chartPanel();
+    QWidget* balls = ballPanelFrameOf(window);
+    QWidget* chart = chartPanelOf(window);
     // Each panel where it lies over the widened history grid.
-    parameters->move(window.historyView()->x() + 10, parameters->y());
+    parameters->move(historyViewOf(window)->x() + 10, parameters->y());
     balls->move(parameters->geometry().right() + 10, balls->y());
     chart->show();
-    chart->move(window.historyView()->x() + 20, parameters->geometry().bottom() + 10);
+    chart->move(historyViewOf(window)->x() + 20, parameters->geometry().bottom() + 10);
     window.setHistoryWidthTwips(MainWindow::kHistoryWideWidth);
-    QVERIFY(window.historyView()->geometry().contains(parameters->geometry().topLeft()));
+    QVERIFY(historyViewOf(window)->geometry().contains(parameters->geometry().topLeft()));
     for (QWidget* panel : {parameters, balls, chart}) {
       QVERIFY2(receivesTheMouseAt(client, panel, panel->geometry().topLeft() + QPoint(2, 2)),
                qPrintable(panel->objectName()));
@@ -190,7 +195,7 @@ class WindowFidelityWindowTest : public QObject {
     grid->scrollTo(legend);
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier,
                       grid->visualRect(legend).center());
-    QVERIFY(run.window.chartPanel()->isVisible());
+    QVERIFY(chartPanelOf(run.window)->isVisible());
     // Away from the text: the figures stand right, the labels left.
     const auto shown = [&](int row, int column, bool nearLeft) {
       const QRect rect = grid->visualRect(grid->model()->index(row, column));

@@ -1,8 +1,12 @@
 #pragma once
 
+#include <QListView>
+#include <QMenu>
 #include <QTest>
+#include <QTextEdit>
 #include <filesystem>
 
+#include "app/floating_panel.h"
 #include "app/main_window.h"
 #include "files/ini_store.h"
 #include "files/text_file.h"
@@ -10,6 +14,9 @@
 #include "support/draw_generator.h"
 #include "support/temp_folder.h"
 #include "test_doubles.h"
+#include "view/frozen_column_table_view.h"
+#include "view/history_table_model.h"
+#include "view/item_list_model.h"
 
 namespace tolvane::testing {
 
@@ -49,6 +56,48 @@ T* findControl(const QWidget& window, const char* name) {
   if (found == nullptr) qFatal("no control %s", name);
   return found;
 }
+
+// The window's controls and their models, reached as a user would find
+// them: by their object names.
+inline FrozenColumnTableView* historyViewOf(const QWidget& window) {
+  return findControl<FrozenColumnTableView>(window, "CPhistory");
+}
+inline HistoryTableModel* historyModelOf(const QWidget& window) {
+  return qobject_cast<HistoryTableModel*>(historyViewOf(window)->model());
+}
+inline ItemListModel& itemListModelOf(const QWidget& window) {
+  return *qobject_cast<ItemListModel*>(findControl<QListView>(window, "Listxm")->model());
+}
+inline QMenu* contextMenuOf(const QWidget& window) { return findControl<QMenu>(window, "rightcd"); }
+inline QWidget* clientAreaOf(const QWidget& window) {
+  return findControl<QWidget>(window, "client");
+}
+inline QTextEdit* slipViewerOf(const QWidget& window) {
+  return findControl<QTextEdit>(window, "tzh");
+}
+inline FloatingPanel* chartPanelOf(const QWidget& window) {
+  return findControl<FloatingPanel>(window, "frameZST");
+}
+inline FloatingPanel* chartAreaOf(const QWidget& window) {
+  return findControl<FloatingPanel>(window, "Frame4");
+}
+inline FloatingPanel* ballPanelFrameOf(const QWidget& window) {
+  return findControl<FloatingPanel>(window, "Frame3");
+}
+inline FloatingPanel* planPanelFrameOf(const QWidget& window) {
+  return findControl<FloatingPanel>(window, "Framejh");
+}
+
+// Waits until no job holds the draw history (an update, an import, an
+// upgrade); false when one still does after the timeout.
+inline bool waitUntilIdle(MainWindow& window, int timeoutMs = 20000) {
+  return QTest::qWaitFor([&window] { return !window.historyBusy(); }, timeoutMs);
+}
+
+// Delivers every event and queued call posted so far, without waiting and
+// without running timers: what a reaction does at once has happened when this
+// returns, so that a test can then check what did NOT happen.
+inline void deliverPostedEvents() { QCoreApplication::sendPostedEvents(); }
 
 struct StartedWindow {
   explicit StartedWindow(const ProgramFolder& folder) : window(folder, dialogs, player) {

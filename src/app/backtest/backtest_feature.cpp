@@ -1,17 +1,19 @@
 #include "app/backtest/backtest_feature.h"
 
 #include "app/backtest/backtest_panel.h"
-#include "app/main_window.h"
+#include "app/feature_services.h"
 
 namespace tolvane {
 
-BacktestFeature::BacktestFeature(MainWindow& window) : QObject(&window), window_(window) {
+BacktestFeature::BacktestFeature(QWidget& window, CommandHandlers& commands,
+                                 BacktestServices services)
+    : QObject(&window), window_(window), services_(std::move(services)) {
   setObjectName(QStringLiteral("backtestFeature"));
-  window.setCommandHandler(Command::Backtest, [this] { open(); });
+  commands.setCommandHandler(Command::Backtest, [this] { open(); });
 }
 
 void BacktestFeature::open() {
-  if (panel_ == nullptr) panel_ = new BacktestPanel(window_);
+  if (panel_ == nullptr) panel_ = new BacktestPanel(window_, services_);
   if (!panel_->running()) panel_->takeFromWindow();
   panel_->show();
   panel_->raise();

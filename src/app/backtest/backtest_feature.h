@@ -2,10 +2,12 @@
 
 #include <QObject>
 
+#include "app/backtest/backtest_panel.h"
+
 namespace tolvane {
 
 class BacktestPanel;
-class MainWindow;
+class CommandHandlers;
 
 // "策略回测…" of the menu "投资理财": opens the backtest panel with the
 // grid's marked items and the parameter box's T.
@@ -13,12 +15,13 @@ class BacktestFeature : public QObject {
   Q_OBJECT
 
  public:
-  explicit BacktestFeature(MainWindow& window);
+  BacktestFeature(QWidget& window, CommandHandlers& commands, BacktestServices services);
 
  private:
   void open();
 
-  MainWindow& window_;
+  QWidget& window_;
+  BacktestServices services_;
   BacktestPanel* panel_ = nullptr;
 };
 

@@ -19,7 +19,7 @@
 #include "app/backtest/backtest_chart.h"
 #include "app/backtest/backtest_table_model.h"
 #include "app/dialogs.h"
-#include "app/main_window.h"
+#include "app/feature_services.h"
 #include "backtest/backtest_report.h"
 #include "backtest/marked_items.h"
 #include "stats/regrouping_settings.h"
@@ -45,7 +45,14 @@ QSpinBox* spinBox(const char* name, const QString& accessible, int low, int high
 
 }  // namespace
 
-BacktestPanel::BacktestPanel(MainWindow& window) : QDialog(&window), window_(window) {
+BacktestPanel::BacktestPanel(QWidget& window, const BacktestServices& services)
+    : QDialog(&window),
+      user_(services.user),
+      history_(services.history),
+      runner_(services.runner),
+      folder_(services.folder),
+      grid_(services.grid),
+      omissionCount_(services.omissionCount) {
   setObjectName(QStringLiteral("backtestPanel"));
   setWindowTitle(QStringLiteral("策略回测"));
   setAccessibleName(QStringLiteral("策略回测"));
@@ -158,7 +165,7 @@ BacktestPanel::BacktestPanel(MainWindow& window) : QDialog(&window), window_(win
   connect(cancel_, &QPushButton::clicked, this, &BacktestPanel::cancel);
   connect(export_, &QPushButton::clicked, this, &BacktestPanel::exportTable);
 
-  const PlanParse saved = loadBacktestPlan(window_.folder());
+  const PlanParse saved = loadBacktestPlan(folder_);
   showPlan(*saved.plan);
   totals_->setText(QStringLiteral("尚未回测。"));
   setRunning(false);
@@ -170,10 +177,9 @@ BacktestPanel::~BacktestPanel() = default;
 
 void BacktestPanel::takeFromWindow() {
   // Without marked rows the items of the last plan stay.
-  if (auto marked = markedItemNames(window_.statsGrid()); !marked.empty())
-    markedItems_ = std::move(marked);
+  if (auto marked = markedItemNames(grid_); !marked.empty()) markedItems_ = std::move(marked);
   showItems();
-  omission_->setValue(window_.omissionCount());
+  omission_->setValue(omissionCount_());
   if (optimiseRange_->text().isEmpty() && !markedItems_.empty()) {
     const std::string k = integerText(static_cast<long long>(markedItems_.size()));
     optimiseRange_->setText(qs(k + "-" + k));
@@ -264,27 +270,27 @@ void BacktestPanel::start() {
   if (running_) return;
   BacktestPlan plan = planFromControls();
   if (plan.rule.optimise && plan.rule.optimise->low < 0) {
-    window_.playCue(SoundCue::Error);
-    window_.dialogs().information("容错范围应为“最少-最多”两个整数，如 2-3！");
+    user_.playCue(SoundCue::Error);
+    user_.dialogs().information("容错范围应为“最少-最多”两个整数，如 2-3！");
     return;
   }
   if (const std::string refusal = planRefusal(plan); !refusal.empty()) {
-    window_.playCue(SoundCue::Error);
-    window_.dialogs().information(refusal);
+    user_.playCue(SoundCue::Error);
+    user_.dialogs().information(refusal);
     return;
   }
-  TaskRunner& runner = window_.taskRunner();
+  TaskRunner& runner = runner_;
   if (runner.running()) {
-    window_.playCue(SoundCue::Error);
-    window_.dialogs().information("另一项任务正在进行，请等它结束后再开始回测。");
+    user_.playCue(SoundCue::Error);
+    user_.dialogs().information("另一项任务正在进行，请等它结束后再开始回测。");
     return;
   }
   BacktestOptions options;
-  options.groupings = readRandomGroupings(window_.folder().settingsFile());
+  options.groupings = readRandomGroupings(folder_.settingsFile());
   options.threads = std::max(1u, std::thread::hardware_concurrency());
   auto progress = std::make_shared<Progress>();
   // The work gets copies only: the window may take in new draws meanwhile.
-  auto work = [history = window_.history(), plan, options,
+  auto work = [history = history_.history(), plan, options,
                progress](const TaskControl& control) mutable {
     options.cancelled = [&control] { return control.isCancelled(); };
     options.progress = [&control, progress](size_t done, size_t total) {
@@ -306,7 +312,7 @@ void BacktestPanel::start() {
 }
 
 void BacktestPanel::cancel() {
-  if (running_) window_.taskRunner().cancel();
+  if (running_) runner_.cancel();
 }
 
 void BacktestPanel::finishRun(TaskOutcome<BacktestResult> outcome, const BacktestPlan& plan) {
@@ -325,14 +331,14 @@ void BacktestPanel::finishRun(TaskOutcome<BacktestResult> outcome, const Backtes
   progress_->setValue(finished ? progress_->maximum() : 0);
   if (outcome.failed() || (!finished && !outcome.value->refusal.empty())) {
     if (!outcome.closing) {
-      window_.playCue(SoundCue::Error);
-      window_.dialogs().information(outcome.failed() ? outcome.failure : outcome.value->refusal);
+      user_.playCue(SoundCue::Error);
+      user_.dialogs().information(outcome.failed() ? outcome.failure : outcome.value->refusal);
     }
   } else if (finished) {
-    if (const WriteResult saved = saveBacktestPlan(window_.folder(), resultPlan_);
+    if (const WriteResult saved = saveBacktestPlan(folder_, resultPlan_);
         !saved && !outcome.closing)
-      window_.dialogs().information(saved.message());
-    window_.playCue(SoundCue::Success);
+      user_.dialogs().information(saved.message());
+    user_.playCue(SoundCue::Success);
   }
 }
 
@@ -355,15 +361,15 @@ void BacktestPanel::showResult() {
 void BacktestPanel::exportTable() {
   if (result_.rows.empty()) return;
   const auto file =
-      window_.dialogs().chooseFileToSave("导出回测结果", "CSV 文件 (*.csv)", "回测结果.csv");
+      user_.dialogs().chooseFileToSave("导出回测结果", "CSV 文件 (*.csv)", "回测结果.csv");
   if (!file) return;
   const WriteResult written = writeBacktestCsv(std::filesystem::u8path(*file), result_);
   if (!written) {
-    window_.playCue(SoundCue::Error);
-    window_.dialogs().information(written.message());
+    user_.playCue(SoundCue::Error);
+    user_.dialogs().information(written.message());
     return;
   }
-  window_.playCue(SoundCue::Ok);
+  user_.playCue(SoundCue::Ok);
 }
 
 void BacktestPanel::closeEvent(QCloseEvent* event) {

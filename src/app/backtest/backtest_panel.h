@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,7 +25,21 @@ namespace tolvane {
 
 class BacktestChart;
 class BacktestTableModel;
-class MainWindow;
+class HistoryDisplay;
+class ProgramFolder;
+class StatsGrid;
+class UserDialogue;
+
+// What the backtest takes from the window: the draws, the grid's marked
+// items, the parameter box's T, the task runner, the boxes and cues.
+struct BacktestServices {
+  UserDialogue& user;
+  HistoryDisplay& history;
+  TaskRunner& runner;
+  const ProgramFolder& folder;
+  const StatsGrid& grid;
+  std::function<int()> omissionCount;
+};
 
 // "策略回测": the rule (the grid's marked items, the top K rows or a
 // threshold), the issue range, T and the multiple; "开始" runs the backtest
@@ -35,7 +50,7 @@ class BacktestPanel : public QDialog {
   Q_OBJECT
 
  public:
-  explicit BacktestPanel(MainWindow& window);
+  BacktestPanel(QWidget& window, const BacktestServices& services);
   ~BacktestPanel() override;
 
   // Takes the marked items and T from the window's grid and parameter box.
@@ -60,7 +75,12 @@ class BacktestPanel : public QDialog {
   void setRunning(bool running);
   void refreshFormControls();
 
-  MainWindow& window_;
+  UserDialogue& user_;
+  HistoryDisplay& history_;
+  TaskRunner& runner_;
+  const ProgramFolder& folder_;
+  const StatsGrid& grid_;
+  std::function<int()> omissionCount_;
   std::vector<std::string> markedItems_;
 
   QComboBox* form_ = nullptr;

@@ -4,9 +4,9 @@
 #include <QPushButton>
 
 #include "app/balls/ball_button.h"
+#include "app/feature_services.h"
 #include "app/floating_panel.h"
 #include "app/fonts.h"
-#include "app/main_window.h"
 
 namespace tolvane {
 
@@ -31,10 +31,12 @@ constexpr int kDigitHeight = 285;
 
 }  // namespace
 
-BallPanelView::BallPanelView(MainWindow& window) : QObject(&window), window_(window) {
-  FloatingPanel* frame = window.ballPanelFrame();
+BallPanelView::BallPanelView(QObject* parent, FloatingPanel& panelFrame, ControlLayout& layout,
+                             BallPanel& panel, HistoryDisplay& history, UserDialogue& user)
+    : QObject(parent), frame_(panelFrame), panel_(panel), history_(history), user_(user) {
+  FloatingPanel* frame = &panelFrame;
   frame->setAccessibleName(qs("定位选择号球盘"));
-  const TwipScale scale = window.twipScale();
+  const TwipScale scale = layout.twipScale();
   const auto px = [&](int twips) { return scale.toPixels(twips); };
 
   for (size_t position = 0; position < BallPanel::kPositions; ++position) {
@@ -59,7 +61,7 @@ BallPanelView::BallPanelView(MainWindow& window) : QObject(&window), window_(win
     button->setGeometry(px(widgetLeft), px(top), ballRect.united(digitRect).right() + 1,
                         ballRect.united(digitRect).bottom() + 1);
     connect(button, &QAbstractButton::clicked, this, [this, ball] {
-      window_.ballPanel().toggle(ball);
+      panel_.toggle(ball);
       changed();
     });
     balls_[ball] = button;
@@ -76,8 +78,8 @@ BallPanelView::BallPanelView(MainWindow& window) : QObject(&window), window_(win
   orderButton_->setStyleSheet(QStringLiteral("QPushButton { background-color: #C0FFC0; }"));
   orderButton_->setGeometry(px(330), px(1920), px(1455), px(375));
   connect(orderButton_, &QPushButton::clicked, this, [this] {
-    window_.ballPanel().toggleOrder(window_.history());
-    window_.playCue(SoundCue::Ok);
+    panel_.toggleOrder(history_.history());
+    user_.playCue(SoundCue::Ok);
     changed();
   });
 
@@ -87,7 +89,7 @@ BallPanelView::BallPanelView(MainWindow& window) : QObject(&window), window_(win
   all->setStyleSheet(QStringLiteral("QPushButton { background-color: #FF8000; }"));
   all->setGeometry(px(3900), px(1920), px(375), px(375));
   connect(all, &QPushButton::clicked, this, [this] {
-    window_.ballPanel().lightAll();
+    panel_.lightAll();
     changed();
   });
 
@@ -97,18 +99,19 @@ BallPanelView::BallPanelView(MainWindow& window) : QObject(&window), window_(win
   invert->setStyleSheet(QStringLiteral("QPushButton { background-color: #00FFFF; }"));
   invert->setGeometry(px(4350), px(1920), px(375), px(375));
   connect(invert, &QPushButton::clicked, this, [this] {
-    window_.ballPanel().invert();
+    panel_.invert();
     changed();
   });
 
-  connect(&window, &MainWindow::settingsRestored, this, &BallPanelView::refresh);
   refresh();
 }
 
 void BallPanelView::changed() { refresh(); }
 
+bool BallPanelView::shown() const { return !frame_.isHidden(); }
+
 void BallPanelView::refresh() {
-  const BallPanel& panel = window_.ballPanel();
+  const BallPanel& panel = panel_;
   for (size_t ball = 0; ball < BallPanel::kBalls; ++ball) {
     const QChar digit = QLatin1Char(panel.digit(ball));
     balls_[ball]->showBall(panel.lit(ball), digit, QColor::fromRgb(panel.digitColour(ball)),
@@ -122,11 +125,11 @@ void BallPanelView::refresh() {
   orderButton_->setAccessibleName(caption);
 }
 
-FloatingPanel* createBallPanelFrame(MainWindow& window) {
-  FloatingPanel* frame = createColouredPanel(window, QStringLiteral("Frame3"),
+FloatingPanel* createBallPanelFrame(ControlLayout& layout) {
+  FloatingPanel* frame = createColouredPanel(layout, QStringLiteral("Frame3"),
                                              QStringLiteral("black"), 2820, 960, 4890, 2505);
-  window.setDesignedTip(frame, qs("定位选择号球，可拖动，右击关闭"));
-  const TwipScale scale = window.twipScale();
+  layout.setDesignedTip(frame, qs("定位选择号球，可拖动，右击关闭"));
+  const TwipScale scale = layout.twipScale();
   frame->addCloseButton(qs("定位选择号球盘"), scale.toPixels(300), scale.toPixels(30));
   return frame;
 }

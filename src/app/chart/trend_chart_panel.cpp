@@ -7,9 +7,11 @@
 #include <QToolTip>
 
 #include "app/chart/trend_chart_canvas.h"
+#include "app/feature_services.h"
 #include "app/floating_panel.h"
 #include "app/fonts.h"
-#include "app/main_window.h"
+#include "grid/stats_grid_interaction.h"
+#include "slips/stats_grid.h"
 #include "view/stats_table_model.h"
 
 namespace tolvane {
@@ -48,12 +50,13 @@ QFont figureFont() {
 
 }  // namespace
 
-TrendChartPanel::TrendChartPanel(MainWindow& window) : QObject(&window), window_(window) {
-  FloatingPanel* area = window.chartArea();
+TrendChartPanel::TrendChartPanel(QObject* parent, const ChartFrames& frames, TwipScale scale,
+                                 const StatsGridParts& stats, UserDialogue& user)
+    : QObject(parent), stats_(stats), user_(user), panel_(frames.panel) {
+  FloatingPanel* area = frames.area;
   area_ = area;
-  window.chartPanel()->setAccessibleName(qs("遗漏走势图"));
+  frames.panel->setAccessibleName(qs("遗漏走势图"));
   area->setAccessibleName(qs("遗漏走势图绘图区"));
-  const TwipScale scale = window.twipScale();
   const auto place = [&](QWidget* widget, int left, int top, int width, int height) {
     widget->setGeometry(scale.toPixels(left, top, width, height));
   };
@@ -114,9 +117,9 @@ TrendChartPanel::TrendChartPanel(MainWindow& window) : QObject(&window), window_
 }
 
 void TrendChartPanel::drawChartRow() {
-  QWidget* panel = window_.chartPanel();
-  const StatsGrid& grid = window_.statsGrid();
-  const auto row = window_.gridInteraction().chartRow();
+  QWidget* panel = panel_;
+  const StatsGrid& grid = stats_.grid;
+  const auto row = stats_.interaction.chartRow();
   if (!row || *row >= grid.rowCount()) return;
   const StatsRowCells& cells = grid.row(*row).cells;
   chart_.draw(cells[kStatsItemColumn], cells[kStatsLabelColumn], cells[kStatsLegendColumn]);
@@ -129,7 +132,7 @@ void TrendChartPanel::drawChartRow() {
   canvas_->update();
   panel->show();
   panel->raise();
-  window_.playCue(SoundCue::Ok);
+  user_.playCue(SoundCue::Ok);
 }
 
 void TrendChartPanel::showFigures() {
@@ -157,10 +160,10 @@ void TrendChartPanel::shift(bool left) {
 void TrendChartPanel::closedByMouse() {
   chart_.clear();
   canvas_->update();
-  StatsGridInteraction& interaction = window_.gridInteraction();
+  StatsGridInteraction& interaction = stats_.interaction;
   interaction.closeChart();
   if (const auto row = interaction.chartRow()) {
-    window_.statsModel()->cellsChanged(static_cast<int>(*row), static_cast<int>(*row));
+    stats_.model.cellsChanged(static_cast<int>(*row), static_cast<int>(*row));
   }
 }
 
@@ -175,17 +178,17 @@ bool TrendChartPanel::eventFilter(QObject* watched, QEvent* event) {
   return QObject::eventFilter(watched, event);
 }
 
-ChartFrames createChartFrames(MainWindow& window) {
-  const TwipScale scale = window.twipScale();
+ChartFrames createChartFrames(ControlLayout& layout) {
+  const TwipScale scale = layout.twipScale();
   ChartFrames frames;
-  frames.panel = createColouredPanel(window, QStringLiteral("frameZST"), QStringLiteral("#808080"),
+  frames.panel = createColouredPanel(layout, QStringLiteral("frameZST"), QStringLiteral("#808080"),
                                      5010, 2910, 14475, 6225);
   frames.area = new FloatingPanel(frames.panel);
   frames.area->setObjectName(QStringLiteral("Frame4"));
   frames.area->setStyleSheet(QStringLiteral("QFrame#Frame4 { background-color: black; }"));
   frames.area->setMovedWidget(frames.panel);
   frames.area->setGeometry(scale.toPixels(120, 120, 14235, 5985));
-  window.setDesignedTip(frames.area, qs("可拖动，右击关闭"));
+  layout.setDesignedTip(frames.area, qs("可拖动，右击关闭"));
   // The figures fill the top right corner: the button stands left of them,
   // above the title.
   frames.area->addCloseButton(qs("遗漏走势图"), scale.toPixels(270), 0,

@@ -4,6 +4,8 @@
 #include <QPointer>
 #include <array>
 
+#include "app/grid/stats_grid_parts.h"
+#include "app/twips.h"
 #include "chart/trend_chart.h"
 
 class QLabel;
@@ -12,7 +14,9 @@ class QPushButton;
 namespace tolvane {
 
 class FloatingPanel;
-class MainWindow;
+class ControlLayout;
+class UserDialogue;
+struct ChartFrames;
 class TrendChartCanvas;
 
 // The omission trend chart in frameZST / Frame4: the title and the four
@@ -25,7 +29,8 @@ class TrendChartPanel : public QObject {
   Q_OBJECT
 
  public:
-  explicit TrendChartPanel(MainWindow& window);
+  TrendChartPanel(QObject* parent, const ChartFrames& frames, TwipScale scale,
+                  const StatsGridParts& stats, UserDialogue& user);
 
   // 走势图: draws the chart of the chart row the grid remembers.
   void drawChartRow();
@@ -40,7 +45,9 @@ class TrendChartPanel : public QObject {
   void shift(bool left);
   void showFigures();
 
-  MainWindow& window_;
+  StatsGridParts stats_;
+  UserDialogue& user_;
+  QWidget* panel_ = nullptr;  // frameZST
   TrendChart chart_;
   QPointer<QWidget> area_;  // Frame4
   QPointer<TrendChartCanvas> canvas_;
@@ -57,6 +64,6 @@ struct ChartFrames {
   FloatingPanel* panel = nullptr;  // frameZST
   FloatingPanel* area = nullptr;   // Frame4
 };
-ChartFrames createChartFrames(MainWindow& window);
+ChartFrames createChartFrames(ControlLayout& layout);
 
 }  // namespace tolvane

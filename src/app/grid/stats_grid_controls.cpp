@@ -4,7 +4,7 @@
 #include <QPainter>
 #include <QStyledItemDelegate>
 
-#include "app/main_window.h"
+#include "app/feature_services.h"
 #include "view/number_column_fitter.h"
 #include "view/qt_text.h"
 #include "view/stats_grid_view.h"
@@ -51,9 +51,9 @@ class StatsCellDelegate : public QStyledItemDelegate {
 
 }  // namespace
 
-StatsGridView* createStatsGrid(MainWindow& window, StatsTableModel* model) {
-  const TwipScale scale = window.twipScale();
-  auto* grid = new StatsGridView(window.clientArea());
+StatsGridView* createStatsGrid(ControlLayout& layout, StatsTableModel* model) {
+  const TwipScale scale = layout.twipScale();
+  auto* grid = new StatsGridView(layout.clientArea());
   grid->setObjectName(QStringLiteral("CPtjsj"));
   grid->setModel(model);
   grid->verticalHeader()->hide();
@@ -82,8 +82,8 @@ StatsGridView* createStatsGrid(MainWindow& window, StatsTableModel* model) {
   // The right button's release opens the window's own menu (rightReleasedOnRow);
   // no other menu may come up from the grid or its headings.
   grid->setContextMenuPolicy(Qt::PreventContextMenu);
-  window.setDesignedTip(grid, qtText("点击列标执行排序，点击出现图例列查看该形态历史遗漏走势图"));
-  window.placeTwips(grid, 4470, 900, 10785, 9855);
+  layout.setDesignedTip(grid, qtText("点击列标执行排序，点击出现图例列查看该形态历史遗漏走势图"));
+  layout.placeTwips(grid, 4470, 900, 10785, 9855);
   return grid;
 }
 

@@ -4,7 +4,9 @@
 
 #include "app/balls/ball_panel_view.h"
 #include "app/chart/trend_chart_panel.h"
-#include "app/main_window.h"
+#include "app/feature_services.h"
+#include "grid/stats_grid_interaction.h"
+#include "slips/stats_grid.h"
 #include "view/item_list_model.h"
 #include "view/stats_grid_view.h"
 #include "view/stats_table_model.h"
@@ -17,9 +19,17 @@ constexpr Qt::KeyboardModifiers kRangeKeys =
     Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier;
 }  // namespace
 
-StatsGridFeature::StatsGridFeature(MainWindow& window, TrendChartPanel& chart, BallPanelView& balls)
-    : QObject(&window), window_(window), chart_(chart), balls_(balls) {
-  StatsGridView* view = window.statsView();
+StatsGridFeature::StatsGridFeature(QObject* parent, const StatsGridParts& stats,
+                                   ItemListModel& items, BallPanel& ballPanel, UserDialogue& user,
+                                   TrendChartPanel& chart, BallPanelView& balls)
+    : QObject(parent),
+      stats_(stats),
+      items_(items),
+      ballPanel_(ballPanel),
+      user_(user),
+      chart_(chart),
+      balls_(balls) {
+  StatsGridView* view = &stats.view;
   connect(view, &FrozenColumnTableView::headingReleased, this,
           [this](int column, Qt::MouseButton) { sortByHeading(column); });
   connect(view, &StatsGridView::rowPressed, this, &StatsGridFeature::pressRow);
@@ -30,8 +40,8 @@ StatsGridFeature::StatsGridFeature(MainWindow& window, TrendChartPanel& chart, B
 
 bool StatsGridFeature::eventFilter(QObject* watched, QEvent* event) {
   // The type first: the filter also sees the events of the window's own
-  // destruction, when its accessors must not be called.
-  if (event->type() == QEvent::KeyPress && watched == window_.statsView()) {
+  // destruction, when the view must not be asked anything.
+  if (event->type() == QEvent::KeyPress && watched == &stats_.view) {
     const auto* key = static_cast<QKeyEvent*>(event);
     if (pressKey(key->key(), key->modifiers())) return true;
   }
@@ -39,7 +49,7 @@ bool StatsGridFeature::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool StatsGridFeature::pressKey(int key, Qt::KeyboardModifiers modifiers) {
-  const QModelIndex current = window_.statsView()->currentIndex();
+  const QModelIndex current = stats_.view.currentIndex();
   if (!current.isValid()) return false;
   const int row = current.row();
   const Qt::KeyboardModifiers held = modifiers & ~Qt::KeypadModifier;
@@ -62,28 +72,27 @@ bool StatsGridFeature::pressKey(int key, Qt::KeyboardModifiers modifiers) {
 
 void StatsGridFeature::sortByHeading(int column) {
   if (column < 0) return;
-  const std::vector<size_t> from =
-      window_.gridInteraction().sortByHeading(static_cast<size_t>(column));
-  window_.statsModel()->rowsReordered(from);
-  window_.playCue(SoundCue::Ok);
+  const std::vector<size_t> from = stats_.interaction.sortByHeading(static_cast<size_t>(column));
+  stats_.model.rowsReordered(from);
+  user_.playCue(SoundCue::Ok);
 }
 
 void StatsGridFeature::pressRow(int row, Qt::KeyboardModifiers modifiers) {
   const bool rangeKeyHeld = (modifiers & kRangeKeys) != Qt::NoModifier;
-  const auto marked = window_.gridInteraction().pressRow(static_cast<size_t>(row), rangeKeyHeld);
+  const auto marked = stats_.interaction.pressRow(static_cast<size_t>(row), rangeKeyHeld);
   if (!rangeKeyHeld) return;
   if (marked) {
-    window_.statsModel()->cellsChanged(static_cast<int>(marked->first),
-                                       static_cast<int>(marked->last), kMarkColumn, kMarkColumn);
+    stats_.model.cellsChanged(static_cast<int>(marked->first), static_cast<int>(marked->last),
+                              kMarkColumn, kMarkColumn);
   }
-  window_.playCue(SoundCue::Ok);
+  user_.playCue(SoundCue::Ok);
 }
 
 void StatsGridFeature::releaseOnCell(int row, int column) {
   switch (column) {
     case kStatsMarkColumn:
-      window_.gridInteraction().toggleMark(static_cast<size_t>(row));
-      window_.statsModel()->cellsChanged(row, row, kMarkColumn, kMarkColumn);
+      stats_.interaction.toggleMark(static_cast<size_t>(row));
+      stats_.model.cellsChanged(row, row, kMarkColumn, kMarkColumn);
       break;
     case kStatsItemColumn:
       selectItemOf(row);
@@ -100,33 +109,32 @@ void StatsGridFeature::releaseOnCell(int row, int column) {
 }
 
 void StatsGridFeature::selectItemOf(int row) {
-  const StatsGrid& grid = window_.statsGrid();
+  const StatsGrid& grid = stats_.grid;
   if (static_cast<size_t>(row) >= grid.rowCount()) return;
   // Selecting an entry here builds no view: the view follows clicks on the
   // list itself.
-  ItemListModel& items = window_.itemListModel();
+  ItemListModel& items = items_;
   items.list().selectName(grid.row(static_cast<size_t>(row)).cells[kStatsItemColumn]);
   items.showCoreCurrent();
-  window_.playCue(SoundCue::Ok);
+  user_.playCue(SoundCue::Ok);
 }
 
 void StatsGridFeature::loadBallsFrom(int row) {
-  if (!window_.ballPanelShown()) return;
-  const StatsGrid& grid = window_.statsGrid();
+  if (!balls_.shown()) return;
+  const StatsGrid& grid = stats_.grid;
   if (static_cast<size_t>(row) >= grid.rowCount()) return;
   const StatsRowCells& cells = grid.row(static_cast<size_t>(row)).cells;
-  if (!window_.ballPanel().loadPatternLabel(cells[kStatsItemColumn], cells[kStatsLabelColumn]))
-    return;
+  if (!ballPanel_.loadPatternLabel(cells[kStatsItemColumn], cells[kStatsLabelColumn])) return;
   balls_.refresh();
-  window_.playCue(SoundCue::Ok);
+  user_.playCue(SoundCue::Ok);
 }
 
 void StatsGridFeature::openChart(int row) {
-  StatsGridInteraction& interaction = window_.gridInteraction();
+  StatsGridInteraction& interaction = stats_.interaction;
   if (const auto restored = interaction.openChart(static_cast<size_t>(row))) {
-    window_.statsModel()->cellsChanged(static_cast<int>(*restored), static_cast<int>(*restored));
+    stats_.model.cellsChanged(static_cast<int>(*restored), static_cast<int>(*restored));
   }
-  window_.statsModel()->cellsChanged(row, row);
+  stats_.model.cellsChanged(row, row);
   chart_.drawChartRow();
 }
 

@@ -2,10 +2,14 @@
 
 #include <QObject>
 
+#include "app/grid/stats_grid_parts.h"
+
 namespace tolvane {
 
 class BallPanelView;
-class MainWindow;
+class BallPanel;
+class ItemListModel;
+class UserDialogue;
 class TrendChartPanel;
 
 // The statistics grid's mouse reactions: a release over a heading sorts the
@@ -23,7 +27,9 @@ class StatsGridFeature : public QObject {
   Q_OBJECT
 
  public:
-  StatsGridFeature(MainWindow& window, TrendChartPanel& chart, BallPanelView& balls);
+  StatsGridFeature(QObject* parent, const StatsGridParts& stats, ItemListModel& items,
+                   BallPanel& ballPanel, UserDialogue& user, TrendChartPanel& chart,
+                   BallPanelView& balls);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -37,7 +43,10 @@ class StatsGridFeature : public QObject {
   void loadBallsFrom(int row);
   void openChart(int row);
 
-  MainWindow& window_;
+  StatsGridParts stats_;
+  ItemListModel& items_;
+  BallPanel& ballPanel_;
+  UserDialogue& user_;
   TrendChartPanel& chart_;
   BallPanelView& balls_;
 };

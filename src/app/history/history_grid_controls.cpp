@@ -2,8 +2,8 @@
 
 #include <QHeaderView>
 
+#include "app/feature_services.h"
 #include "app/fonts.h"
-#include "app/main_window.h"
 #include "view/ball_cell_delegate.h"
 #include "view/frozen_column_table_view.h"
 #include "view/history_table_model.h"
@@ -17,10 +17,10 @@ constexpr int kHistoryRowHeight = 255;
 
 }  // namespace
 
-FrozenColumnTableView* createHistoryGrid(MainWindow& window, HistoryTableModel* model) {
-  const TwipScale scale = window.twipScale();
+FrozenColumnTableView* createHistoryGrid(ControlLayout& layout, HistoryTableModel* model) {
+  const TwipScale scale = layout.twipScale();
   // The issue column stays in place while the digits scroll sideways.
-  auto* grid = new FrozenColumnTableView(1, window.clientArea());
+  auto* grid = new FrozenColumnTableView(1, layout.clientArea());
   grid->setObjectName(QStringLiteral("CPhistory"));
   grid->setModel(model);
   grid->setItemDelegate(new BallCellDelegate(grid));
@@ -47,9 +47,9 @@ FrozenColumnTableView* createHistoryGrid(MainWindow& window, HistoryTableModel* 
     grid->setColumnWidth(
         column, scale.toPixels(HistoryGridCells::columnWidthTwips(static_cast<size_t>(column))));
   }
-  window.setDesignedTip(grid, qtText("鼠标停在最近期号，可查看奖号分布图，停在最远期号关闭显示；"
+  layout.setDesignedTip(grid, qtText("鼠标停在最近期号，可查看奖号分布图，停在最远期号关闭显示；"
                                      "右击奖号区域手工输入最新数据；右击其他区域查看更多形态"));
-  window.placeTwips(grid, 45, 900, window.historyWidthTwips(), 12585);
+  layout.placeTwips(grid, 45, 900, HistoryDisplay::kDesignWidthTwips, 12585);
   return grid;
 }
 

@@ -4,10 +4,10 @@ namespace tolvane {
 
 class FrozenColumnTableView;
 class HistoryTableModel;
-class MainWindow;
+class ControlLayout;
 
 // The history grid CPhistory over its model, in the window's client area at
 // its designed place: fixed rows and columns, the issue column frozen.
-FrozenColumnTableView* createHistoryGrid(MainWindow& window, HistoryTableModel* model);
+FrozenColumnTableView* createHistoryGrid(ControlLayout& layout, HistoryTableModel* model);
 
 }  // namespace tolvane

@@ -5,7 +5,7 @@
 
 #include "app/desktop.h"
 #include "app/dialogs.h"
-#include "app/main_window.h"
+#include "app/feature_services.h"
 #include "app/web/site_address_prompt.h"
 #include "files/folder_lock.h"
 #include "history/manual_entry.h"
@@ -27,36 +27,44 @@ void trackMouse(QWidget* widget, QObject* filter) {
 
 }  // namespace
 
-HistoryGridMouse::HistoryGridMouse(MainWindow& window) : QObject(&window), window_(window) {
-  FrozenColumnTableView* history = window.historyView();
+HistoryGridMouse::HistoryGridMouse(QObject* parent, FrozenColumnTableView& historyView,
+                                   StatsGridView& statsView, UserDialogue& user,
+                                   HistoryDisplay& display, const ProgramFolder& folder)
+    : QObject(parent),
+      historyView_(historyView),
+      statsView_(statsView),
+      user_(user),
+      history_(display),
+      folder_(folder) {
+  FrozenColumnTableView* history = &historyView;
   trackMouse(history->viewport(), this);
   // The frozen issue column forwards its mouse events to the viewport above;
   // it only has to see the moves.
   history->frozenPart()->viewport()->setMouseTracking(true);
   trackMouse(history->horizontalHeader()->viewport(), this);
   trackMouse(history->frozenPart()->horizontalHeader()->viewport(), this);
-  StatsGridView* stats = window.statsView();
+  StatsGridView* stats = &statsView;
   trackMouse(stats->viewport(), this);
   stats->frozenPart()->viewport()->setMouseTracking(true);
 }
 
 bool HistoryGridMouse::eventFilter(QObject* watched, QEvent* event) {
-  // Only mouse events reach the window's accessors: the filter also sees the
+  // Only mouse events reach the views: the filter also sees the
   // events of the window's own destruction.
   if (event->type() != QEvent::MouseMove && event->type() != QEvent::MouseButtonRelease)
     return QObject::eventFilter(watched, event);
-  FrozenColumnTableView* history = window_.historyView();
+  FrozenColumnTableView* history = &historyView_;
   if (event->type() == QEvent::MouseMove) {
     const auto* mouse = static_cast<QMouseEvent*>(event);
     if (watched == history->viewport()) {
       hoverHistory(mouse->position().toPoint());
-    } else if (watched == window_.statsView()->viewport()) {
-      window_.setHistoryWidthTwips(MainWindow::kHistoryDesignWidth);
+    } else if (watched == statsView_.viewport()) {
+      history_.setHistoryWidthTwips(HistoryDisplay::kDesignWidthTwips);
     } else if (watched == history->horizontalHeader()->viewport() ||
                watched == history->frozenPart()->horizontalHeader()->viewport()) {
       const auto* header = static_cast<QHeaderView*>(static_cast<QWidget*>(watched)->parent());
       if (header->logicalIndexAt(mouse->position().toPoint()) == 0)
-        window_.setHistoryWidthTwips(MainWindow::kHistoryDesignWidth);
+        history_.setHistoryWidthTwips(HistoryDisplay::kDesignWidthTwips);
     }
   } else if (event->type() == QEvent::MouseButtonRelease && watched == history->viewport()) {
     const auto* mouse = static_cast<QMouseEvent*>(event);
@@ -76,50 +84,50 @@ bool HistoryGridMouse::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void HistoryGridMouse::hoverHistory(const QPoint& viewportPos) {
-  FrozenColumnTableView* history = window_.historyView();
+  FrozenColumnTableView* history = &historyView_;
   const QModelIndex index = history->indexAt(viewportPos);
   if (!index.isValid() || index.column() != 0) return;
-  const int rows = window_.historyModel()->rowCount();
+  const int rows = history_.historyModel().rowCount();
   const bool newest =
-      !window_.historyModel()->history().empty() && index.row() >= rows - kWideningRows;
-  window_.setHistoryWidthTwips(newest ? MainWindow::kHistoryWideWidth
-                                      : MainWindow::kHistoryDesignWidth);
+      !history_.historyModel().history().empty() && index.row() >= rows - kWideningRows;
+  history_.setHistoryWidthTwips(newest ? HistoryDisplay::kWideWidthTwips
+                                       : HistoryDisplay::kDesignWidthTwips);
 }
 
 void HistoryGridMouse::enterDrawManually() {
   // An update, import or upgrade holds the history file.
-  if (window_.historyBusy()) {
-    window_.dialogs().information(kBusyText);
+  if (history_.historyBusy()) {
+    user_.dialogs().information(kBusyText);
     return;
   }
-  HistoryTableModel& model = *window_.historyModel();
+  HistoryTableModel& model = history_.historyModel();
   const ManualEntryPrompt prompt = manualEntryPrompt(model.history());
   const std::optional<std::string> answer =
-      window_.dialogs().input(prompt.prompt, prompt.title, prompt.defaultAnswer);
+      user_.dialogs().input(prompt.prompt, prompt.title, prompt.defaultAnswer);
   if (!answer) return;
-  const ManualEntryResult result = tolvane::enterDrawManually(window_.folder(), *answer);
+  const ManualEntryResult result = tolvane::enterDrawManually(folder_, *answer);
   switch (result.outcome) {
     case ManualEntryResult::Outcome::Ignored:
       return;
     case ManualEntryResult::Outcome::Refused:
-      window_.playCue(SoundCue::Error);
-      window_.dialogs().information(result.refusal);
+      user_.playCue(SoundCue::Error);
+      user_.dialogs().information(result.refusal);
       return;
     case ManualEntryResult::Outcome::Added:
       model.appendDraw(*result.row, NewRowLook::ManualEntry);
-      window_.scrollHistoryToLatest();
+      history_.scrollHistoryToLatest();
       // The count in the caption would otherwise stay one short until the
       // next start.
-      window_.refreshCaption();
+      history_.refreshCaption();
       return;
   }
 }
 
 void HistoryGridMouse::openChartPage() {
-  const auto site = siteAddressOrAsk(window_.dialogs(), window_.folder(), kChartSiteKey);
+  const auto site = siteAddressOrAsk(user_.dialogs(), folder_, kChartSiteKey);
   if (!site) return;
   const std::string page = *site + "/plot/3d-hmfb.html";
-  if (!window_.desktop().openUrl(page)) window_.dialogs().information("无法打开浏览器访问 " + page);
+  if (!user_.desktop().openUrl(page)) user_.dialogs().information("无法打开浏览器访问 " + page);
 }
 
 }  // namespace tolvane

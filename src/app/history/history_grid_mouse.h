@@ -4,7 +4,11 @@
 
 namespace tolvane {
 
-class MainWindow;
+class FrozenColumnTableView;
+class HistoryDisplay;
+class ProgramFolder;
+class StatsGridView;
+class UserDialogue;
 
 // The history grid's mouse rules that belong to the draw data: hovering the
 // newest issues widens CPhistory to show every column and hovering older
@@ -15,7 +19,8 @@ class HistoryGridMouse : public QObject {
   Q_OBJECT
 
  public:
-  explicit HistoryGridMouse(MainWindow& window);
+  HistoryGridMouse(QObject* parent, FrozenColumnTableView& historyView, StatsGridView& statsView,
+                   UserDialogue& user, HistoryDisplay& display, const ProgramFolder& folder);
 
   void enterDrawManually();
   void openChartPage();
@@ -26,7 +31,11 @@ class HistoryGridMouse : public QObject {
  private:
   void hoverHistory(const QPoint& viewportPos);
 
-  MainWindow& window_;
+  FrozenColumnTableView& historyView_;
+  StatsGridView& statsView_;
+  UserDialogue& user_;
+  HistoryDisplay& history_;
+  const ProgramFolder& folder_;
 };
 
 }  // namespace tolvane

@@ -2,14 +2,14 @@
 
 #include <QListView>
 
-#include "app/main_window.h"
+#include "app/feature_services.h"
 #include "view/item_list_model.h"
 #include "view/qt_text.h"
 
 namespace tolvane {
 
-QListView* createItemList(MainWindow& window, ItemListModel* model) {
-  auto* list = new QListView(window.clientArea());
+QListView* createItemList(ControlLayout& layout, ItemListModel* model) {
+  auto* list = new QListView(layout.clientArea());
   list->setObjectName(QStringLiteral("Listxm"));
   list->setAccessibleName(qtText("组合项目列表"));
   list->setModel(model);
@@ -18,9 +18,8 @@ QListView* createItemList(MainWindow& window, ItemListModel* model) {
   model->attach(list);
   list->setStyleSheet(
       QStringLiteral("QListView#Listxm { background-color: #FFD2C8; color: black; }"));
-  window.setDesignedTip(list, qtText("组合项目列表，点击查看具体项目情况"));
-  list->viewport()->installEventFilter(&window);
-  window.placeTwips(list, 2400, 900, 2025, 9060);
+  layout.setDesignedTip(list, qtText("组合项目列表，点击查看具体项目情况"));
+  layout.placeTwips(list, 2400, 900, 2025, 9060);
   return list;
 }
 

@@ -6,9 +6,6 @@
 #include <QTimer>
 
 #include "app/floating_panel.h"
-#include "app/main_window.h"
-#include "view/frozen_column_table_view.h"
-#include "view/stats_grid_view.h"
 
 namespace tolvane {
 
@@ -35,27 +32,33 @@ bool movesTheSelection(int key) {
 
 }  // namespace
 
-KeyboardPaths::KeyboardPaths(MainWindow& window) : QObject(&window), window_(window) {
+KeyboardPaths::KeyboardPaths(QWidget& window, const KeyboardPathControls& controls,
+                             std::function<void()> showSelectedItem)
+    : QObject(&window),
+      window_(window),
+      controls_(controls),
+      showSelectedItem_(std::move(showSelectedItem)) {
   itemPause_ = new QTimer(this);
+  itemPause_->setObjectName(QStringLiteral("itemPause"));
   itemPause_->setSingleShot(true);
   itemPause_->setInterval(kItemPauseMs);
-  connect(itemPause_, &QTimer::timeout, &window, &MainWindow::showSelectedItem);
-  window.itemListView()->installEventFilter(this);
+  connect(itemPause_, &QTimer::timeout, this, [this] { showSelectedItem_(); });
+  controls.items->installEventFilter(this);
   window.installEventFilter(this);
 
-  QWidget::setTabOrder(window.historyView(), window.itemListView());
-  QWidget::setTabOrder(window.itemListView(), window.statsView());
-  QWidget::setTabOrder(window.statsView(), window.slipListView());
-  QWidget::setTabOrder(window.slipListView(), window.slipViewer());
+  QWidget::setTabOrder(controls.history, controls.items);
+  QWidget::setTabOrder(controls.items, controls.stats);
+  QWidget::setTabOrder(controls.stats, controls.slips);
+  QWidget::setTabOrder(controls.slips, controls.slipViewer);
 }
 
 bool KeyboardPaths::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() != QEvent::KeyPress) return QObject::eventFilter(watched, event);
   const auto* key = static_cast<QKeyEvent*>(event);
-  if (watched == window_.itemListView()) {
+  if (watched == controls_.items) {
     if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
       itemPause_->stop();
-      window_.showSelectedItem();
+      showSelectedItem_();
       return true;
     }
     // The list moves its selection first; the view follows when the keys rest.
@@ -69,13 +72,13 @@ bool KeyboardPaths::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool KeyboardPaths::closeUppermostPanel() {
-  FloatingPanel* chart = window_.chartPanel();
-  FloatingPanel* balls = window_.ballPanelFrame();
+  FloatingPanel* chart = controls_.chartPanel;
+  FloatingPanel* balls = controls_.ballPanel;
   // The client area's children stand in stacking order, lowest first.
-  const QObjectList children = window_.clientArea()->children();
+  const QObjectList children = controls_.clientArea->children();
   for (auto child = children.crbegin(); child != children.crend(); ++child) {
     if (*child == chart && chart->isVisible()) {
-      window_.chartArea()->closeByUser();
+      controls_.chartArea->closeByUser();
       return true;
     }
     if (*child == balls && balls->isVisible()) {

@@ -1,13 +1,30 @@
 #pragma once
 
 #include <QObject>
+#include <functional>
 #include <string>
 
+class QListView;
 class QTimer;
+class QWidget;
 
 namespace tolvane {
 
-class MainWindow;
+class FloatingPanel;
+
+// The controls the keyboard paths go through, in Tab order, and the panels
+// Esc closes (children of the client area, which stands them in order).
+struct KeyboardPathControls {
+  QWidget* history = nullptr;  // CPhistory
+  QListView* items = nullptr;  // Listxm
+  QWidget* stats = nullptr;    // CPtjsj
+  QWidget* slips = nullptr;    // Listtzd
+  QWidget* slipViewer = nullptr;
+  QWidget* clientArea = nullptr;
+  FloatingPanel* chartPanel = nullptr;  // frameZST
+  FloatingPanel* chartArea = nullptr;   // Frame4, which closes frameZST
+  FloatingPanel* ballPanel = nullptr;   // Frame3
+};
 
 // The window's keyboard paths that are not a single control's: Enter in the
 // item list shows the item, and so does a selection the arrow keys moved
@@ -19,7 +36,10 @@ class KeyboardPaths : public QObject {
   Q_OBJECT
 
  public:
-  explicit KeyboardPaths(MainWindow& window);
+  // showSelectedItem builds the view of the item list's selected entry; Esc
+  // is watched on the window.
+  KeyboardPaths(QWidget& window, const KeyboardPathControls& controls,
+                std::function<void()> showSelectedItem);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -27,7 +47,9 @@ class KeyboardPaths : public QObject {
  private:
   bool closeUppermostPanel();
 
-  MainWindow& window_;
+  QWidget& window_;
+  KeyboardPathControls controls_;
+  std::function<void()> showSelectedItem_;
   QTimer* itemPause_ = nullptr;
 };
 

@@ -11,9 +11,9 @@
 #include <QPushButton>
 #include <QTableView>
 
+#include "app/feature_services.h"
 #include "app/floating_panel.h"
 #include "app/fonts.h"
-#include "app/main_window.h"
 #include "app/plans/plan_list_model.h"
 #include "app/plans/plan_numbers_model.h"
 #include "app/plans/plan_table_model.h"
@@ -77,12 +77,11 @@ void PlanParameterFrame::mouseReleaseEvent(QMouseEvent* event) {
   if (under == nullptr || qobject_cast<QLabel*>(under) != nullptr) emit rightReleased();
 }
 
-PlanPanelControls buildPlanPanelControls(MainWindow& window, PlanListModel& listModel,
-                                         PlanTableModel& tableModel,
+PlanPanelControls buildPlanPanelControls(ControlLayout& layout, FloatingPanel* frame,
+                                         PlanListModel& listModel, PlanTableModel& tableModel,
                                          PlanNumbersModel& numbersModel) {
-  FloatingPanel* frame = window.planPanelFrame();
   frame->setAccessibleName(QString::fromUtf8("投资计划面板"));
-  const TwipScale scale = window.twipScale();
+  const TwipScale scale = layout.twipScale();
   PlanPanelControls controls;
 
   controls.list = new QListView(frame);
@@ -92,7 +91,7 @@ PlanPanelControls buildPlanPanelControls(MainWindow& window, PlanListModel& list
   controls.list->setEditTriggers(QAbstractItemView::NoEditTriggers);
   controls.list->setSelectionMode(QAbstractItemView::SingleSelection);
   controls.list->setContextMenuPolicy(Qt::NoContextMenu);
-  window.setDesignedTip(
+  layout.setDesignedTip(
       controls.list, QString::fromUtf8("你的投资计划列表，点击查看详细内容，右击删除未勾选的计划"));
   controls.list->setGeometry(scale.toPixels(kMargin, kTitleHeight, kLeftWidth, kListHeight));
 
@@ -140,7 +139,7 @@ PlanPanelControls buildPlanPanelControls(MainWindow& window, PlanListModel& list
     numberColumns.push_back(static_cast<int>(column));
   }
   new NumberColumnFitter(controls.table, std::move(numberColumns));
-  window.setDesignedTip(controls.table,
+  layout.setDesignedTip(controls.table,
                         QString::fromUtf8("双击日期、期号列调整日期、期号，右击关闭"));
   controls.table->setGeometry(scale.toPixels(kRightLeft, kTitleHeight, kRightWidth, kTableHeight));
 
@@ -151,7 +150,7 @@ PlanPanelControls buildPlanPanelControls(MainWindow& window, PlanListModel& list
       "QGroupBox#Frame2 { color: white; border: 1px solid #FFC0C0; margin-top: 1.2em; }"
       "QGroupBox#Frame2::title { subcontrol-origin: margin; left: 8px; padding: 0 4px; }"
       "QGroupBox#Frame2 QLabel, QGroupBox#Frame2 QCheckBox { color: white; }"));
-  window.setDesignedTip(controls.parameters, QString::fromUtf8("右击空白区域关闭"));
+  layout.setDesignedTip(controls.parameters, QString::fromUtf8("右击空白区域关闭"));
   controls.parameters->setGeometry(
       scale.toPixels(kRightLeft, kParametersTop, kRightWidth, 7545 - kParametersTop - kMargin));
 
@@ -225,11 +224,11 @@ PlanPanelControls buildPlanPanelControls(MainWindow& window, PlanListModel& list
   return controls;
 }
 
-FloatingPanel* createPlanPanelFrame(MainWindow& window) {
-  FloatingPanel* frame = createColouredPanel(window, QStringLiteral("Framejh"),
+FloatingPanel* createPlanPanelFrame(ControlLayout& layout) {
+  FloatingPanel* frame = createColouredPanel(layout, QStringLiteral("Framejh"),
                                              QStringLiteral("#C00000"), 5160, 2670, 15045, 7545);
-  window.setDesignedTip(frame, qs("点击空白区域可拖动窗口，右击关闭"));
-  const TwipScale scale = window.twipScale();
+  layout.setDesignedTip(frame, qs("点击空白区域可拖动窗口，右击关闭"));
+  const TwipScale scale = layout.twipScale();
   auto* title = new QLabel(qs("投资计划　（按住此处拖动）"), frame);
   title->setObjectName(QStringLiteral("FramejhTitle"));
   title->setStyleSheet(QStringLiteral("color: white; background: transparent;"));

@@ -12,7 +12,7 @@ class QTableView;
 namespace tolvane {
 
 class FloatingPanel;
-class MainWindow;
+class ControlLayout;
 class PlanListModel;
 class PlanNumbersModel;
 class PlanTableModel;
@@ -49,15 +49,15 @@ struct PlanPanelControls {
   QPushButton* allOrder = nullptr;           // Command1 "全部"
 };
 
-// Creates the controls inside the window's plan panel over the given models.
+// Creates the controls inside the plan panel frame over the given models.
 // There is no designed place for them; the list and the numbers grid stand
 // on the left, the plan table on the right with the parameter frame below it.
-PlanPanelControls buildPlanPanelControls(MainWindow& window, PlanListModel& listModel,
-                                         PlanTableModel& tableModel,
+PlanPanelControls buildPlanPanelControls(ControlLayout& layout, FloatingPanel* frame,
+                                         PlanListModel& listModel, PlanTableModel& tableModel,
                                          PlanNumbersModel& numbersModel);
 
 // The plan panel Framejh itself, hidden, at its designed place in the
 // window's client area; buildPlanPanelControls fills it.
-FloatingPanel* createPlanPanelFrame(MainWindow& window);
+FloatingPanel* createPlanPanelFrame(ControlLayout& layout);
 
 }  // namespace tolvane

@@ -12,11 +12,12 @@
 #include <algorithm>
 
 #include "app/dialogs.h"
+#include "app/feature_services.h"
 #include "app/floating_panel.h"
-#include "app/main_window.h"
 #include "app/plans/plan_list_model.h"
 #include "app/plans/plan_numbers_model.h"
 #include "app/plans/plan_table_model.h"
+#include "app/reports/report_presenter.h"
 #include "plans/plan_edits.h"
 #include "plans/plan_orders.h"
 #include "plans/plan_slip.h"
@@ -32,15 +33,23 @@ std::string utf8(const QString& text) { return text.toStdString(); }
 
 }  // namespace
 
-PlanPanelFeature::PlanPanelFeature(MainWindow& window) : QObject(&window), window_(window) {
+PlanPanelFeature::PlanPanelFeature(QObject* parent, FloatingPanel& frame, ControlLayout& layout,
+                                   CommandHandlers& commands, UserDialogue& user,
+                                   HistoryDisplay& history, ReportPresenter& reports,
+                                   const ProgramFolder& folder)
+    : QObject(parent),
+      frame_(frame),
+      user_(user),
+      history_(history),
+      reports_(reports),
+      folder_(folder) {
   setObjectName(QStringLiteral("planPanelFeature"));
   listModel_ = new PlanListModel(panel_.list, this);
   tableModel_ = new PlanTableModel(panel_.table, this);
   numbersModel_ = new PlanNumbersModel(panel_.numbers, this);
-  controls_ = buildPlanPanelControls(window, *listModel_, *tableModel_, *numbersModel_);
+  controls_ = buildPlanPanelControls(layout, &frame, *listModel_, *tableModel_, *numbersModel_);
 
-  window.setCommandHandler(Command::InvestmentPlans, [this] { openPanel(); });
-  connect(&window, &MainWindow::slipViewed, this, &PlanPanelFeature::takeViewedSlip);
+  commands.setCommandHandler(Command::InvestmentPlans, [this] { openPanel(); });
 
   for (size_t index = 0; index < controls_.fields.size(); ++index) {
     connect(controls_.fields[index], &QLineEdit::textChanged, this,
@@ -63,8 +72,7 @@ PlanPanelFeature::PlanPanelFeature(MainWindow& window) : QObject(&window), windo
   // The box belongs to one cell; once the grid scrolls it would cover another.
   connect(controls_.numbers->verticalScrollBar(), &QScrollBar::valueChanged, controls_.multipleBox,
           &QWidget::hide);
-  connect(controls_.parameters, &PlanParameterFrame::rightReleased, window.planPanelFrame(),
-          &QWidget::hide);
+  connect(controls_.parameters, &PlanParameterFrame::rightReleased, &frame, &QWidget::hide);
 
   controls_.list->viewport()->installEventFilter(this);
   controls_.table->viewport()->installEventFilter(this);
@@ -76,7 +84,7 @@ PlanPanelFeature::PlanPanelFeature(MainWindow& window) : QObject(&window), windo
   refresh();
 }
 
-PlanClock PlanPanelFeature::clock() const { return {today_(), window_.latestDrawIssue()}; }
+PlanClock PlanPanelFeature::clock() const { return {today_(), history_.latestDrawIssue()}; }
 
 bool PlanPanelFeature::eventFilter(QObject* watched, QEvent* event) {
   const QEvent::Type type = event->type();
@@ -96,7 +104,7 @@ bool PlanPanelFeature::eventFilter(QObject* watched, QEvent* event) {
                        watched == controls_.table->horizontalHeader()->viewport();
   if (!onTable) return false;
   if (type == QEvent::MouseButtonRelease && mouse->button() == Qt::RightButton) {
-    window_.planPanelFrame()->hide();
+    frame_.hide();
     return true;
   }
   if (type == QEvent::MouseButtonDblClick && mouse->button() == Qt::LeftButton &&
@@ -138,15 +146,14 @@ bool PlanPanelFeature::keyPressed(QObject* watched, const QKeyEvent& key) {
 }
 
 void PlanPanelFeature::openPanel() {
-  openPlanPanel(panel_, window_.folder().planFile());
+  openPlanPanel(panel_, folder_.planFile());
   refresh();
-  FloatingPanel* frame = window_.planPanelFrame();
-  frame->show();
-  frame->raise();
+  frame_.show();
+  frame_.raise();
 }
 
 void PlanPanelFeature::takeViewedSlip(const QString& slipName, const QString& slipText) {
-  if (window_.planPanelFrame()->isHidden()) return;
+  if (frame_.isHidden()) return;
   handedOverSlip_ = utf8(slipName);
   showSlipInPlanPanel(panel_, handedOverSlip_, utf8(slipText));
   refresh();
@@ -154,21 +161,18 @@ void PlanPanelFeature::takeViewedSlip(const QString& slipName, const QString& sl
 
 void PlanPanelFeature::make() {
   if (!panel_.makeEnabled) return;
-  if (const auto question =
-          planReplacementQuestion(panel_, handedOverSlip_, window_.folder().planFile())) {
-    if (!window_.dialogs().confirmDefaultNo(*question)) return;
+  if (const auto question = planReplacementQuestion(panel_, handedOverSlip_, folder_.planFile())) {
+    if (!user_.dialogs().confirmDefaultNo(*question)) return;
   }
   const PlanTable shown = panel_.table;
   // Appending continues the stored plan of this slip: the slip click has
   // emptied the table, so without this an append could never be made.
   if (panel_.parameters.appendChecked && !panel_.table.holdsPlan()) {
-    if (const auto stored =
-            loadPlan(window_.folder().planFile(), planNameOfSlip(handedOverSlip_))) {
+    if (const auto stored = loadPlan(folder_.planFile(), planNameOfSlip(handedOverSlip_))) {
       if (!stored->rows.empty()) panel_.table = PlanTable::fromCells(stored->rows);
     }
   }
-  const PlanOutcome outcome =
-      makePlan(panel_, handedOverSlip_, clock(), window_.folder().planFile());
+  const PlanOutcome outcome = makePlan(panel_, handedOverSlip_, clock(), folder_.planFile());
   if (outcome.refused && panel_.tablePlan.empty()) panel_.table = shown;
   refresh();
   tell(outcome);
@@ -178,7 +182,7 @@ void PlanPanelFeature::viewCurrentEntry() {
   const QModelIndex current = controls_.list->currentIndex();
   if (!current.isValid()) return;
   panel_.currentEntry = static_cast<size_t>(current.row());
-  const PlanOutcome outcome = viewPlan(panel_, clock(), window_.folder().planFile());
+  const PlanOutcome outcome = viewPlan(panel_, clock(), folder_.planFile());
   refresh();
   tell(outcome);
 }
@@ -186,8 +190,8 @@ void PlanPanelFeature::viewCurrentEntry() {
 void PlanPanelFeature::deleteUnchecked() {
   const auto question = planDeletionQuestion(panel_.list);
   if (!question) return;
-  if (!window_.dialogs().confirm(*question)) return;
-  const PlanOutcome outcome = deleteUncheckedPlans(panel_, window_.folder().planFile());
+  if (!user_.dialogs().confirm(*question)) return;
+  const PlanOutcome outcome = deleteUncheckedPlans(panel_, folder_.planFile());
   refresh();
   tell(outcome);
 }
@@ -202,11 +206,11 @@ void PlanPanelFeature::editTableCell(int tableRow, int column) {
   const bool issue = column == static_cast<int>(kPlanIssue);
   const std::string cell = panel_.table.row(row).cells[issue ? kPlanIssue : kPlanDate];
   const auto answer =
-      window_.dialogs().input(std::string(issue ? kIssueEditPrompt : kDateEditPrompt),
-                              std::string(issue ? kIssueEditTitle : kDateEditTitle), cell);
+      user_.dialogs().input(std::string(issue ? kIssueEditPrompt : kDateEditPrompt),
+                            std::string(issue ? kIssueEditTitle : kDateEditTitle), cell);
   if (!answer) return;  // cancelled: no change, nothing to tell
   const std::string& text = *answer;
-  const std::filesystem::path file = window_.folder().planFile();
+  const std::filesystem::path file = folder_.planFile();
   const PlanOutcome outcome = issue ? editPlanIssues(panel_, row, text, file)
                                     : editPlanDates(panel_, row, text, clock(), file);
   if (!issue || outcome.refused) {
@@ -256,7 +260,7 @@ void PlanPanelFeature::orderCurrent() {
 }
 
 void PlanPanelFeature::orderAll() {
-  const PlanOrder order = orderCheckedPlans(panel_, clock(), window_.folder().planFile());
+  const PlanOrder order = orderCheckedPlans(panel_, clock(), folder_.planFile());
   refresh();  // the last plan ordered stays in the table
   present(order);
 }
@@ -266,18 +270,17 @@ void PlanPanelFeature::present(const PlanOrder& order) {
     tell(order.outcome);
     return;
   }
-  const WriteResult written = writeOrderFiles(window_.folder(), order.text);
+  const WriteResult written = writeOrderFiles(folder_, order.text);
   if (!written) {
     tell(PlanOutcome::failedWrite(written));
     return;
   }
-  window_.reports().present(window_.folder().reportRtfFile(), RichTextDocument(order.text),
-                            kOrderTitle);
+  reports_.present(folder_.reportRtfFile(), RichTextDocument(order.text), kOrderTitle);
 }
 
 void PlanPanelFeature::tell(const PlanOutcome& outcome) {
-  window_.playCue(outcome.cue);
-  if (!outcome.message.empty()) window_.dialogs().information(outcome.message);
+  user_.playCue(outcome.cue);
+  if (!outcome.message.empty()) user_.dialogs().information(outcome.message);
 }
 
 void PlanPanelFeature::refresh() {

@@ -12,7 +12,13 @@ class QKeyEvent;
 
 namespace tolvane {
 
-class MainWindow;
+class CommandHandlers;
+class ControlLayout;
+class FloatingPanel;
+class HistoryDisplay;
+class ProgramFolder;
+class ReportPresenter;
+class UserDialogue;
 class PlanListModel;
 class PlanNumbersModel;
 class PlanTableModel;
@@ -25,11 +31,16 @@ class PlanPanelFeature : public QObject {
   Q_OBJECT
 
  public:
-  explicit PlanPanelFeature(MainWindow& window);
+  // Fills the plan panel frame with its controls.
+  PlanPanelFeature(QObject* parent, FloatingPanel& frame, ControlLayout& layout,
+                   CommandHandlers& commands, UserDialogue& user, HistoryDisplay& history,
+                   ReportPresenter& reports, const ProgramFolder& folder);
 
   const PlanPanel& panel() const { return panel_; }
   // Today as the panel sees it (the local date unless a test sets one).
   void setToday(std::function<CalendarDate()> today) { today_ = std::move(today); }
+  // A slip viewed in the slip list fills the panel while it is shown.
+  void takeViewedSlip(const QString& slipName, const QString& slipText);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -37,7 +48,6 @@ class PlanPanelFeature : public QObject {
  private:
   bool keyPressed(QObject* watched, const QKeyEvent& key);
   void openPanel();
-  void takeViewedSlip(const QString& slipName, const QString& slipText);
   void make();
   void viewCurrentEntry();
   void deleteUnchecked();
@@ -56,7 +66,11 @@ class PlanPanelFeature : public QObject {
   void refreshNumbers();
   PlanClock clock() const;
 
-  MainWindow& window_;
+  FloatingPanel& frame_;
+  UserDialogue& user_;
+  HistoryDisplay& history_;
+  ReportPresenter& reports_;
+  const ProgramFolder& folder_;
   PlanPanel panel_;
   // The slip whose values the panel took last: the plan "制作" makes is named
   // after it, whatever the slip list shows meanwhile.

@@ -1,21 +1,21 @@
 #include "app/slips/outcome_display.h"
 
 #include "app/dialogs.h"
-#include "app/main_window.h"
+#include "app/feature_services.h"
 
 namespace tolvane {
 
-void tellOutcome(MainWindow& window, const OperationOutcome& outcome) {
-  window.playCue(outcome.cue);
-  if (!outcome.message.empty()) window.dialogs().information(outcome.message);
+void tellOutcome(UserDialogue& user, const OperationOutcome& outcome) {
+  user.playCue(outcome.cue);
+  if (!outcome.message.empty()) user.dialogs().information(outcome.message);
 }
 
-void tellSkippedSteps(MainWindow& window, const OperationOutcome& outcome,
+void tellSkippedSteps(UserDialogue& user, const OperationOutcome& outcome,
                       const std::string& heading) {
   if (outcome.notes.empty()) return;
   std::string text = heading;
   for (const std::string& note : outcome.notes) text += "\r\n" + note;
-  window.dialogs().information(text);
+  user.dialogs().information(text);
 }
 
 }  // namespace tolvane

@@ -6,15 +6,15 @@
 
 namespace tolvane {
 
-class MainWindow;
+class UserDialogue;
 
 // Tells the user how a slip or selection operation ended: its sound cue, its
 // message box, and one box listing the steps it had to skip.
-void tellOutcome(MainWindow& window, const OperationOutcome& outcome);
+void tellOutcome(UserDialogue& user, const OperationOutcome& outcome);
 
 // The skipped steps of an operation that otherwise went through, under a
 // heading; nothing when there are none.
-void tellSkippedSteps(MainWindow& window, const OperationOutcome& outcome,
+void tellSkippedSteps(UserDialogue& user, const OperationOutcome& outcome,
                       const std::string& heading);
 
 }  // namespace tolvane

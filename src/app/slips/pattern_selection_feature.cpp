@@ -1,10 +1,9 @@
 #include "app/slips/pattern_selection_feature.h"
 
 #include <QCoreApplication>
-#include <QProgressBar>
 
 #include "app/dialogs.h"
-#include "app/main_window.h"
+#include "app/feature_services.h"
 #include "app/slips/outcome_display.h"
 #include "plans/calendar_date.h"
 #include "slips/pattern_slip.h"
@@ -12,101 +11,103 @@
 #include "slips/verification.h"
 #include "stats/regrouping_settings.h"
 #include "view/slip_list_model.h"
+#include "view/stats_table_model.h"
 
 namespace tolvane {
 
-namespace {
-
-// The ball panel's digits for the position slip while the panel is shown.
-std::optional<PositionDigits> ballPanelForSlips(const MainWindow& window) {
-  if (!window.ballPanelShown()) return std::nullopt;
-  return window.ballPanel().litDigits();
-}
-
-}  // namespace
-
-PatternSelectionFeature::PatternSelectionFeature(MainWindow& window)
-    : QObject(&window), window_(window) {
-  window.setCommandHandler(Command::SelectAllPatterns, [this] { selectAll(); });
-  window.setCommandHandler(Command::InvertPatternSelection, [this] { invertSelection(); });
-  window.setCommandHandler(Command::QuickSelect, [this] { quickSelect(); });
-  window.setCommandHandler(Command::ClearUnselectedPatterns, [this] { clearUnselected(); });
-  window.setCommandHandler(Command::SaveSelectionAsSlips, [this] { saveAsSlips(); });
-  window.setCommandHandler(Command::VerifyCombinations, [this] { verify(); });
+PatternSelectionFeature::PatternSelectionFeature(
+    QObject* parent, CommandHandlers& commands, const SlipServices& services, StatsGrid& grid,
+    StatsTableModel& statsModel, std::function<std::optional<PositionDigits>()> ballPanelDigits)
+    : QObject(parent),
+      user_(services.user),
+      status_(services.status),
+      history_(services.history),
+      folder_(services.folder),
+      slips_(services.slips),
+      slipListModel_(services.slipListModel),
+      userName_(services.userName),
+      grid_(grid),
+      statsModel_(statsModel),
+      ballPanelDigits_(std::move(ballPanelDigits)) {
+  commands.setCommandHandler(Command::SelectAllPatterns, [this] { selectAll(); });
+  commands.setCommandHandler(Command::InvertPatternSelection, [this] { invertSelection(); });
+  commands.setCommandHandler(Command::QuickSelect, [this] { quickSelect(); });
+  commands.setCommandHandler(Command::ClearUnselectedPatterns, [this] { clearUnselected(); });
+  commands.setCommandHandler(Command::SaveSelectionAsSlips, [this] { saveAsSlips(); });
+  commands.setCommandHandler(Command::VerifyCombinations, [this] { verify(); });
 }
 
 void PatternSelectionFeature::selectAll() {
-  selectAllRows(window_.statsGrid());
-  window_.refreshStatsGrid();
+  selectAllRows(grid_);
+  statsModel_.refresh();
 }
 
 void PatternSelectionFeature::invertSelection() {
-  invertRowSelection(window_.statsGrid());
-  window_.refreshStatsGrid();
+  invertRowSelection(grid_);
+  statsModel_.refresh();
 }
 
 void PatternSelectionFeature::quickSelect() {
-  const auto& settings = window_.folder().settingsFile();
+  const auto& settings = folder_.settingsFile();
   const QuickSelectQuestion question = quickSelectQuestion(settings);
   for (;;) {
     const std::optional<std::string> answer =
-        window_.dialogs().input(question.prompt, question.title, question.defaultAnswer);
-    const QuickSelectOutcome result = applyQuickSelect(window_.statsGrid(), answer, settings);
+        user_.dialogs().input(question.prompt, question.title, question.defaultAnswer);
+    const QuickSelectOutcome result = applyQuickSelect(grid_, answer, settings);
     if (result.askAgain) {
-      tellOutcome(window_, result.outcome);
+      tellOutcome(user_, result.outcome);
       continue;
     }
     if (!result.changed) return;
-    window_.refreshStatsGrid();
-    tellOutcome(window_, result.outcome);
-    tellSkippedSteps(window_, result.outcome, "快选名次未能保存：");
+    statsModel_.refresh();
+    tellOutcome(user_, result.outcome);
+    tellSkippedSteps(user_, result.outcome, "快选名次未能保存：");
     return;
   }
 }
 
 void PatternSelectionFeature::clearUnselected() {
-  const OperationOutcome outcome = clearUnselectedRows(window_.statsGrid());
-  window_.refreshStatsGrid();
-  window_.setPanelText(3, outcome.statusText);
-  tellOutcome(window_, outcome);
+  const OperationOutcome outcome = clearUnselectedRows(grid_);
+  statsModel_.refresh();
+  status_.setPanelText(3, outcome.statusText);
+  tellOutcome(user_, outcome);
 }
 
 void PatternSelectionFeature::saveAsSlips() {
   SaveSlipsRequest request;
-  request.ballPanel = ballPanelForSlips(window_);
+  request.ballPanel = ballPanelDigits_();
   const CalendarDate today = localToday();
   request.currentYear = today.year;
-  request.author = {window_.userName(), shortDateText(today)};
-  request.groupings = readRandomGroupings(window_.folder().settingsFile());
-  QProgressBar* progress = window_.progressBar();
-  request.progress = [progress](size_t done, size_t total) {
-    progress->setRange(0, static_cast<int>(total));
-    progress->setValue(static_cast<int>(done));
+  request.author = {userName_, shortDateText(today)};
+  request.groupings = readRandomGroupings(folder_.settingsFile());
+  StatusDisplay& status = status_;
+  request.progress = [&status](size_t done, size_t total) {
+    status.setProgress(static_cast<int>(done), static_cast<int>(total));
     // The window is disabled meanwhile: only painting gets through.
     QCoreApplication::processEvents();
   };
 
-  window_.setLongOperationRunning(true);
-  progress->setValue(progress->minimum());
+  status_.setLongOperationRunning(true);
+  status_.emptyProgress();
   QCoreApplication::processEvents();
-  const OperationOutcome outcome = saveSelectedAsSlips(window_.statsGrid(), window_.history(),
-                                                       window_.slips(), window_.folder(), request);
-  window_.slipListModel().refresh();
-  progress->setValue(progress->maximum());
-  window_.setLongOperationRunning(false);
+  const OperationOutcome outcome =
+      saveSelectedAsSlips(grid_, history_.history(), slips_, folder_, request);
+  slipListModel_.refresh();
+  status_.fillProgress();
+  status_.setLongOperationRunning(false);
 
-  window_.setPanelText(1, outcome.statusText);
-  tellOutcome(window_, outcome);
+  status_.setPanelText(1, outcome.statusText);
+  tellOutcome(user_, outcome);
   if (!outcome.newSlips.empty()) {
-    tellSkippedSteps(window_, outcome, "以下勾选的组合项目未能生成投注单：");
+    tellSkippedSteps(user_, outcome, "以下勾选的组合项目未能生成投注单：");
   }
 }
 
 void PatternSelectionFeature::verify() {
-  const VerificationOutcome result = verifyRows(
-      window_.statsGrid(), window_.history(), readRandomGroupings(window_.folder().settingsFile()));
-  window_.refreshStatsGrid();
-  tellOutcome(window_, result.outcome);
+  const VerificationOutcome result =
+      verifyRows(grid_, history_.history(), readRandomGroupings(folder_.settingsFile()));
+  statsModel_.refresh();
+  tellOutcome(user_, result.outcome);
 }
 
 }  // namespace tolvane

@@ -1,10 +1,16 @@
 #pragma once
 
 #include <QObject>
+#include <functional>
+#include <optional>
+
+#include "app/slips/slip_services.h"
+#include "slips/position_compound_slip.h"
 
 namespace tolvane {
 
-class MainWindow;
+class StatsGrid;
+class StatsTableModel;
 
 // The statistics grid's selection commands ("组合操作": 全选, 反选, 快选,
 // 清除未选, 另存选定组合为投注单) and "验证组合". The row marks and colours
@@ -14,7 +20,11 @@ class PatternSelectionFeature : public QObject {
   Q_OBJECT
 
  public:
-  explicit PatternSelectionFeature(MainWindow& window);
+  // ballPanelDigits: the ball panel's digits for the position slip while
+  // the panel is shown, nothing while it is hidden.
+  PatternSelectionFeature(QObject* parent, CommandHandlers& commands, const SlipServices& services,
+                          StatsGrid& grid, StatsTableModel& statsModel,
+                          std::function<std::optional<PositionDigits>()> ballPanelDigits);
 
  private:
   void selectAll();
@@ -24,7 +34,16 @@ class PatternSelectionFeature : public QObject {
   void saveAsSlips();
   void verify();
 
-  MainWindow& window_;
+  UserDialogue& user_;
+  StatusDisplay& status_;
+  HistoryDisplay& history_;
+  const ProgramFolder& folder_;
+  SlipList& slips_;
+  SlipListModel& slipListModel_;
+  const std::string& userName_;
+  StatsGrid& grid_;
+  StatsTableModel& statsModel_;
+  std::function<std::optional<PositionDigits>()> ballPanelDigits_;
 };
 
 }  // namespace tolvane

@@ -3,14 +3,14 @@
 #include <QListView>
 #include <QTextEdit>
 
-#include "app/main_window.h"
+#include "app/feature_services.h"
 #include "view/qt_text.h"
 #include "view/slip_list_model.h"
 
 namespace tolvane {
 
-QListView* createSlipList(MainWindow& window, SlipListModel* model) {
-  auto* list = new QListView(window.clientArea());
+QListView* createSlipList(ControlLayout& layout, SlipListModel* model) {
+  auto* list = new QListView(layout.clientArea());
   list->setObjectName(QStringLiteral("Listtzd"));
   list->setAccessibleName(qtText("投注单列表"));
   list->setModel(model);
@@ -20,22 +20,20 @@ QListView* createSlipList(MainWindow& window, SlipListModel* model) {
   model->attach(list);
   list->setStyleSheet(
       QStringLiteral("QListView#Listtzd { background-color: #FFFF80; color: #FF0000; }"));
-  window.setDesignedTip(list, qtText("你的投注单，点击查看投单内容"));
+  layout.setDesignedTip(list, qtText("你的投注单，点击查看投单内容"));
   list->setContextMenuPolicy(Qt::NoContextMenu);
-  list->viewport()->installEventFilter(&window);
-  window.placeTwips(list, 15300, 900, 5220, 5550);
+  layout.placeTwips(list, 15300, 900, 5220, 5550);
   return list;
 }
 
-QTextEdit* createSlipViewer(MainWindow& window) {
-  auto* viewer = new QTextEdit(window.clientArea());
+QTextEdit* createSlipViewer(ControlLayout& layout) {
+  auto* viewer = new QTextEdit(layout.clientArea());
   viewer->setObjectName(QStringLiteral("tzh"));
   viewer->setReadOnly(true);
   viewer->setAccessibleName(qtText("投注单内容"));
   viewer->setContextMenuPolicy(Qt::NoContextMenu);
-  viewer->viewport()->installEventFilter(&window);
-  window.setDesignedTip(viewer, qtText("点击上面一份投注单，在此查看该投注单中的投注号码"));
-  window.placeTwips(viewer, 15300, 6480, 5220, 1740);
+  layout.setDesignedTip(viewer, qtText("点击上面一份投注单，在此查看该投注单中的投注号码"));
+  layout.placeTwips(viewer, 15300, 6480, 5220, 1740);
   return viewer;
 }
 

@@ -3,11 +3,13 @@
 #include <QObject>
 #include <string>
 
+#include "app/slips/slip_services.h"
 #include "slips/slip_conversion.h"
 
-namespace tolvane {
+class QListView;
+class QTextEdit;
 
-class MainWindow;
+namespace tolvane {
 
 // The slip list Listtzd and its viewer tzh: viewing a slip on a click, the
 // "投单操作" commands (全选, 反选, 清除未选, 投单优选, 直选->组选, 组选->直选,
@@ -16,7 +18,12 @@ class SlipListFeature : public QObject {
   Q_OBJECT
 
  public:
-  explicit SlipListFeature(MainWindow& window);
+  SlipListFeature(QObject* parent, QListView& list, QTextEdit& viewer, CommandHandlers& commands,
+                  const SlipServices& services);
+
+ signals:
+  // A slip was shown in the viewer: its name and its file's text.
+  void slipViewed(const QString& slipName, const QString& slipText);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -32,7 +39,16 @@ class SlipListFeature : public QObject {
   void checkPrizes();
   void openResultsPage();
 
-  MainWindow& window_;
+  QListView& list_;
+  QTextEdit& viewer_;
+  UserDialogue& user_;
+  StatusDisplay& status_;
+  HistoryDisplay& history_;
+  ReportPresenter& reports_;
+  const ProgramFolder& folder_;
+  SlipList& slips_;
+  SlipListModel& slipListModel_;
+  const std::string& userName_;
 };
 
 }  // namespace tolvane

@@ -8,7 +8,7 @@
 #include <QShortcut>
 
 #include "app/dialogs.h"
-#include "app/main_window.h"
+#include "app/feature_services.h"
 #include "app/task_runner.h"
 #include "history/history_file.h"
 #include "history/table_text.h"
@@ -23,8 +23,12 @@ constexpr size_t kPreviewRows = 1000;
 
 }  // namespace
 
-DrawImportFeature::DrawImportFeature(MainWindow& window) : QObject(&window), window_(window) {
-  window.setCommandHandler(Command::ImportDraws, [this] { importDraws(); });
+DrawImportFeature::DrawImportFeature(QWidget& window, QWidget& historyView,
+                                     CommandHandlers& commands, UserDialogue& user,
+                                     HistoryDisplay& history, TaskRunner& runner,
+                                     const ProgramFolder& folder)
+    : QObject(&window), user_(user), history_(history), runner_(runner), folder_(folder) {
+  commands.setCommandHandler(Command::ImportDraws, [this] { importDraws(); });
 
   pasteAction_ = new QAction(QString::fromUtf8("粘贴开奖数据…"), &window);
   pasteAction_->setObjectName(QStringLiteral("ztsj"));
@@ -45,11 +49,11 @@ DrawImportFeature::DrawImportFeature(MainWindow& window) : QObject(&window), win
       break;
     }
   }
-  auto* paste = new QShortcut(QKeySequence::Paste, window.historyView());
+  auto* paste = new QShortcut(QKeySequence::Paste, &historyView);
   paste->setObjectName(QStringLiteral("pasteOverHistory"));
   paste->setContext(Qt::WidgetWithChildrenShortcut);
   connect(paste, &QShortcut::activated, this, &DrawImportFeature::pasteDraws);
-  connect(&window, &MainWindow::historyBusyChanged, this, [this, paste](bool busy) {
+  history.whenHistoryBusyChanges(this, [this, paste](bool busy) {
     pasteAction_->setEnabled(!busy);
     exportAction_->setEnabled(!busy);
     paste->setEnabled(!busy);
@@ -57,11 +61,11 @@ DrawImportFeature::DrawImportFeature(MainWindow& window) : QObject(&window), win
 }
 
 void DrawImportFeature::importDraws() {
-  if (window_.taskRunner().running()) return;
-  const std::optional<std::string> path = window_.dialogs().chooseFileToOpen(
+  if (runner_.running()) return;
+  const std::optional<std::string> path = user_.dialogs().chooseFileToOpen(
       "导入开奖数据", "开奖数据文件 (*.csv *.txt *.tsv *.xls *.xlsx *.htm *.html);;所有文件 (*)");
   if (!path) return;
-  const ProgramFolder folder = window_.folder();
+  const ProgramFolder folder = folder_;
   prepare(Source::File,
           [folder, file = std::filesystem::u8path(*path)](const TaskControl& control) {
             return prepareDrawImport(folder, file, control);
@@ -69,19 +73,19 @@ void DrawImportFeature::importDraws() {
 }
 
 void DrawImportFeature::pasteDraws() {
-  if (window_.taskRunner().running() || window_.historyBusy()) return;
+  if (runner_.running() || history_.historyBusy()) return;
   const QMimeData* data = QGuiApplication::clipboard()->mimeData();
   std::string text;
   if (data && data->hasHtml()) text = data->html().toStdString();
   if (data && (text.empty() || !looksLikeHtmlTable(text)) && data->hasText())
     text = data->text().toStdString();
   if (text.empty()) {
-    window_.playCue(SoundCue::Error);
-    window_.dialogs().information(
+    user_.playCue(SoundCue::Error);
+    user_.dialogs().information(
         "剪贴板中没有开奖数据。请先在网页或表格程序中选中开奖结果表格并复制。");
     return;
   }
-  const ProgramFolder folder = window_.folder();
+  const ProgramFolder folder = folder_;
   prepare(Source::Clipboard, [folder, text = std::move(text)](const TaskControl& control) {
     return prepareDrawImportText(folder, text, control);
   });
@@ -89,33 +93,32 @@ void DrawImportFeature::pasteDraws() {
 
 void DrawImportFeature::exportDraws() {
   std::optional<std::string> path =
-      window_.dialogs().chooseFileToSave("导出开奖数据", "CSV 文件 (*.csv)", "开奖数据.csv");
+      user_.dialogs().chooseFileToSave("导出开奖数据", "CSV 文件 (*.csv)", "开奖数据.csv");
   if (!path) return;
   if (!std::filesystem::u8path(*path).has_extension()) *path += ".csv";
-  const DrawExportResult result =
-      tolvane::exportDraws(window_.folder(), std::filesystem::u8path(*path));
+  const DrawExportResult result = tolvane::exportDraws(folder_, std::filesystem::u8path(*path));
   if (result.failed) {
-    window_.playCue(SoundCue::Error);
-    window_.dialogs().information(result.message);
+    user_.playCue(SoundCue::Error);
+    user_.dialogs().information(result.message);
     return;
   }
-  window_.dialogs().information("已导出 " + std::to_string(result.count) + " 期开奖数据到 " +
-                                *path + "。");
+  user_.dialogs().information("已导出 " + std::to_string(result.count) + " 期开奖数据到 " + *path +
+                              "。");
 }
 
 void DrawImportFeature::prepare(Source source,
                                 std::function<DrawImportPreparation(const TaskControl&)> work) {
   // The import continues from the history file as it is on disk; a grid
   // that missed draws added meanwhile is brought level with it first.
-  HistoryTableModel& model = *window_.historyModel();
+  HistoryTableModel& model = history_.historyModel();
   // A file that cannot be read or is damaged leaves the grid as it is: the
   // import itself refuses such a file and says why.
-  HistoryFileRead onDisk = readHistoryFile(window_.folder().historyFile());
+  HistoryFileRead onDisk = readHistoryFile(folder_.historyFile());
   if (onDisk.ok() && onDisk.history.count() != model.history().count()) {
-    model.setHistory(std::move(onDisk.history), window_.folder());
-    window_.refreshCaption();
+    model.setHistory(std::move(onDisk.history), folder_);
+    history_.refreshCaption();
   }
-  window_.taskRunner().start<DrawImportPreparation>(
+  runner_.start<DrawImportPreparation>(
       std::move(work), [this, source](const TaskOutcome<DrawImportPreparation>& outcome) {
         finish(source, outcome);
       });
@@ -123,23 +126,23 @@ void DrawImportFeature::prepare(Source source,
 
 void DrawImportFeature::finish(Source source, const TaskOutcome<DrawImportPreparation>& outcome) {
   if (outcome.closing || outcome.cancelled) return;
-  Dialogs& dialogs = window_.dialogs();
+  Dialogs& dialogs = user_.dialogs();
   if (outcome.failed()) {
-    window_.playCue(SoundCue::Error);
+    user_.playCue(SoundCue::Error);
     dialogs.information(outcome.failure);
     return;
   }
   const DrawImportPreparation& prepared = *outcome.value;
   if (prepared.cancelled) return;
   if (!prepared.failure.empty()) {
-    window_.playCue(SoundCue::Error);
+    user_.playCue(SoundCue::Error);
     dialogs.information(prepared.failure);
     return;
   }
   const DrawImportPlan& plan = prepared.plan;
   const std::string report = drawImportReport(plan);
   if (plan.toAdd.empty()) {
-    window_.playCue(plan.needsConsent() ? SoundCue::Error : SoundCue::Ok);
+    user_.playCue(plan.needsConsent() ? SoundCue::Error : SoundCue::Ok);
     dialogs.information("没有可导入的新开奖数据。\n" + report);
     return;
   }
@@ -162,26 +165,26 @@ void DrawImportFeature::finish(Source source, const TaskOutcome<DrawImportPrepar
 }
 
 void DrawImportFeature::apply(const DrawImportPlan& plan) {
-  const DrawImportResult result = applyDrawImport(window_.folder(), plan);
+  const DrawImportResult result = applyDrawImport(folder_, plan);
   // The grid follows the file: first any draws it missed, then the new ones.
-  HistoryTableModel& model = *window_.historyModel();
+  HistoryTableModel& model = history_.historyModel();
   if (result.failed) {
-    HistoryFileRead onDisk = readHistoryFile(window_.folder().historyFile());
+    HistoryFileRead onDisk = readHistoryFile(folder_.historyFile());
     if (onDisk.ok() && model.history().count() != onDisk.history.count())
-      model.setHistory(std::move(onDisk.history), window_.folder());
+      model.setHistory(std::move(onDisk.history), folder_);
   }
   for (const DrawRecord& draw : result.added) model.appendDraw(draw, NewRowLook::Update);
-  window_.scrollHistoryToLatest();
-  window_.refreshCaption();
+  history_.scrollHistoryToLatest();
+  history_.refreshCaption();
   if (result.failed) {
-    window_.playCue(SoundCue::Error);
-    window_.dialogs().information(result.message);
+    user_.playCue(SoundCue::Error);
+    user_.dialogs().information(result.message);
     return;
   }
-  window_.setHistoryWidthTwips(MainWindow::kHistoryWideWidth);
-  window_.playCue(SoundCue::Found);
-  window_.dialogs().information("已导入 " + std::to_string(result.added.size()) +
-                                " 期开奖数据。\n" + drawImportReport(plan));
+  history_.setHistoryWidthTwips(HistoryDisplay::kWideWidthTwips);
+  user_.playCue(SoundCue::Found);
+  user_.dialogs().information("已导入 " + std::to_string(result.added.size()) + " 期开奖数据。\n" +
+                              drawImportReport(plan));
 }
 
 }  // namespace tolvane

@@ -7,10 +7,14 @@
 #include "history/draw_import.h"
 
 class QAction;
+class QWidget;
 
 namespace tolvane {
 
-class MainWindow;
+class CommandHandlers;
+class HistoryDisplay;
+class ProgramFolder;
+class UserDialogue;
 
 // Draws in and out of the history: "导入开奖数据…" (a file), "粘贴开奖数据…"
 // and Ctrl+V over CPhistory (a results table from the clipboard, shown in a
@@ -20,7 +24,11 @@ class DrawImportFeature : public QObject {
   Q_OBJECT
 
  public:
-  explicit DrawImportFeature(MainWindow& window);
+  // The paste shortcut works over historyView; the menu entries join the
+  // window's menu of "导入开奖数据…".
+  DrawImportFeature(QWidget& window, QWidget& historyView, CommandHandlers& commands,
+                    UserDialogue& user, HistoryDisplay& history, TaskRunner& runner,
+                    const ProgramFolder& folder);
 
   void importDraws();
   void pasteDraws();
@@ -32,7 +40,10 @@ class DrawImportFeature : public QObject {
   void finish(Source source, const TaskOutcome<DrawImportPreparation>& outcome);
   void apply(const DrawImportPlan& plan);
 
-  MainWindow& window_;
+  UserDialogue& user_;
+  HistoryDisplay& history_;
+  TaskRunner& runner_;
+  const ProgramFolder& folder_;
   QAction* pasteAction_ = nullptr;
   QAction* exportAction_ = nullptr;
 };

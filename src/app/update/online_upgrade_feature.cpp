@@ -1,8 +1,10 @@
 #include "app/update/online_upgrade_feature.h"
 
+#include <QWidget>
+
 #include "app/desktop.h"
 #include "app/dialogs.h"
-#include "app/main_window.h"
+#include "app/feature_services.h"
 #include "app/web/site_address_prompt.h"
 #include "history/user_program_folder.h"
 #include "net/site_settings.h"
@@ -10,23 +12,26 @@
 
 namespace tolvane {
 
-OnlineUpgradeFeature::OnlineUpgradeFeature(MainWindow& window) : QObject(&window), window_(window) {
-  window.setCommandHandler(Command::VisitWebSite, [this] { visitWebSite(); });
-  window.setCommandHandler(Command::OnlineUpgrade, [this] { startUpgrade(); });
+OnlineUpgradeFeature::OnlineUpgradeFeature(QWidget& window, CommandHandlers& commands,
+                                           UserDialogue& user, TaskRunner& runner,
+                                           const ProgramFolder& folder)
+    : QObject(&window), window_(window), user_(user), runner_(runner), folder_(folder) {
+  commands.setCommandHandler(Command::VisitWebSite, [this] { visitWebSite(); });
+  commands.setCommandHandler(Command::OnlineUpgrade, [this] { startUpgrade(); });
 }
 
 void OnlineUpgradeFeature::visitWebSite() {
-  const auto site = siteAddressOrAsk(window_.dialogs(), window_.folder(), kProductSiteKey);
+  const auto site = siteAddressOrAsk(user_.dialogs(), folder_, kProductSiteKey);
   if (!site) return;
-  if (!window_.desktop().openUrl(*site + "/"))
-    window_.dialogs().information("无法打开浏览器访问 " + *site + "/");
+  if (!user_.desktop().openUrl(*site + "/"))
+    user_.dialogs().information("无法打开浏览器访问 " + *site + "/");
 }
 
 void OnlineUpgradeFeature::startUpgrade() {
-  TaskRunner& runner = window_.taskRunner();
+  TaskRunner& runner = runner_;
   if (runner.running()) return;
-  if (!siteAddressOrAsk(window_.dialogs(), window_.folder(), kProductSiteKey)) return;
-  const ProgramFolder folder = window_.folder();
+  if (!siteAddressOrAsk(user_.dialogs(), folder_, kProductSiteKey)) return;
+  const ProgramFolder folder = folder_;
   runner.start<UpgradeResult>(
       [folder](const TaskControl& control) {
         UpgradeOptions options;
@@ -46,24 +51,24 @@ void OnlineUpgradeFeature::finish(const TaskOutcome<UpgradeResult>& outcome) {
   if (outcome.cancelled) {
     // Files fetched so far were either checked and kept for a later run or
     // failed the check and are gone; nothing was started.
-    if (!outcome.closing) window_.dialogs().information("在线升级已取消。");
+    if (!outcome.closing) user_.dialogs().information("在线升级已取消。");
     return;
   }
   if (outcome.failed()) {
-    window_.playCue(SoundCue::Error);
-    if (!outcome.closing) window_.dialogs().information(outcome.failure);
+    user_.playCue(SoundCue::Error);
+    if (!outcome.closing) user_.dialogs().information(outcome.failure);
     return;
   }
   const UpgradeResult& result = *outcome.value;
   if (result.outcome != Outcome::Started) {
-    window_.playCue(result.cue);
-    if (!result.message.empty()) window_.dialogs().information(result.message);
+    user_.playCue(result.cue);
+    if (!result.message.empty()) user_.dialogs().information(result.message);
     return;
   }
-  window_.playCue(SoundCue::Notice);
+  user_.playCue(SoundCue::Notice);
   if (!launch || !launch(result.updater)) {
-    window_.playCue(SoundCue::Error);
-    window_.dialogs().information("无法启动升级程序 " + result.updater.string() + "。");
+    user_.playCue(SoundCue::Error);
+    user_.dialogs().information("无法启动升级程序 " + result.updater.string() + "。");
     return;
   }
   window_.close();

@@ -2,12 +2,16 @@
 
 #include <QObject>
 
+class QWidget;
+
 #include "app/task_runner.h"
 #include "net/online_upgrade.h"
 
 namespace tolvane {
 
-class MainWindow;
+class CommandHandlers;
+class ProgramFolder;
+class UserDialogue;
 
 // "访问网站" and "在线升级": the product site's home page, and the verified
 // upgrade that hands over to the updater and closes the window.
@@ -15,7 +19,9 @@ class OnlineUpgradeFeature : public QObject {
   Q_OBJECT
 
  public:
-  explicit OnlineUpgradeFeature(MainWindow& window);
+  // A verified upgrade closes the window.
+  OnlineUpgradeFeature(QWidget& window, CommandHandlers& commands, UserDialogue& user,
+                       TaskRunner& runner, const ProgramFolder& folder);
 
   void visitWebSite();
   void startUpgrade();
@@ -25,7 +31,10 @@ class OnlineUpgradeFeature : public QObject {
  private:
   void finish(const TaskOutcome<UpgradeResult>& outcome);
 
-  MainWindow& window_;
+  QWidget& window_;
+  UserDialogue& user_;
+  TaskRunner& runner_;
+  const ProgramFolder& folder_;
 };
 
 }  // namespace tolvane

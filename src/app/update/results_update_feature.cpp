@@ -1,7 +1,7 @@
 #include "app/update/results_update_feature.h"
 
 #include "app/dialogs.h"
-#include "app/main_window.h"
+#include "app/feature_services.h"
 #include "app/web/site_address_prompt.h"
 #include "history/history_file.h"
 #include "net/site_settings.h"
@@ -10,33 +10,36 @@
 
 namespace tolvane {
 
-ResultsUpdateFeature::ResultsUpdateFeature(MainWindow& window) : QObject(&window), window_(window) {
-  window.setCommandHandler(Command::UpdateResults, [this] { startUpdate(); });
+ResultsUpdateFeature::ResultsUpdateFeature(QObject* parent, CommandHandlers& commands,
+                                           UserDialogue& user, HistoryDisplay& history,
+                                           TaskRunner& runner, const ProgramFolder& folder)
+    : QObject(parent), user_(user), history_(history), runner_(runner), folder_(folder) {
+  commands.setCommandHandler(Command::UpdateResults, [this] { startUpdate(); });
 }
 
 void ResultsUpdateFeature::startUpdate() {
-  TaskRunner& runner = window_.taskRunner();
+  TaskRunner& runner = runner_;
   if (runner.running()) return;
-  if (!siteAddressOrAsk(window_.dialogs(), window_.folder(), kResultsSiteKey)) return;
+  if (!siteAddressOrAsk(user_.dialogs(), folder_, kResultsSiteKey)) return;
 
   // The update continues from the history file as it is on disk; a grid
   // that missed draws added meanwhile (by the command-line tool) is brought
   // level with it first, so that the new rows land after the right ones.
-  HistoryTableModel& model = *window_.historyModel();
-  HistoryFileRead read = readHistoryFile(window_.folder().historyFile());
+  HistoryTableModel& model = history_.historyModel();
+  HistoryFileRead read = readHistoryFile(folder_.historyFile());
   if (!read.ok()) {
-    window_.playCue(SoundCue::Error);
-    window_.dialogs().information(read.failure);
+    user_.playCue(SoundCue::Error);
+    user_.dialogs().information(read.failure);
     return;
   }
   DrawHistory onDisk = std::move(read.history);
   if (onDisk.count() != model.history().count()) {
-    model.setHistory(std::move(onDisk), window_.folder());
-    window_.refreshCaption();
+    model.setHistory(std::move(onDisk), folder_);
+    history_.refreshCaption();
   }
   rowsBefore_ = model.history().count();
 
-  const ProgramFolder folder = window_.folder();
+  const ProgramFolder folder = folder_;
   const int currentYear = localToday().year;
   runner.start<ResultsUpdateResult>(
       [&runner, this, folder, currentYear](const TaskControl& control) {
@@ -45,8 +48,8 @@ void ResultsUpdateFeature::startUpdate() {
         options.hooks = downloadHooksFor(control);
         options.onDrawFound = [&runner, this](const DrawRecord& draw) {
           runner.post([this, draw] {
-            window_.historyModel()->appendDraw(draw, NewRowLook::Update);
-            window_.scrollHistoryToLatest();
+            history_.historyModel().appendDraw(draw, NewRowLook::Update);
+            history_.scrollHistoryToLatest();
           });
         };
         return runResultsUpdate(folder, options);
@@ -59,24 +62,23 @@ void ResultsUpdateFeature::finish(const TaskOutcome<ResultsUpdateResult>& outcom
   // drops them so that it shows what the file holds (after a failure it may
   // hold some of them: the grid shows the file again).
   if (outcome.failed()) {
-    window_.historyModel()->setHistory(loadHistoryFile(window_.folder().historyFile()),
-                                       window_.folder());
-    window_.playCue(SoundCue::Error);
-    if (!outcome.closing) window_.dialogs().information(outcome.failure);
-    window_.scrollHistoryToLatest();
-    window_.refreshCaption();
+    history_.historyModel().setHistory(loadHistoryFile(folder_.historyFile()), folder_);
+    user_.playCue(SoundCue::Error);
+    if (!outcome.closing) user_.dialogs().information(outcome.failure);
+    history_.scrollHistoryToLatest();
+    history_.refreshCaption();
     return;
   }
   const ResultsUpdateResult& result = *outcome.value;
-  window_.historyModel()->truncate(rowsBefore_ + result.newRows.size());
+  history_.historyModel().truncate(rowsBefore_ + result.newRows.size());
   if (!result.newRows.empty()) {
-    window_.setHistoryWidthTwips(MainWindow::kHistoryWideWidth);
-    window_.playCue(SoundCue::Found);
+    history_.setHistoryWidthTwips(HistoryDisplay::kWideWidthTwips);
+    user_.playCue(SoundCue::Found);
   }
-  if (result.failed) window_.playCue(SoundCue::Error);
-  if (result.message && !outcome.closing) window_.dialogs().information(*result.message);
-  window_.scrollHistoryToLatest();
-  window_.refreshCaption();
+  if (result.failed) user_.playCue(SoundCue::Error);
+  if (result.message && !outcome.closing) user_.dialogs().information(*result.message);
+  history_.scrollHistoryToLatest();
+  history_.refreshCaption();
 }
 
 }  // namespace tolvane

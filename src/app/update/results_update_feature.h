@@ -8,7 +8,10 @@
 
 namespace tolvane {
 
-class MainWindow;
+class CommandHandlers;
+class HistoryDisplay;
+class ProgramFolder;
+class UserDialogue;
 
 // "更新数据": fetches the draws after the latest one off the window thread;
 // each draw found appears in CPhistory at once.
@@ -16,14 +19,18 @@ class ResultsUpdateFeature : public QObject {
   Q_OBJECT
 
  public:
-  explicit ResultsUpdateFeature(MainWindow& window);
+  ResultsUpdateFeature(QObject* parent, CommandHandlers& commands, UserDialogue& user,
+                       HistoryDisplay& history, TaskRunner& runner, const ProgramFolder& folder);
 
   void startUpdate();
 
  private:
   void finish(const TaskOutcome<ResultsUpdateResult>& outcome);
 
-  MainWindow& window_;
+  UserDialogue& user_;
+  HistoryDisplay& history_;
+  TaskRunner& runner_;
+  const ProgramFolder& folder_;
   size_t rowsBefore_ = 0;
 };
 

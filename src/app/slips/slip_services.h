@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+
+#include "app/feature_services.h"
+
+namespace tolvane {
+
+class ProgramFolder;
+class ReportPresenter;
+class SlipList;
+class SlipListModel;
+
+// What the slip commands take from the window: the slip list Listtzd's
+// state and model, the draws, the boxes, cues and status bar, the report
+// viewer and the user's name for the slips' author line.
+struct SlipServices {
+  UserDialogue& user;
+  StatusDisplay& status;
+  HistoryDisplay& history;
+  ReportPresenter& reports;
+  const ProgramFolder& folder;
+  SlipList& slips;
+  SlipListModel& slipListModel;
+  // Read when a command runs: start sets it after the features are made.
+  const std::string& userName;
+};
+
+}  // namespace tolvane
