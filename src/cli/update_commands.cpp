@@ -95,7 +95,7 @@ int runImport(CommandContext& context) {
     return kExitFailure;
   }
   const DrawImportResult result = applyDrawImport(context.folder, plan);
-  for (const DrawRecord& row : result.added) printRow(context.out, row);
+  for (const PlannedDraw& row : result.added) printRow(context.out, row.record());
   if (result.failed) {
     context.err << "3dtolvane-cli: " << result.message << "\n";
     return kExitFailure;

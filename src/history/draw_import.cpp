@@ -34,7 +34,7 @@ std::string tooLargeText(uintmax_t bytes) {
          " MB，不像开奖数据文件，未导入。";
 }
 
-DrawImportPreparation planAgainstHistoryFile(const ProgramFolder& folder, const DrawTable& table) {
+DrawImportPreparation planAgainstHistoryFile(const ProgramFolder& folder, DrawTable table) {
   DrawImportPreparation preparation;
   const HistoryFileRead history = readHistoryFile(folder.historyFile());
   if (!history.ok()) {
@@ -49,7 +49,7 @@ DrawImportPreparation planAgainstHistoryFile(const ProgramFolder& folder, const 
                           "”不是期号，未导入。";
     return preparation;
   }
-  preparation.plan = planDrawImport(history.history, table);
+  preparation.plan = planDrawImport(history.history, std::move(table));
   return preparation;
 }
 
@@ -73,11 +73,15 @@ DrawTable parseDrawImport(std::string_view text, const TaskControl& control) {
 
 std::string decodeDrawImportBytes(std::string_view bytes) { return decodeTableBytes(bytes); }
 
-DrawImportPlan planDrawImport(const DrawHistory& history, const DrawTable& table) {
+std::string PlannedDraw::issueText() const { return std::to_string(issue); }
+
+DrawRecord PlannedDraw::record() const { return makeDrawRecord(issueText(), straightText()); }
+
+DrawImportPlan planDrawImport(const DrawHistory& history, DrawTable table) {
   DrawImportPlan plan;
-  plan.columns = table.columns;
+  plan.columns = std::move(table.columns);
   plan.unreadable = table.unreadable;
-  plan.unreadableReasons = table.unreadableLines;
+  plan.unreadableReasons = std::move(table.unreadableLines);
 
   std::map<uint32_t, std::string_view> known;
   for (const DrawRecord& draw : history.draws())
@@ -88,18 +92,23 @@ DrawImportPlan planDrawImport(const DrawHistory& history, const DrawTable& table
     latest = parseIssueCell(plan.latestIssue).value_or(0);
   }
 
-  std::vector<ImportedDraw> draws = table.draws;
+  std::vector<ImportedDraw>& draws = table.draws;
   std::stable_sort(draws.begin(), draws.end(),
                    [](const ImportedDraw& a, const ImportedDraw& b) { return a.issue < b.issue; });
 
   std::map<uint32_t, size_t> conflictsPerYear;
   std::map<uint32_t, std::vector<std::string>> conflictTexts;  // the first few of each year
-  const auto conflict = [&](const ImportedDraw& draw, std::string reason, size_t rows) {
+  // The reason is worded only when it may be shown: a renumbered year can
+  // conflict on every row of a large file.
+  const auto conflict = [&](const ImportedDraw& draw, const auto& reason, size_t rows) {
     plan.conflicts += rows;
     conflictsPerYear[yearOf(draw.issue)] += rows;
     std::vector<std::string>& texts = conflictTexts[yearOf(draw.issue)];
-    if (texts.size() < kImportReasonsShown) texts.push_back(std::move(reason));
+    if (texts.size() < kImportReasonsShown) texts.push_back(reason());
   };
+  // Every new draw might be added; the room is given back below when most
+  // were not.
+  plan.toAdd.reserve(draws.size());
 
   uint32_t previous = latest;
   bool stopped = false;
@@ -115,11 +124,15 @@ DrawImportPlan planDrawImport(const DrawHistory& history, const DrawTable& table
     first = end;
     if (contradicts) {
       // Neither number can be trusted; a new issue is then missing, a gap.
-      conflict(draw,
-               draw.issueText() + "期在文件中有不同的号码（第" + std::to_string(draw.line) + "行" +
-                   draw.straightText() + "，第" + std::to_string(draws[end - 1].line) + "行" +
-                   draws[end - 1].straightText() + "），都未导入",
-               rows);
+      const ImportedDraw& other = draws[end - 1];
+      conflict(
+          draw,
+          [&] {
+            return draw.issueText() + "期在文件中有不同的号码（第" + std::to_string(draw.line) +
+                   "行" + draw.straightText() + "，第" + std::to_string(other.line) + "行" +
+                   other.straightText() + "），都未导入";
+          },
+          rows);
       if (draw.issue > latest && !stopped) {
         stopped = true;
         plan.gap = draw.issueText() + "期在文件中有两个不同的号码，视同缺期：导入停在" +
@@ -130,14 +143,18 @@ DrawImportPlan planDrawImport(const DrawHistory& history, const DrawTable& table
     if (latest != 0 && draw.issue <= latest) {
       const auto found = known.find(draw.issue);
       if (found == known.end()) {
-        conflict(draw, where(draw) + "不在历史数据中（历史数据没有这一期）", rows);
-      } else if (found->second == draw.straightText()) {
+        conflict(
+            draw, [&] { return where(draw) + "不在历史数据中（历史数据没有这一期）"; }, rows);
+      } else if (found->second == std::string_view(draw.straight.data(), draw.straight.size())) {
         plan.known += rows;
       } else {
-        conflict(draw,
-                 where(draw) + "的号码" + draw.straightText() + "与已有的" +
-                     std::string(found->second) + "不同",
-                 rows);
+        conflict(
+            draw,
+            [&] {
+              return where(draw) + "的号码" + draw.straightText() + "与已有的" +
+                     std::string(found->second) + "不同";
+            },
+            rows);
       }
       continue;
     }
@@ -155,10 +172,11 @@ DrawImportPlan planDrawImport(const DrawHistory& history, const DrawTable& table
           (previous ? std::to_string(previous) + "期" : std::string("第一期之前"));
       continue;
     }
-    plan.toAdd.push_back(makeDrawRecord(draw.issueText(), draw.straightText()));
+    plan.toAdd.push_back(PlannedDraw{draw.issue, draw.straight});
     plan.known += rows - 1;  // the same draw repeated
     previous = draw.issue;
   }
+  if (plan.toAdd.capacity() > 2 * plan.toAdd.size()) plan.toAdd.shrink_to_fit();
   if (!plan.gap.empty()) plan.gap += "，此后的 " + std::to_string(plan.afterGap) + " 期未导入。";
 
   for (const auto& [year, count] : conflictsPerYear) {
@@ -187,13 +205,13 @@ DrawImportPreparation prepareDrawImportText(const ProgramFolder& folder, std::st
     preparation.failure = tooLargeText(text.size());
     return preparation;
   }
-  const DrawTable table = parseDrawImport(text, control);
+  DrawTable table = parseDrawImport(text, control);
   if (control.isCancelled()) {
     DrawImportPreparation preparation;
     preparation.cancelled = true;
     return preparation;
   }
-  return planAgainstHistoryFile(folder, table);
+  return planAgainstHistoryFile(folder, std::move(table));
 }
 
 DrawImportPreparation prepareDrawImport(const ProgramFolder& folder,
@@ -221,16 +239,21 @@ DrawImportPreparation prepareDrawImport(const ProgramFolder& folder,
       return preparation;
     }
     if (isWorkbook(bytes.text())) {
-      WorkbookRows rows = readWorkbookRows(bytes.text(), file);
-      if (!rows.failure.empty()) {
-        preparation.failure = rows.failure;
+      // The sheet's rows go straight into the reader, never held as a table
+      // of cell texts.
+      DrawTableReader reader;
+      const std::string failure = readWorkbookRows(
+          bytes.text(), file,
+          [&reader](const auto& cells, size_t line) { reader.addRow(cells, line); });
+      if (!failure.empty()) {
+        preparation.failure = failure;
         return preparation;
       }
-      DrawTableReader reader;
-      for (const auto& [cells, line] : rows.rows) reader.addRow(cells, line);
       table = reader.finish();
     } else {
-      const std::string text = decodeTableBytes(std::move(bytes).text());
+      // Decoded in place where the bytes are UTF-8 already: one copy of the
+      // text at a time.
+      const std::string text = decodeOwnedTableBytes(std::move(bytes).text());
       table = parseDrawImport(text, control);
     }
   }
@@ -238,7 +261,7 @@ DrawImportPreparation prepareDrawImport(const ProgramFolder& folder,
     preparation.cancelled = true;
     return preparation;
   }
-  return planAgainstHistoryFile(folder, table);
+  return planAgainstHistoryFile(folder, std::move(table));
 }
 
 std::string drawImportReport(const DrawImportPlan& plan) {
@@ -283,12 +306,13 @@ DrawImportResult applyDrawImport(const ProgramFolder& folder, const DrawImportPl
   // or the whole import, never a part of it.
   std::string text = file.text();
   for (size_t from = 0; from < plan.toAdd.size();) {
-    const std::string year = plan.toAdd[from].issue.substr(0, 4);
-    std::string line = iniValueInText(text, kHistorySection, year);
+    const uint32_t year = yearOf(plan.toAdd[from].issue);
+    const std::string key = std::to_string(year);
+    std::string line = iniValueInText(text, kHistorySection, key);
     size_t to = from;
-    while (to < plan.toAdd.size() && plan.toAdd[to].issue.compare(0, 4, year) == 0)
-      line += plan.toAdd[to++].straight;
-    text = iniTextWithValue(text, kHistorySection, year, line);
+    for (; to < plan.toAdd.size() && yearOf(plan.toAdd[to].issue) == year; ++to)
+      line.append(plan.toAdd[to].straight.begin(), plan.toAdd[to].straight.end());
+    text = iniTextWithValue(text, kHistorySection, key, line);
     from = to;
   }
   const WriteResult written = writeTextFileAtomically(folder.historyFile(), text);

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -31,12 +33,26 @@ DrawTable parseDrawImport(std::string_view text, const TaskControl& control = {}
 // The file's bytes as UTF-8 (see decodeTableBytes).
 std::string decodeDrawImportBytes(std::string_view bytes);
 
+// A draw an import adds, packed into eight bytes: a file at the size limit
+// plans over a million of them, and a record with strings for each would
+// take many times the file. The texts are made only for what is shown.
+struct PlannedDraw {
+  uint32_t issue = 0;  // 2026001
+  std::array<char, 3> straight{};
+
+  std::string issueText() const;
+  std::string straightText() const { return {straight.begin(), straight.end()}; }
+  DrawRecord record() const;
+
+  friend bool operator==(const PlannedDraw&, const PlannedDraw&) = default;
+};
+
 // What an import into the history would do. Every row of the table is
 // counted once: added, known, in conflict, not imported after a gap, or
 // unreadable.
 struct DrawImportPlan {
-  std::string latestIssue;        // of the history it was planned against
-  std::vector<DrawRecord> toAdd;  // the draws after the latest one, in issue order
+  std::string latestIssue;         // of the history it was planned against
+  std::vector<PlannedDraw> toAdd;  // the draws after the latest one, in issue order
   size_t known = 0;       // already in the history with the same number (or repeated in the file)
   size_t conflicts = 0;   // known issues with another number, issues the history skips, issues
                           // the file gives two numbers
@@ -59,7 +75,9 @@ inline constexpr size_t kImportReasonsShown = 5;
 // file: one sentence instead of a list.
 inline constexpr size_t kRenumberedYearConflicts = 10;
 
-DrawImportPlan planDrawImport(const DrawHistory& history, const DrawTable& table);
+// Takes the table by value: its draws are sorted in place, so a caller that
+// is done with the table moves it in and no copy of a million draws is made.
+DrawImportPlan planDrawImport(const DrawHistory& history, DrawTable table);
 
 // Reading a file (or a pasted text) and planning it against the history
 // file: the work of an import before the question, off the window thread.
@@ -79,7 +97,7 @@ DrawImportPreparation prepareDrawImportText(const ProgramFolder& folder, std::st
 std::string drawImportReport(const DrawImportPlan& plan);
 
 struct DrawImportResult {
-  std::vector<DrawRecord> added;  // written to the history file
+  std::vector<PlannedDraw> added;  // written to the history file
   bool failed = false;
   std::string message;
 };

@@ -282,8 +282,7 @@ std::optional<ImportedDraw> DrawTableReader::readWith(const Columns& columns,
 
 void DrawTableReader::read(const std::vector<std::string>& cells, size_t line) {
   std::optional<ImportedDraw> draw = readWith(columns_, cells);
-  const std::string whole = joined(cells);
-  if (!draw) draw = readLooseLine(whole);
+  if (!draw) draw = readLooseLine(joined(cells));
   if (draw) {
     draw->line = static_cast<uint32_t>(line);
     table_.draws.push_back(*draw);

@@ -151,6 +151,13 @@ std::string decodeTableBytes(std::string_view bytes) {
   return gbkToUtf8(bytes);
 }
 
+std::string decodeOwnedTableBytes(std::string bytes) {
+  const bool bom = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0;
+  if (!isValidUtf8(std::string_view(bytes).substr(bom ? 3 : 0))) return decodeTableBytes(bytes);
+  if (bom) bytes.erase(0, 3);
+  return bytes;
+}
+
 char guessTableDelimiter(std::string_view text) {
   constexpr std::array<char, 3> kCandidates = {'\t', ';', ','};
   std::array<size_t, 3> linesWith{};

@@ -16,6 +16,9 @@ namespace tolvane {
 // UTF-8, UTF-16 LE or UTF-16 BE; without one, valid UTF-8 is taken as it is
 // and anything else as GBK. The result is always valid UTF-8.
 std::string decodeTableBytes(std::string_view bytes);
+// The same for bytes the caller is done with: text that is UTF-8 already
+// is handed back without a copy, so a large file is not held twice.
+std::string decodeOwnedTableBytes(std::string bytes);
 
 // One row: its cells and the line of the text it starts on (1-based; for an
 // HTML table the row's number in the page).

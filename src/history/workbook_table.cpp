@@ -122,7 +122,7 @@ struct XmlState {
   std::vector<std::string> strings;
   bool inItem = false;
   // sheet
-  std::vector<std::pair<std::vector<std::string>, size_t>>* rows = nullptr;
+  const TableRowSink* sink = nullptr;
   const std::vector<std::string>* shared = nullptr;
   std::vector<std::string> cells;
   size_t rowNumber = 0;
@@ -202,7 +202,7 @@ void XMLCALL endElement(void* data, const XML_Char* name) {
     state.inItem = false;
     state.strings.push_back(std::move(state.text));
     state.text.clear();
-  } else if (tag == "c" && state.rows) {
+  } else if (tag == "c" && state.sink) {
     std::string value = std::move(state.text);
     state.text.clear();
     if (state.type == "s") {
@@ -220,8 +220,11 @@ void XMLCALL endElement(void* data, const XML_Char* name) {
       if (state.cells.size() <= state.column) state.cells.resize(state.column + 1);
       state.cells[state.column] = std::move(value);
     }
-  } else if (tag == "row" && state.rows) {
-    if (!state.cells.empty()) state.rows->emplace_back(std::move(state.cells), state.rowNumber);
+  } else if (tag == "row" && state.sink) {
+    if (!state.cells.empty()) {
+      for (std::string& cell : state.cells) cell = validUtf8(cell);
+      (*state.sink)(state.cells, state.rowNumber);
+    }
     state.cells.clear();
   }
 }
@@ -244,52 +247,38 @@ bool parseXml(std::string_view xml, XmlState& state) {
          XML_STATUS_OK;
 }
 
-WorkbookRows readXlsx(std::string_view bytes) {
-  WorkbookRows result;
+std::string readXlsx(std::string_view bytes, const TableRowSink& sink) {
   XlsxParts parts = unpackXlsx(bytes);
-  if (!parts.failure.empty()) {
-    result.failure = std::move(parts.failure);
-    return result;
-  }
+  if (!parts.failure.empty()) return std::move(parts.failure);
   XmlState strings;
-  if (!parts.sharedStrings.empty() && !parseXml(parts.sharedStrings, strings)) {
-    result.failure = std::string(kUnreadable) + "共享文本已损坏。";
-    return result;
-  }
+  if (!parts.sharedStrings.empty() && !parseXml(parts.sharedStrings, strings))
+    return std::string(kUnreadable) + "共享文本已损坏。";
   parts.sharedStrings.clear();
+  parts.sharedStrings.shrink_to_fit();
   XmlState sheet;
-  sheet.rows = &result.rows;
+  sheet.sink = &sink;
   sheet.shared = &strings.strings;
-  if (!parseXml(parts.sheet, sheet)) {
-    result.failure = std::string(kUnreadable) + "工作表已损坏。";
-    result.rows.clear();
-    return result;
-  }
-  for (auto& [cells, line] : result.rows)
-    for (std::string& cell : cells) cell = validUtf8(cell);
-  return result;
+  if (!parseXml(parts.sheet, sheet)) return std::string(kUnreadable) + "工作表已损坏。";
+  return {};
 }
 
-WorkbookRows readXls(const std::filesystem::path& path) {
-  WorkbookRows result;
+std::string readXls(const std::filesystem::path& path, const TableRowSink& sink) {
   const void* handle = nullptr;
   if (path.empty() || freexl_open(path.c_str(), &handle) != FREEXL_OK) {
     if (handle) freexl_close(handle);
-    result.failure = std::string(kUnreadable) + "不是有效的 .xls 文件。";
-    return result;
+    return std::string(kUnreadable) + "不是有效的 .xls 文件。";
   }
   std::unique_ptr<const void, int (*)(const void*)> closer(handle, freexl_close);
   unsigned int rows = 0;
   unsigned short columns = 0;
   if (freexl_select_active_worksheet(handle, 0) != FREEXL_OK ||
-      freexl_worksheet_dimensions(handle, &rows, &columns) != FREEXL_OK) {
-    result.failure = std::string(kUnreadable) + "其中没有工作表。";
-    return result;
-  }
+      freexl_worksheet_dimensions(handle, &rows, &columns) != FREEXL_OK)
+    return std::string(kUnreadable) + "其中没有工作表。";
   constexpr unsigned short kColumnsKept = 64;
   columns = std::min(columns, kColumnsKept);
+  std::vector<std::string> cells;
   for (unsigned int row = 0; row < rows; ++row) {
-    std::vector<std::string> cells(columns);
+    cells.assign(columns, std::string());
     bool any = false;
     for (unsigned short column = 0; column < columns; ++column) {
       FreeXL_CellValue value;
@@ -317,9 +306,9 @@ WorkbookRows readXls(const std::filesystem::path& path) {
       }
       any = any || !cells[column].empty();
     }
-    if (any) result.rows.emplace_back(std::move(cells), row + 1);
+    if (any) sink(cells, row + 1);
   }
-  return result;
+  return {};
 }
 
 }  // namespace
@@ -329,9 +318,10 @@ bool isWorkbook(std::string_view bytes) {
          bytes.substr(0, kCompoundFileStart.size()) == kCompoundFileStart;
 }
 
-WorkbookRows readWorkbookRows(std::string_view bytes, const std::filesystem::path& path) {
-  if (bytes.substr(0, kZipStart.size()) == kZipStart) return readXlsx(bytes);
-  return readXls(path);
+std::string readWorkbookRows(std::string_view bytes, const std::filesystem::path& path,
+                             const TableRowSink& sink) {
+  if (bytes.substr(0, kZipStart.size()) == kZipStart) return readXlsx(bytes, sink);
+  return readXls(path, sink);
 }
 
 }  // namespace tolvane

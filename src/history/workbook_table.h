@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
-#include <utility>
-#include <vector>
+
+#include "history/table_text.h"
 
 namespace tolvane {
 
@@ -16,14 +16,14 @@ namespace tolvane {
 // True when the bytes start like a workbook of either kind.
 bool isWorkbook(std::string_view bytes);
 
-// The rows of the workbook's first sheet, each cell as its text (a number
-// without a fraction as its digits), with the row's number. `path` is the
-// file the bytes came from (an .xls is read from there).
-struct WorkbookRows {
-  std::vector<std::pair<std::vector<std::string>, size_t>> rows;
-  std::string failure;  // the Chinese reason the workbook cannot be read
-};
-WorkbookRows readWorkbookRows(std::string_view bytes, const std::filesystem::path& path = {});
+// Gives `sink` the rows of the workbook's first sheet one by one, each cell
+// as its text (a number without a fraction as its digits), with the row's
+// number. `path` is the file the bytes came from (an .xls is read from
+// there). Returns the Chinese reason the workbook cannot be read, empty on
+// success; a sheet found damaged part-way may have given rows before that,
+// which the caller then drops.
+std::string readWorkbookRows(std::string_view bytes, const std::filesystem::path& path,
+                             const TableRowSink& sink);
 
 // Largest part of an .xlsx unpacked: a sheet of every draw ever is a few
 // megabytes; the limit stops a zip that expands without bound.

@@ -1,5 +1,6 @@
 #include "plans/calendar_date.h"
 
+#include <chrono>
 #include <ctime>
 
 #include "plans/plan_text.h"
@@ -7,30 +8,16 @@
 namespace tolvane {
 namespace {
 
-// Days since 1970-01-01 of a proleptic Gregorian date (H. Hinnant's
-// algorithm), valid for every month 1-12 and any day offset.
-long long daysFromCivil(long long year, long long month, long long day) {
-  year -= month <= 2 ? 1 : 0;
-  const long long era = (year >= 0 ? year : year - 399) / 400;
-  const long long yearOfEra = year - era * 400;
-  const long long dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
-  const long long dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
-  return era * 146097 + dayOfEra - 719468;
+long long floorDivision(long long value, long long divisor) {
+  return value >= 0 ? value / divisor : (value - divisor + 1) / divisor;
 }
 
-CalendarDate civilFromDays(long long days) {
-  days += 719468;
-  const long long era = (days >= 0 ? days : days - 146096) / 146097;
-  const long long dayOfEra = days - era * 146097;
-  const long long yearOfEra =
-      (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
-  const long long dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
-  const long long shiftedMonth = (5 * dayOfYear + 2) / 153;
-  const long long day = dayOfYear - (153 * shiftedMonth + 2) / 5 + 1;
-  const long long month = shiftedMonth < 10 ? shiftedMonth + 3 : shiftedMonth - 9;
-  const long long year = yearOfEra + era * 400 + (month <= 2 ? 1 : 0);
-  return {static_cast<int>(year), static_cast<int>(month), static_cast<int>(day)};
-}
+// The Gregorian calendar repeats every 400 years of 146,097 days.
+// std::chrono's years end at +-32,767, while a typed date may roll far past
+// that; whole cycles are taken off before the calendar arithmetic and put
+// back after it.
+constexpr long long kCycleYears = 400;
+constexpr long long kCycleDays = 146097;
 
 std::string twoDigits(int value) {
   std::string text = std::to_string(value);
@@ -49,11 +36,19 @@ long long clampPart(double value) {
 }  // namespace
 
 CalendarDate normalisedDate(long long year, long long month, long long day) {
-  const long long monthIndex = month - 1;
-  const long long yearShift = monthIndex >= 0 ? monthIndex / 12 : (monthIndex - 11) / 12;
-  year += yearShift;
-  month = monthIndex - yearShift * 12 + 1;
-  return civilFromDays(daysFromCivil(year, month, 1) + day - 1);
+  const long long yearShift = floorDivision(month - 1, 12);
+  const long long dayCycles = floorDivision(day - 1, kCycleDays);
+  year += yearShift + dayCycles * kCycleYears;
+  const long long yearCycles = floorDivision(year, kCycleYears);
+  const std::chrono::year_month_day first{
+      std::chrono::year(static_cast<int>(year - yearCycles * kCycleYears)),
+      std::chrono::month(static_cast<unsigned>(month - 1 - yearShift * 12 + 1)),
+      std::chrono::day(1)};
+  const std::chrono::year_month_day date{std::chrono::sys_days(first) +
+                                         std::chrono::days(day - 1 - dayCycles * kCycleDays)};
+  return {static_cast<int>(static_cast<int>(date.year()) + yearCycles * kCycleYears),
+          static_cast<int>(static_cast<unsigned>(date.month())),
+          static_cast<int>(static_cast<unsigned>(date.day()))};
 }
 
 CalendarDate nextDay(CalendarDate date) {

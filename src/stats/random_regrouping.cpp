@@ -1,5 +1,6 @@
 #include "stats/random_regrouping.h"
 
+#include <algorithm>
 #include <array>
 
 #include "files/ini_store.h"
@@ -23,13 +24,9 @@ std::string makeRandomGrouping(std::mt19937_64& generator) {
   std::string value;
   for (int position = 0; position < 3; ++position) {
     if (position > 0) value += '-';
-    std::string pool = "0123456789";
-    while (!pool.empty()) {
-      std::uniform_int_distribution<size_t> pick(0, pool.size() - 1);
-      const size_t index = pick(generator);
-      value += pool[index];
-      pool.erase(index, 1);
-    }
+    std::string order = "0123456789";
+    std::shuffle(order.begin(), order.end(), generator);
+    value += order;
   }
   return value;
 }

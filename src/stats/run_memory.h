@@ -9,7 +9,9 @@ namespace tolvane {
 // come from the heap and stay there for the next run instead of being
 // mapped and unmapped each time, and the heap is grown in one large step
 // that the system may back with huge pages. Does nothing under a
-// sanitizer, whose allocator has rules of its own.
+// sanitizer, whose allocator has rules of its own. Measured (Release,
+// BM_CliStatsProcess): `3dtolvane-cli stats` takes 200 ms (91 ms of
+// processor) with this and 550 ms (260 ms) without, for 4 MB more at peak.
 void prepareMemoryForStatisticsRuns();
 
 }  // namespace tolvane

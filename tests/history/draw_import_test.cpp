@@ -43,9 +43,12 @@ std::string utf16(std::string_view utf8, bool littleEndian) {
   return out;
 }
 
-std::vector<std::string> issues(const std::vector<DrawRecord>& draws) {
+std::vector<std::string> issues(const std::vector<PlannedDraw>& draws) {
   std::vector<std::string> out;
-  for (const DrawRecord& draw : draws) out.push_back(draw.issue + " " + draw.straight);
+  for (const PlannedDraw& draw : draws) {
+    const DrawRecord record = draw.record();
+    out.push_back(record.issue + " " + record.straight);
+  }
   return out;
 }
 
@@ -327,8 +330,7 @@ TEST_F(DrawImportKindsTest, EachKindImportsTheDrawsAfterTheLatestOne) {
     EXPECT_EQ(plan.unreadable, c.unreadable);
     EXPECT_EQ(plan.afterGap, c.afterGap);
     EXPECT_NE(plan.columns.find(c.columns), std::string::npos) << plan.columns;
-    for (const DrawRecord& draw : plan.toAdd)
-      EXPECT_EQ(draw.straight, numberOf(static_cast<uint32_t>(std::stoul(draw.issue))));
+    for (const PlannedDraw& draw : plan.toAdd) EXPECT_EQ(draw.straightText(), numberOf(draw.issue));
   }
 }
 

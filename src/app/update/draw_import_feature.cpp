@@ -150,7 +150,7 @@ void DrawImportFeature::finish(Source source, const TaskOutcome<DrawImportPrepar
   if (source == Source::Clipboard) {
     std::vector<std::vector<std::string>> rows;
     for (size_t i = 0; i < plan.toAdd.size() && i < kPreviewRows; ++i)
-      rows.push_back({plan.toAdd[i].issue, plan.toAdd[i].straight, "新增"});
+      rows.push_back({plan.toAdd[i].issueText(), plan.toAdd[i].straightText(), "新增"});
     const std::string note = plan.needsConsent()
                                  ? "\n\n冲突、缺期和无法识别的行不会导入。导入表中的 "
                                  : "\n\n导入表中的 ";
@@ -173,7 +173,7 @@ void DrawImportFeature::apply(const DrawImportPlan& plan) {
     if (onDisk.ok() && model.history().count() != onDisk.history.count())
       model.setHistory(std::move(onDisk.history), folder_);
   }
-  for (const DrawRecord& draw : result.added) model.appendDraw(draw, NewRowLook::Update);
+  for (const PlannedDraw& draw : result.added) model.appendDraw(draw.record(), NewRowLook::Update);
   history_.scrollHistoryToLatest();
   history_.refreshCaption();
   if (result.failed) {
