@@ -158,8 +158,8 @@ BacktestPanel::BacktestPanel(MainWindow& window) : QDialog(&window), window_(win
   connect(cancel_, &QPushButton::clicked, this, &BacktestPanel::cancel);
   connect(export_, &QPushButton::clicked, this, &BacktestPanel::exportTable);
 
-  const PlanParse saved = loadBacktestPlan(window_.folder());
-  showPlan(*saved.plan);
+  // An unreadable stored plan gives way to the default one.
+  showPlan(loadBacktestPlan(window_.folder()).valueOr(BacktestPlan{}));
   totals_->setText(QStringLiteral("尚未回测。"));
   setRunning(false);
 }
@@ -263,14 +263,9 @@ void BacktestPanel::setRunning(bool running) {
 void BacktestPanel::start() {
   if (running_) return;
   BacktestPlan plan = planFromControls();
-  if (plan.rule.optimise && plan.rule.optimise->low < 0) {
-    window_.playCue(SoundCue::Error);
-    window_.dialogs().information("容错范围应为“最少-最多”两个整数，如 2-3！");
-    return;
-  }
-  if (const std::string refusal = planRefusal(plan); !refusal.empty()) {
-    window_.playCue(SoundCue::Error);
-    window_.dialogs().information(refusal);
+  if (const Outcome refusal = planRefusal(plan); refusal.refused) {
+    window_.playCue(refusal.cue);
+    window_.dialogs().information(refusal.message);
     return;
   }
   TaskRunner& runner = window_.taskRunner();
@@ -313,7 +308,7 @@ void BacktestPanel::finishRun(TaskOutcome<BacktestResult> outcome, const Backtes
   running_ = false;
   progressShared_.reset();
   const bool finished =
-      !outcome.failed() && outcome.value->refusal.empty() && !outcome.value->cancelled;
+      !outcome.failed() && !outcome.value->outcome.refused && !outcome.value->cancelled;
   if (finished) {
     model_->setRows(nullptr);
     result_ = std::move(*outcome.value);
@@ -323,10 +318,11 @@ void BacktestPanel::finishRun(TaskOutcome<BacktestResult> outcome, const Backtes
   setRunning(false);
   showResult();
   progress_->setValue(finished ? progress_->maximum() : 0);
-  if (outcome.failed() || (!finished && !outcome.value->refusal.empty())) {
+  if (outcome.failed() || (!finished && outcome.value->outcome.refused)) {
     if (!outcome.closing) {
       window_.playCue(SoundCue::Error);
-      window_.dialogs().information(outcome.failed() ? outcome.failure : outcome.value->refusal);
+      window_.dialogs().information(outcome.failed() ? outcome.failure
+                                                     : outcome.value->outcome.message);
     }
   } else if (finished) {
     if (const WriteResult saved = saveBacktestPlan(window_.folder(), resultPlan_);

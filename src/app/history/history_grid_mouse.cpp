@@ -97,28 +97,25 @@ void HistoryGridMouse::enterDrawManually() {
   const std::optional<std::string> answer =
       window_.dialogs().input(prompt.prompt, prompt.title, prompt.defaultAnswer);
   if (!answer) return;
-  const ManualEntryResult result = tolvane::enterDrawManually(window_.folder(), *answer);
-  switch (result.outcome) {
-    case ManualEntryResult::Outcome::Ignored:
-      return;
-    case ManualEntryResult::Outcome::Refused:
-      window_.playCue(SoundCue::Error);
-      window_.dialogs().information(result.refusal);
-      return;
-    case ManualEntryResult::Outcome::Added:
-      model.appendDraw(*result.row, NewRowLook::ManualEntry);
-      window_.scrollHistoryToLatest();
-      // The count in the caption would otherwise stay one short until the
-      // next start.
-      window_.refreshCaption();
-      return;
+  const Result<DrawRecord> added = tolvane::enterDrawManually(window_.folder(), *answer);
+  if (!added) {
+    // A refusal without a cue is an answer of the wrong length: let it pass.
+    if (added.outcome().cue == SoundCue::None) return;
+    window_.playCue(added.outcome().cue);
+    window_.dialogs().information(added.message());
+    return;
   }
+  model.appendDraw(*added, NewRowLook::ManualEntry);
+  window_.scrollHistoryToLatest();
+  // The count in the caption would otherwise stay one short until the
+  // next start.
+  window_.refreshCaption();
 }
 
 void HistoryGridMouse::openChartPage() {
   const auto site = siteAddressOrAsk(window_.dialogs(), window_.folder(), kChartSiteKey);
   if (!site) return;
-  const std::string page = *site + "/plot/3d-hmfb.html";
+  const std::string page = chartPageOfSite(*site);
   if (!window_.desktop().openUrl(page)) window_.dialogs().information("无法打开浏览器访问 " + page);
 }
 

@@ -5,13 +5,12 @@
 
 namespace tolvane {
 
-void tellOutcome(MainWindow& window, const OperationOutcome& outcome) {
+void tellOutcome(MainWindow& window, const Outcome& outcome) {
   window.playCue(outcome.cue);
   if (!outcome.message.empty()) window.dialogs().information(outcome.message);
 }
 
-void tellSkippedSteps(MainWindow& window, const OperationOutcome& outcome,
-                      const std::string& heading) {
+void tellSkippedSteps(MainWindow& window, const Outcome& outcome, const std::string& heading) {
   if (outcome.notes.empty()) return;
   std::string text = heading;
   for (const std::string& note : outcome.notes) text += "\r\n" + note;

@@ -65,7 +65,7 @@ void PatternSelectionFeature::quickSelect() {
 }
 
 void PatternSelectionFeature::clearUnselected() {
-  const OperationOutcome outcome = clearUnselectedRows(window_.statsGrid());
+  const Outcome outcome = clearUnselectedRows(window_.statsGrid());
   window_.refreshStatsGrid();
   window_.setPanelText(3, outcome.statusText);
   tellOutcome(window_, outcome);
@@ -89,8 +89,8 @@ void PatternSelectionFeature::saveAsSlips() {
   window_.setLongOperationRunning(true);
   progress->setValue(progress->minimum());
   QCoreApplication::processEvents();
-  const OperationOutcome outcome = saveSelectedAsSlips(window_.statsGrid(), window_.history(),
-                                                       window_.slips(), window_.folder(), request);
+  const Outcome outcome = saveSelectedAsSlips(window_.statsGrid(), window_.history(),
+                                              window_.slips(), window_.folder(), request);
   window_.slipListModel().refresh();
   progress->setValue(progress->maximum());
   window_.setLongOperationRunning(false);

@@ -9,6 +9,7 @@
 #include "app/dialogs.h"
 #include "app/main_window.h"
 #include "app/slips/outcome_display.h"
+#include "history/results_update.h"
 #include "net/site_settings.h"
 #include "plans/calendar_date.h"
 #include "slips/prize_check.h"
@@ -21,8 +22,6 @@
 namespace tolvane {
 
 namespace {
-
-constexpr std::string_view kResultsPagePath = "/kaijiang/3d/";
 
 SlipAuthor todaysAuthor(const MainWindow& window) {
   return {window.userName(), shortDateText(localToday())};
@@ -100,7 +99,7 @@ void SlipListFeature::invertChecks() {
 }
 
 void SlipListFeature::removeUnchecked() {
-  const OperationOutcome outcome = window_.slips().deleteUnchecked(window_.folder());
+  const Outcome outcome = window_.slips().deleteUnchecked(window_.folder());
   window_.slipListModel().refresh();
   if (!outcome.refused) showHint();
   tellOutcome(window_, outcome);
@@ -109,12 +108,12 @@ void SlipListFeature::removeUnchecked() {
 
 void SlipListFeature::optimise() {
   SlipList& slips = window_.slips();
-  const OptimisePreparation preparation = prepareOptimise(slips);
-  if (preparation.refusal) {
-    tellOutcome(window_, *preparation.refusal);
+  const Result<RangeQuestion> preparation = prepareOptimise(slips);
+  if (!preparation) {
+    tellOutcome(window_, preparation.outcome());
     return;
   }
-  const RangeQuestion& question = preparation.question;
+  const RangeQuestion& question = *preparation;
   const std::optional<std::string> answer =
       window_.dialogs().input(question.prompt, question.title, question.defaultAnswer);
   if (!answer || !containsText(*answer, "-")) return;
@@ -130,13 +129,13 @@ void SlipListFeature::optimise() {
     progress->setValue(stage);
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
   };
-  const OperationOutcome outcome = optimiseSlips(slips, window_.folder(), request);
+  const Outcome outcome = optimiseSlips(slips, window_.folder(), request);
   window_.slipListModel().refresh();
   tellOutcome(window_, outcome);
 }
 
 void SlipListFeature::convert(SlipConversion conversion) {
-  const OperationOutcome outcome = convertSlips(
+  const Outcome outcome = convertSlips(
       window_.slips(), window_.folder(), conversion, todaysAuthor(window_),
       [this](const std::string& question) { return window_.dialogs().confirmDefaultNo(question); });
   window_.slipListModel().refresh();
@@ -163,9 +162,9 @@ void SlipListFeature::checkPrizes() {
 void SlipListFeature::openResultsPage() {
   // A convenience after a win: never a box in the way of the report. The
   // address is asked for where the user asks for a page.
-  const SiteAddress site = readSiteAddress(window_.folder(), kResultsSiteKey);
-  if (site.address.empty()) return;
-  const std::string page = site.address + std::string(kResultsPagePath);
+  const Result<std::string> site = readSiteAddress(window_.folder(), kResultsSiteKey);
+  if (!site) return;
+  const std::string page = resultsIndexAddress(*site);
   if (!window_.desktop().openUrl(page)) {
     window_.dialogs().information("无法在浏览器中打开开奖结果网页：" + page);
   }

@@ -9,6 +9,7 @@
 
 #include "app/dialogs.h"
 #include "app/main_window.h"
+#include "app/slips/outcome_display.h"
 #include "app/task_runner.h"
 #include "history/history_file.h"
 #include "history/table_text.h"
@@ -92,15 +93,13 @@ void DrawImportFeature::exportDraws() {
       window_.dialogs().chooseFileToSave("导出开奖数据", "CSV 文件 (*.csv)", "开奖数据.csv");
   if (!path) return;
   if (!std::filesystem::u8path(*path).has_extension()) *path += ".csv";
-  const DrawExportResult result =
+  const Result<size_t> count =
       tolvane::exportDraws(window_.folder(), std::filesystem::u8path(*path));
-  if (result.failed) {
-    window_.playCue(SoundCue::Error);
-    window_.dialogs().information(result.message);
+  if (!count) {
+    tellOutcome(window_, count.outcome());
     return;
   }
-  window_.dialogs().information("已导出 " + std::to_string(result.count) + " 期开奖数据到 " +
-                                *path + "。");
+  window_.dialogs().information(drawsExportedText(*count, *path));
 }
 
 void DrawImportFeature::prepare(Source source,
@@ -131,9 +130,8 @@ void DrawImportFeature::finish(Source source, const TaskOutcome<DrawImportPrepar
   }
   const DrawImportPreparation& prepared = *outcome.value;
   if (prepared.cancelled) return;
-  if (!prepared.failure.empty()) {
-    window_.playCue(SoundCue::Error);
-    dialogs.information(prepared.failure);
+  if (prepared.outcome.refused) {
+    tellOutcome(window_, prepared.outcome);
     return;
   }
   const DrawImportPlan& plan = prepared.plan;
@@ -165,7 +163,7 @@ void DrawImportFeature::apply(const DrawImportPlan& plan) {
   const DrawImportResult result = applyDrawImport(window_.folder(), plan);
   // The grid follows the file: first any draws it missed, then the new ones.
   HistoryTableModel& model = *window_.historyModel();
-  if (result.failed) {
+  if (result.outcome.refused) {
     HistoryFileRead onDisk = readHistoryFile(window_.folder().historyFile());
     if (onDisk.ok() && model.history().count() != onDisk.history.count())
       model.setHistory(std::move(onDisk.history), window_.folder());
@@ -173,15 +171,8 @@ void DrawImportFeature::apply(const DrawImportPlan& plan) {
   for (const DrawRecord& draw : result.added) model.appendDraw(draw, NewRowLook::Update);
   window_.scrollHistoryToLatest();
   window_.refreshCaption();
-  if (result.failed) {
-    window_.playCue(SoundCue::Error);
-    window_.dialogs().information(result.message);
-    return;
-  }
-  window_.setHistoryWidthTwips(MainWindow::kHistoryWideWidth);
-  window_.playCue(SoundCue::Found);
-  window_.dialogs().information("已导入 " + std::to_string(result.added.size()) +
-                                " 期开奖数据。\n" + drawImportReport(plan));
+  if (!result.outcome.refused) window_.setHistoryWidthTwips(MainWindow::kHistoryWideWidth);
+  tellOutcome(window_, result.outcome);
 }
 
 }  // namespace tolvane

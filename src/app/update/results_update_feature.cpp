@@ -71,10 +71,12 @@ void ResultsUpdateFeature::finish(const TaskOutcome<ResultsUpdateResult>& outcom
   window_.historyModel()->truncate(rowsBefore_ + result.newRows.size());
   if (!result.newRows.empty()) {
     window_.setHistoryWidthTwips(MainWindow::kHistoryWideWidth);
-    window_.playCue(SoundCue::Found);
+    // The years written before a failed one were added all the same.
+    if (result.outcome.refused) window_.playCue(SoundCue::Found);
   }
-  if (result.failed) window_.playCue(SoundCue::Error);
-  if (result.message && !outcome.closing) window_.dialogs().information(*result.message);
+  window_.playCue(result.outcome.cue);
+  if (!result.outcome.message.empty() && !outcome.closing)
+    window_.dialogs().information(result.outcome.message);
   window_.scrollHistoryToLatest();
   window_.refreshCaption();
 }
