@@ -48,7 +48,7 @@ void BM_MakePlanFromTenMegabyteSlip(benchmark::State& state) {
     PlanPanel panel;
     openPlanPanel(panel, folder.planFile());
     showSlipInPlanPanel(panel, name, readWholeFile(folder.slipFile(name)));
-    const PlanOutcome outcome = makePlan(panel, name, clock, folder.planFile());
+    const Outcome outcome = makePlan(panel, name, clock, folder.planFile());
     if (outcome.refused) state.SkipWithError(outcome.message.c_str());
     benchmark::DoNotOptimize(panel);
   }

@@ -15,7 +15,7 @@ tolvane::PlanTable tenThousandIssues() {
   parameters.texts[tolvane::kFieldFirstIssue] = "2026001";
   parameters.perIssueChecked = true;
   return tolvane::calculatePlan(parameters, tolvane::PlanTable::withOneEmptyRow(), {2026, 1, 1})
-      .table;
+      .value();
 }
 
 void BM_CalculatePlan10000(benchmark::State& state) {

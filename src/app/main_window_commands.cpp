@@ -50,16 +50,9 @@ void MainWindow::showParameterPanel() {
 }
 
 void MainWindow::regroupRandomly() {
-  const WriteResult written = writeRandomRegrouping(folder_.settingsFile());
-  if (!written) {
-    // Claiming success here would send the user into a run with the old
-    // groupings.
-    playCue(SoundCue::Error);
-    dialogs_.information("随机分组未能保存：" + written.message());
-    return;
-  }
-  playCue(SoundCue::Notice);
-  dialogs_.information("随机分组操作成功，软件共产生10个重新分组，请执行数据统计操作！");
+  const Outcome outcome = tolvane::regroupRandomly(folder_.settingsFile());
+  playCue(outcome.cue);
+  dialogs_.information(outcome.message);
 }
 
 void MainWindow::onBallPanelCheckToggled(bool checked) {

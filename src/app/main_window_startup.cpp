@@ -40,16 +40,17 @@ bool MainWindow::start() {
 
   folder_.createDataFolders();
 
-  std::string refusal;
-  windowLock_ = WindowLock::acquire(folder_, &refusal);
-  if (!windowLock_) {
-    dialogs_.information(refusal);
+  Result<WindowLock> windowLock = WindowLock::acquire(folder_);
+  if (!windowLock) {
+    dialogs_.information(windowLock.message());
     return false;
   }
+  windowLock_ = std::move(windowLock).value();
   // A command-line command that started writing before this window took the
   // folder finishes before anything is read.
-  if (!WriteLock::acquire(folder_, std::chrono::seconds(30), &refusal)) {
-    dialogs_.information(refusal);
+  if (const Result<WriteLock> writing = WriteLock::acquire(folder_, std::chrono::seconds(30));
+      !writing) {
+    dialogs_.information(writing.message());
     windowLock_.reset();
     return false;
   }

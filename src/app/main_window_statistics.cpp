@@ -62,14 +62,9 @@ void MainWindow::runStatistics() {
     return;
   }
   const int omissionCount = parseOmissionCount(omissionText);
-  if (omissionCount == 0) {
-    playCue(SoundCue::Error);
-    dialogs_.information(std::string(kRunZeroCountRefusal));
-    return;
-  }
-  if (history.empty()) {
-    playCue(SoundCue::Error);
-    dialogs_.information(std::string(kRunEmptyHistoryRefusal));
+  if (const Outcome refusal = statisticsRunRefusal(history, omissionCount); refusal.refused) {
+    playCue(refusal.cue);
+    dialogs_.information(refusal.message);
     return;
   }
   if (!dialogs_.confirm(std::string(kRunConfirmation))) return;
@@ -92,11 +87,11 @@ void MainWindow::runStatistics() {
       });
   progress_->setValue(progress_->maximum());
 
-  if (result.refused) {
+  if (result.outcome.refused) {
     running_ = false;
     setEnabled(true);
-    playCue(SoundCue::Error);
-    dialogs_.information(result.refusal);
+    playCue(result.outcome.cue);
+    dialogs_.information(result.outcome.message);
     return;
   }
   statsGrid_.setRows(std::move(result.rows));
@@ -107,11 +102,8 @@ void MainWindow::runStatistics() {
   running_ = false;
   setEnabled(true);
   setPanelText(1, "■统计用时：" + elapsedText(startTime, std::chrono::steady_clock::now()));
-  playCue(SoundCue::Success);
-  if (!result.allPatternsWritten) {
-    // The next start rebuilds the item list from that file; say that it is stale.
-    dialogs_.information("全部形态文件未能保存：" + result.allPatternsWritten.message());
-  }
+  playCue(result.outcome.cue);
+  if (!result.outcome.message.empty()) dialogs_.information(result.outcome.message);
 }
 
 void MainWindow::showSelectedItem() {
@@ -139,25 +131,18 @@ void MainWindow::showSelectedItem() {
                                    });
   running_ = false;
 
-  if (result.outcome != ItemViewOutcome::Shown) {
+  if (result.outcome.refused) {
     progress_->setRange(0, progressMaximum);
     progress_->setValue(progressValue);
-  }
-  switch (result.outcome) {
-    case ItemViewOutcome::Refused:
-      playCue(SoundCue::Error);
-      dialogs_.information(result.refusal);
-      return;
-    case ItemViewOutcome::UnknownItem:
-      return;
-    case ItemViewOutcome::Shown:
-      break;
+    playCue(result.outcome.cue);
+    if (!result.outcome.message.empty()) dialogs_.information(result.outcome.message);
+    return;
   }
   progress_->setValue(progress_->maximum());
   statsGrid_.setRows(std::move(result.rows));
   statsModel_->refresh();
   setPanelText(3, result.itemStatus);
-  playCue(SoundCue::Ok);
+  playCue(result.outcome.cue);
 }
 
 int MainWindow::omissionCount() const {

@@ -73,12 +73,11 @@ std::string backtestPlanText(const BacktestPlan& plan) {
   return text;
 }
 
-PlanParse parseBacktestPlan(std::string_view text) {
-  PlanParse result;
+Result<BacktestPlan> parseBacktestPlan(std::string_view text) {
   BacktestPlan plan;
-  auto refuse = [&result](std::string_view field) {
-    result.refusal = "保存的回测设置有误（" + std::string(field) + "），已改用默认设置。";
-    return result;
+  auto refuse = [](std::string_view field) {
+    return Result<BacktestPlan>::refused("保存的回测设置有误（" + std::string(field) +
+                                         "），已改用默认设置。");
   };
   for (const std::string& field : splitText(text, ';')) {
     if (field.empty()) continue;
@@ -137,23 +136,27 @@ PlanParse parseBacktestPlan(std::string_view text) {
     }
     if (!ok) return refuse(field);
   }
-  result.plan = std::move(plan);
-  return result;
+  return plan;
 }
 
-std::string planRefusal(const BacktestPlan& plan) {
-  if (plan.omissionCount == 0) return "欲出指数统计至少需要1次遗漏！";
-  if (plan.multiple < 1 || plan.multiple > 10000) return "倍数应在1到10000之间！";
-  if (plan.price < 1 || plan.price > 10000) return "每注金额应在1到10000元之间！";
-  if (plan.range.from.empty() != plan.range.to.empty()) return "请同时给出起始期号和结束期号！";
-  if (plan.range.from.empty() && plan.range.last < 1) return "回测期数至少为1期！";
+Outcome planRefusal(const BacktestPlan& plan) {
+  const auto refuse = [](std::string_view message) {
+    return Outcome::refusal(std::string(message));
+  };
+  if (plan.rule.optimise && plan.rule.optimise->low < 0) return refuse(kBadOptimiseRangeMessage);
+  if (plan.omissionCount == 0) return refuse("欲出指数统计至少需要1次遗漏！");
+  if (plan.multiple < 1 || plan.multiple > 10000) return refuse("倍数应在1到10000之间！");
+  if (plan.price < 1 || plan.price > 10000) return refuse("每注金额应在1到10000元之间！");
+  if (plan.range.from.empty() != plan.range.to.empty())
+    return refuse("请同时给出起始期号和结束期号！");
+  if (plan.range.from.empty() && plan.range.last < 1) return refuse("回测期数至少为1期！");
   const SelectionRule& rule = plan.rule;
   switch (rule.form) {
     case SelectionForm::MarkedItems:
-      if (rule.items.empty()) return "你至少要勾选一个组合项目！";
+      if (rule.items.empty()) return refuse("你至少要勾选一个组合项目！");
       break;
     case SelectionForm::TopDue:
-      if (rule.top < 1) return "排名至少为1！";
+      if (rule.top < 1) return refuse("排名至少为1！");
       break;
     case SelectionForm::Threshold:
       break;

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/outcome.h"
+
 namespace tolvane {
 
 // How the rows bought at each issue are chosen.
@@ -62,19 +64,20 @@ inline constexpr std::string_view kBacktestPlanKey = "hc";
 // joined by "|". No item name of the catalogue holds any of "=;|,".
 std::string backtestPlanText(const BacktestPlan& plan);
 
-struct PlanParse {
-  std::optional<BacktestPlan> plan;
-  std::string refusal;  // why the text is not a plan
-};
 // Reads a saved plan. Unknown fields are passed over (a later version may
 // add some); a field that is there but malformed refuses the whole text.
-PlanParse parseBacktestPlan(std::string_view text);
+Result<BacktestPlan> parseBacktestPlan(std::string_view text);
 
 // Reads "lo-hi" (two whole numbers from 0 up, lo not above hi).
 std::optional<OptimiseRange> parseOptimiseRange(std::string_view text);
 
-// The refusal for a plan that cannot run (T = 0, no items, multiple below
-// 1, ...), or empty when it can.
-std::string planRefusal(const BacktestPlan& plan);
+// The refusal for a plan that cannot run (an unreadable tolerance range,
+// T = 0, no items, multiple below 1, ...); not refused when it can.
+Outcome planRefusal(const BacktestPlan& plan);
+
+// A tolerance range the window could not read is kept as one whose low end
+// is below 0; planRefusal refuses it with this.
+inline constexpr std::string_view kBadOptimiseRangeMessage =
+    "容错范围应为“最少-最多”两个整数，如 2-3！";
 
 }  // namespace tolvane

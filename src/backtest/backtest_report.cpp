@@ -64,18 +64,11 @@ WriteResult writeBacktestCsv(const std::filesystem::path& file, const BacktestRe
   return writeFileBytesAtomically(file, backtestCsvText(result));
 }
 
-PlanParse loadBacktestPlan(const ProgramFolder& folder) {
+Result<BacktestPlan> loadBacktestPlan(const ProgramFolder& folder) {
   const ReadResult read =
       readIniValueChecked(kSettingsSection, kBacktestPlanKey, folder.settingsFile());
-  if (!read) {
-    PlanParse parse;
-    parse.plan = BacktestPlan{};
-    parse.refusal = read.message();
-    return parse;
-  }
-  PlanParse parse = parseBacktestPlan(read.text());
-  if (!parse.plan) parse.plan = BacktestPlan{};
-  return parse;
+  if (!read) return Result<BacktestPlan>::refused(read.message());
+  return parseBacktestPlan(read.text());
 }
 
 WriteResult saveBacktestPlan(const ProgramFolder& folder, const BacktestPlan& plan) {

@@ -27,7 +27,7 @@ WriteResult writeBacktestCsv(const std::filesystem::path& file, const BacktestRe
 
 // The plan the window used last ("hc" of the settings file); the default
 // plan when none is stored, a refusal when the stored one is unreadable.
-PlanParse loadBacktestPlan(const ProgramFolder& folder);
+Result<BacktestPlan> loadBacktestPlan(const ProgramFolder& folder);
 WriteResult saveBacktestPlan(const ProgramFolder& folder, const BacktestPlan& plan);
 
 }  // namespace tolvane

@@ -186,15 +186,15 @@ std::vector<ChosenRow> chooseFromRun(const DrawHistory& before, const BacktestPl
 BacktestResult runBacktest(const DrawHistory& history, const BacktestPlan& plan,
                            const BacktestOptions& options) {
   BacktestResult result;
-  result.refusal = planRefusal(plan);
-  if (!result.refusal.empty()) return result;
+  result.outcome = planRefusal(plan);
+  if (result.outcome.refused) return result;
   const SelectionRule& rule = plan.rule;
   std::vector<const CombinationItem*> items;
   if (rule.form == SelectionForm::MarkedItems) {
     for (const auto& name : distinctItems(rule.items)) {
       const CombinationItem* item = findItem(name);
       if (item == nullptr) {
-        result.refusal = "没有名为“" + name + "”的组合形态！";
+        result.outcome = Outcome::refusal("没有名为“" + name + "”的组合形态！");
         return result;
       }
       items.push_back(item);
@@ -203,9 +203,9 @@ BacktestResult runBacktest(const DrawHistory& history, const BacktestPlan& plan,
       const bool straight = items.front()->isStraight();
       for (const CombinationItem* item : items) {
         if (item->isStraight() != straight) {
-          result.refusal =
+          result.outcome = Outcome::refusal(
               "在您选定的" + std::to_string(items.size()) +
-              "个组合项目中，既有直选项目，又有组选项目，不能进行优化处理，请重新选择。";
+              "个组合项目中，既有直选项目，又有组选项目，不能进行优化处理，请重新选择。");
           return result;
         }
       }
@@ -213,8 +213,9 @@ BacktestResult runBacktest(const DrawHistory& history, const BacktestPlan& plan,
   }
   const DrawSpan span = replayedDraws(history, plan.range);
   if (span.first == span.last) {
-    result.refusal = history.count() < 2 ? "开奖数据太少，无法回测！"
-                                         : "指定的期号范围内没有可以回测的开奖数据！";
+    result.outcome =
+        Outcome::refusal(history.count() < 2 ? "开奖数据太少，无法回测！"
+                                             : "指定的期号范围内没有可以回测的开奖数据！");
     return result;
   }
 
@@ -278,6 +279,7 @@ BacktestResult runBacktest(const DrawHistory& history, const BacktestPlan& plan,
   }
   totals.tails = chanceTails(totals.bets, totals.winningBets);
   totals.sentence = chanceSentence(totals.bets, totals.winningBets);
+  result.outcome = Outcome::done(SoundCue::Success);
   return result;
 }
 

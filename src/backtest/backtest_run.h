@@ -47,7 +47,7 @@ struct BacktestTotals {
 };
 
 struct BacktestResult {
-  std::string refusal;  // non-empty: the plan cannot run
+  Outcome outcome;  // refused: the plan cannot run (no rows); done: the cue Success
   bool cancelled = false;
   std::vector<BacktestIssueRow> rows;
   BacktestTotals totals;

@@ -110,8 +110,8 @@ int runBacktestCommand(CommandContext& context) {
   options.groupings = readRandomGroupings(context.folder.settingsFile());
   options.threads = std::max(1u, std::thread::hardware_concurrency());
   const BacktestResult result = runBacktest(history, parsed.plan, options);
-  if (!result.refusal.empty()) {
-    context.err << "3dtolvane-cli: " << result.refusal << "\n";
+  if (result.outcome.refused) {
+    context.err << "3dtolvane-cli: " << result.outcome.message << "\n";
     return kExitFailure;
   }
   for (const auto& line : backtestTotalsLines(result.totals, parsed.plan.multiple))

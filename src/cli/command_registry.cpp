@@ -159,18 +159,18 @@ int runCommandLine(const std::vector<std::string>& arguments, std::ostream& out,
        argument != arguments.end(); ++argument) {
     commandArguments.push_back(validUtf8(*argument));
   }
-  std::optional<WriteLock> writeLock;
+  std::optional<Result<WriteLock>> writeLock;
   if (!command->onlyReads || !command->onlyReads(commandArguments)) {
     // The lock first, then the look for a window: a window that starts after
     // the look waits for this lock before it reads anything.
-    std::string refusal;
-    writeLock = WriteLock::acquire(programFolder, kWritePatience, &refusal);
-    if (!writeLock) {
-      err << "3dtolvane-cli: " << refusal << "\n";
+    writeLock = WriteLock::acquire(programFolder, kWritePatience);
+    if (!*writeLock) {
+      err << "3dtolvane-cli: " << writeLock->message() << "\n";
       return kExitFailure;
     }
-    if (const auto windowRefusal = WindowLock::refusalForWriter(programFolder)) {
-      err << "3dtolvane-cli: " << *windowRefusal << "\n";
+    if (const Outcome windowRefusal = WindowLock::refusalForWriter(programFolder);
+        windowRefusal.refused) {
+      err << "3dtolvane-cli: " << windowRefusal.message << "\n";
       return kExitFailure;
     }
   }

@@ -26,12 +26,12 @@ int runRegroup(CommandContext& context) {
   if (!context.arguments.empty())
     return usageError(context, "regroup", "regroup takes no arguments");
   if (!createDataFolders(context)) return kExitFailure;
-  const WriteResult written = writeRandomRegrouping(context.folder.settingsFile());
-  if (!written) {
-    context.err << "3dtolvane-cli: " << written.message() << "\n";
+  const Outcome outcome = regroupRandomly(context.folder.settingsFile());
+  if (outcome.refused) {
+    context.err << "3dtolvane-cli: " << outcome.message << "\n";
     return kExitFailure;
   }
-  context.out << "随机分组操作成功，软件共产生10个重新分组，请执行数据统计操作！\n";
+  context.out << outcome.message << "\n";
   return kExitOk;
 }
 

@@ -204,7 +204,7 @@ int runMake(CommandContext& context) {
     return refuse(context, *question + "（未替换；要替换请加 --replace）");
   }
   if (!createDataFolders(context)) return kExitFailure;
-  const PlanOutcome outcome = makePlan(panel, slipName, *clock, context.folder.planFile());
+  const Outcome outcome = makePlan(panel, slipName, *clock, context.folder.planFile());
   if (outcome.refused) return refuse(context, outcome.message);
   context.out << panel.table.text();
   return kExitOk;
@@ -242,7 +242,7 @@ int runDelete(CommandContext& context) {
     entry.checked = std::find(names.begin(), names.end(), entry.name) == names.end();
   }
   const size_t before = panel.list.size();
-  const PlanOutcome outcome = deleteUncheckedPlans(panel, context.folder.planFile());
+  const Outcome outcome = deleteUncheckedPlans(panel, context.folder.planFile());
   if (outcome.refused) return refuse(context, outcome.message);
   context.out << (before - panel.list.size()) << " plans deleted, " << panel.list.size()
               << " left\n";
@@ -296,10 +296,9 @@ int runOrder(CommandContext& context) {
       return refuse(context, "the plan " + name + " has no number " + number);
     }
     const std::string multiple = choice.substr(equals + 1);
-    if (!isPlanMultipleText(multiple)) {
-      return refuse(context, std::string(kBadMultipleMessage) + " (" + choice + ")");
-    }
-    setNumberMultiple(panel, static_cast<size_t>(row - panel.numbers.begin()), multiple);
+    const Outcome set =
+        setNumberMultiple(panel, static_cast<size_t>(row - panel.numbers.begin()), multiple);
+    if (set.refused) return refuse(context, set.message + " (" + choice + ")");
   }
   return writeAndPrintOrder(context, orderCurrentPlan(panel, shortDateText(clock->today)));
 }
@@ -346,10 +345,11 @@ int runEdit(CommandContext& context) {
   }
   const std::string& answer = arguments.options.at(issue ? "--issue" : "--date");
   // An empty answer ends the window's edit silently; here it is said.
-  if (const auto refusal = issue ? issueAnswerRefusal(answer) : dateAnswerRefusal(answer)) {
-    return refuse(context, *refusal);
+  if (answer.empty()) {
+    return refuse(context,
+                  (issue ? issueAnswerRefusal(answer) : dateAnswerRefusal(answer)).message);
   }
-  const PlanOutcome outcome =
+  const Outcome outcome =
       issue ? editPlanIssues(panel, *row - 1, answer, context.folder.planFile())
             : editPlanDates(panel, *row - 1, answer, *clock, context.folder.planFile());
   if (outcome.refused) return refuse(context, outcome.message);

@@ -29,7 +29,7 @@ int refuse(CommandContext& context, std::string_view message) {
   return kExitFailure;
 }
 
-void printNotes(CommandContext& context, const OperationOutcome& outcome) {
+void printNotes(CommandContext& context, const Outcome& outcome) {
   for (const auto& note : outcome.notes) context.err << "3dtolvane-cli: " << note << "\n";
 }
 
@@ -72,8 +72,7 @@ bool checkNamed(CommandContext& context, SlipList& list, const std::vector<std::
   return true;
 }
 
-int finishWithNewSlips(CommandContext& context, Workspace& workspace,
-                       const OperationOutcome& outcome) {
+int finishWithNewSlips(CommandContext& context, Workspace& workspace, const Outcome& outcome) {
   printNotes(context, outcome);
   if (outcome.refused) return refuse(context, outcome.message);
   const std::vector<std::string> listedBefore = workspace.snapshot.slipNames;
@@ -95,7 +94,7 @@ int slipMake(CommandContext& context, Workspace& workspace, const std::vector<st
   if (args.size() != 2) return usageError(context, "slip", "slip make takes ITEM and LABEL");
   const auto groupings = readRandomGroupings(context.folder.settingsFile());
   const std::string issue = targetIssue(workspace.history, localToday().year);
-  const OperationOutcome outcome =
+  const Outcome outcome =
       makePatternSlip(workspace.list, context.folder, workspace.history, issue, args[0], args[1],
                       std::nullopt, groupings, workspace.author);
   return finishWithNewSlips(context, workspace, outcome);
@@ -124,7 +123,8 @@ int slipList(CommandContext& context, Workspace& workspace, const std::vector<st
 
 int slipShow(CommandContext& context, Workspace&, const std::vector<std::string>& args) {
   if (args.size() != 1) return usageError(context, "slip", "slip show takes NAME");
-  if (auto unsafe = unsafeSlipNameMessage(args[0])) return refuse(context, *unsafe);
+  if (const Outcome unsafe = slipNameRefusal(args[0]); unsafe.refused)
+    return refuse(context, unsafe.message);
   const fs::path file = context.folder.slipFile(args[0]);
   std::error_code error;
   if (!fs::exists(file, error)) return refuse(context, "there is no slip file for " + args[0]);
@@ -139,8 +139,8 @@ int slipOptimise(CommandContext& context, Workspace& workspace,
     return usageError(context, "slip", "the tolerance range must be written LO-HI");
   }
   if (!checkNamed(context, workspace.list, {args.begin() + 1, args.end()})) return kExitFailure;
-  if (const auto preparation = prepareOptimise(workspace.list); preparation.refusal) {
-    return refuse(context, preparation.refusal->message);
+  if (const auto preparation = prepareOptimise(workspace.list); !preparation) {
+    return refuse(context, preparation.message());
   }
   const OptimiseRequest request{args[0], targetIssue(workspace.history, localToday().year),
                                 workspace.author};
@@ -167,12 +167,11 @@ int slipConvert(CommandContext& context, Workspace& workspace,
   const SlipConversion conversion =
       args[0] == "group" ? SlipConversion::StraightToGroup : SlipConversion::GroupToStraight;
   std::vector<std::string> kept;
-  const OperationOutcome outcome =
-      convertSlips(workspace.list, context.folder, conversion, workspace.author,
-                   [replace, &kept](const std::string& question) {
-                     if (!replace) kept.push_back(question);
-                     return replace;
-                   });
+  const Outcome outcome = convertSlips(workspace.list, context.folder, conversion, workspace.author,
+                                       [replace, &kept](const std::string& question) {
+                                         if (!replace) kept.push_back(question);
+                                         return replace;
+                                       });
   if (!outcome.refused && outcome.newSlips.empty() && kept.empty()) {
     context.err << "3dtolvane-cli: no slip of the other kind with numbers among those named; "
                    "nothing converted\n";
@@ -190,7 +189,8 @@ int slipDelete(CommandContext& context, Workspace& workspace,
                const std::vector<std::string>& args) {
   if (args.empty()) return usageError(context, "slip", "slip delete takes NAME...");
   for (const auto& name : args) {
-    if (auto unsafe = unsafeSlipNameMessage(name)) return refuse(context, *unsafe);
+    if (const Outcome unsafe = slipNameRefusal(name); unsafe.refused)
+      return refuse(context, unsafe.message);
   }
   // The list deletes its unchecked entries: everything but the named is checked.
   workspace.list.checkAll();
@@ -202,7 +202,7 @@ int slipDelete(CommandContext& context, Workspace& workspace,
     }
     workspace.list.setChecked(*index, false);
   }
-  const OperationOutcome outcome = workspace.list.deleteUnchecked(context.folder);
+  const Outcome outcome = workspace.list.deleteUnchecked(context.folder);
   if (outcome.refused) return refuse(context, outcome.message);
   printNotes(context, outcome);
   if (const int saved = saveWorkspace(context, workspace); saved != kExitOk) return saved;

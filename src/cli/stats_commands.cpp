@@ -67,8 +67,8 @@ int runStats(CommandContext& context) {
   const std::optional<DrawHistory> history = readHistory(context);
   if (!history) return kExitFailure;
   const StatisticsRunResult result = runStatistics(context.folder, *history, omissionCount);
-  if (result.refused) {
-    context.err << result.refusal << "\n";
+  if (result.outcome.refused) {
+    context.err << result.outcome.message << "\n";
     return kExitFailure;
   }
   printRows(context.out, result.rows);
@@ -92,15 +92,13 @@ int runItem(CommandContext& context) {
   const std::optional<DrawHistory> history = readHistory(context);
   if (!history) return kExitFailure;
   const ItemViewResult result = showItem(context.folder, *history, omissionCount, name);
-  switch (result.outcome) {
-    case ItemViewOutcome::Refused:
-      context.err << result.refusal << "\n";
-      return kExitFailure;
-    case ItemViewOutcome::UnknownItem:
-      context.err << "3dtolvane-cli: unknown item " << name << "\n";
-      return kExitFailure;
-    case ItemViewOutcome::Shown:
-      break;
+  if (result.unknownItem) {
+    context.err << "3dtolvane-cli: unknown item " << name << "\n";
+    return kExitFailure;
+  }
+  if (result.outcome.refused) {
+    context.err << result.outcome.message << "\n";
+    return kExitFailure;
   }
   printRows(context.out, result.rows);
   context.err << result.itemStatus << "\n";

@@ -26,11 +26,11 @@ int runUpdate(CommandContext& context) {
   options.currentYear = localToday().year;
   const ResultsUpdateResult result = runResultsUpdate(context.folder, options);
   for (const DrawRecord& row : result.newRows) printRow(context.out, row);
-  if (result.failed) {
-    context.err << "3dtolvane-cli: " << result.message.value_or("") << "\n";
+  if (result.outcome.refused) {
+    context.err << "3dtolvane-cli: " << result.outcome.message << "\n";
     return kExitFailure;
   }
-  if (result.message) context.out << *result.message << "\n";
+  if (!result.outcome.message.empty()) context.out << result.outcome.message << "\n";
   return kExitOk;
 }
 
@@ -38,12 +38,12 @@ int runAdd(CommandContext& context) {
   if (context.arguments.size() != 1)
     return usageError(context, "add", "add takes one argument, the issue and the number");
   if (!historyFileExists(context)) return kExitFailure;
-  const ManualEntryResult result = enterDrawManually(context.folder, context.arguments[0]);
-  if (!result.row) {
-    context.err << "3dtolvane-cli: " << result.refusal << "\n";
+  const Result<DrawRecord> added = enterDrawManually(context.folder, context.arguments[0]);
+  if (!added) {
+    context.err << "3dtolvane-cli: " << added.message() << "\n";
     return kExitFailure;
   }
-  printRow(context.out, *result.row);
+  printRow(context.out, *added);
   return kExitOk;
 }
 
@@ -83,8 +83,8 @@ int runImport(CommandContext& context) {
   if (!historyFileExists(context)) return kExitFailure;
   const DrawImportPreparation prepared =
       prepareDrawImport(context.folder, std::filesystem::u8path(files[0]));
-  if (!prepared.failure.empty()) {
-    context.err << "3dtolvane-cli: " << prepared.failure << "\n";
+  if (prepared.outcome.refused) {
+    context.err << "3dtolvane-cli: " << prepared.outcome.message << "\n";
     return kExitFailure;
   }
   const DrawImportPlan& plan = prepared.plan;
@@ -96,11 +96,11 @@ int runImport(CommandContext& context) {
   }
   const DrawImportResult result = applyDrawImport(context.folder, plan);
   for (const PlannedDraw& row : result.added) printRow(context.out, row.record());
-  if (result.failed) {
-    context.err << "3dtolvane-cli: " << result.message << "\n";
+  if (result.outcome.refused) {
+    context.err << "3dtolvane-cli: " << result.outcome.message << "\n";
     return kExitFailure;
   }
-  context.out << "已导入 " << result.added.size() << " 期开奖数据。\n";
+  context.out << drawsImportedText(result.added.size()) << "\n";
   return plan.needsConsent() && result.added.empty() ? kExitFailure : kExitOk;
 }
 
@@ -108,13 +108,13 @@ int runExport(CommandContext& context) {
   if (context.arguments.size() != 1)
     return usageError(context, "export", "export takes one file to write");
   if (!historyFileExists(context)) return kExitFailure;
-  const DrawExportResult result =
+  const Result<size_t> count =
       exportDraws(context.folder, std::filesystem::u8path(context.arguments[0]));
-  if (result.failed) {
-    context.err << "3dtolvane-cli: " << result.message << "\n";
+  if (!count) {
+    context.err << "3dtolvane-cli: " << count.message() << "\n";
     return kExitFailure;
   }
-  context.out << "已导出 " << result.count << " 期开奖数据。\n";
+  context.out << drawsExportedText(*count) << "\n";
   return kExitOk;
 }
 

@@ -17,6 +17,11 @@ void TextFileBatch::add(fs::path path, std::string utf8Text, NameRule rule) {
 }
 
 std::vector<WriteResult> TextFileBatch::commit() {
+  if (const Outcome refusal = gbkConversionRefusal(); refusal.refused) {
+    const std::vector<WriteResult> refused(files_.size(), WriteResult::failure(refusal.message));
+    files_.clear();
+    return refused;
+  }
   // Every temporary written first, by the same rules as a single write...
   std::vector<AtomicFileWrite> writes;
   writes.reserve(files_.size());

@@ -61,9 +61,8 @@ FolderLock::~FolderLock() {
   if (fd_ >= 0) ::close(fd_);
 }
 
-std::optional<WriteLock> WriteLock::acquire(const ProgramFolder& folder,
-                                            std::chrono::milliseconds patience,
-                                            std::string* refusal) {
+Result<WriteLock> WriteLock::acquire(const ProgramFolder& folder,
+                                     std::chrono::milliseconds patience) {
   const fs::path key = writeLockFolder(folder);
   const auto deadline = std::chrono::steady_clock::now() + patience;
   while (true) {
@@ -95,8 +94,7 @@ std::optional<WriteLock> WriteLock::acquire(const ProgramFolder& folder,
           // unguarded would let two writers lose each other's changes.
           const int error = errno;
           heldWriteLocks().erase(key);
-          if (refusal) *refusal = lockFailureText(key, error);
-          return std::nullopt;
+          return Result<WriteLock>::refused(lockFailureText(key, error));
         }
         if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
           held = HeldWriteLock{fd, 1, std::this_thread::get_id(), ::getpid()};
@@ -106,8 +104,7 @@ std::optional<WriteLock> WriteLock::acquire(const ProgramFolder& folder,
       }
     }
     if (std::chrono::steady_clock::now() >= deadline) {
-      if (refusal) *refusal = kWriteBusyText;
-      return std::nullopt;
+      return Result<WriteLock>::refused(kWriteBusyText);
     }
     std::this_thread::sleep_for(kRetryPause);
   }
@@ -132,21 +129,19 @@ WriteLock::~WriteLock() {
   heldWriteLocks().erase(found);
 }
 
-std::optional<WindowLock> WindowLock::acquire(const ProgramFolder& folder, std::string* refusal) {
+Result<WindowLock> WindowLock::acquire(const ProgramFolder& folder) {
   // A command-line tool that looks whether a window is there holds a
   // shared lock for an instant; a window holds its exclusive lock for good.
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
   while (true) {
     const int fd = openFolder(windowLockFolder(folder));
     if (fd < 0) {
-      if (refusal) *refusal = lockFailureText(windowLockFolder(folder), errno);
-      return std::nullopt;
+      return Result<WindowLock>::refused(lockFailureText(windowLockFolder(folder), errno));
     }
     if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return WindowLock(fd);
     ::close(fd);
     if (std::chrono::steady_clock::now() >= deadline) {
-      if (refusal) *refusal = kSecondWindowText;
-      return std::nullopt;
+      return Result<WindowLock>::refused(kSecondWindowText);
     }
     std::this_thread::sleep_for(kRetryPause);
   }
@@ -175,12 +170,12 @@ bool WindowLock::heldByWindow(const ProgramFolder& folder) {
   return windowHolds(folder, error).value_or(false);
 }
 
-std::optional<std::string> WindowLock::refusalForWriter(const ProgramFolder& folder) {
+Outcome WindowLock::refusalForWriter(const ProgramFolder& folder) {
   int error = 0;
   const std::optional<bool> held = windowHolds(folder, error);
-  if (!held) return lockFailureText(windowLockFolder(folder), error);
-  if (*held) return std::string(kWindowHoldsFolderText);
-  return std::nullopt;
+  if (!held) return Outcome::refusal(lockFailureText(windowLockFolder(folder), error));
+  if (*held) return Outcome::refusal(kWindowHoldsFolderText);
+  return {};
 }
 
 WindowLock& WindowLock::operator=(WindowLock&& other) noexcept {

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "base/outcome.h"
 #include "files/program_folder.h"
 
 namespace tolvane {
@@ -55,13 +56,11 @@ inline constexpr std::chrono::milliseconds kWritePatience{10'000};
 // it); other threads and processes wait for it.
 class WriteLock {
  public:
-  // Nothing when another writer keeps the lock for longer than `patience`,
+  // Refused when another writer keeps the lock for longer than `patience`,
   // or when the data folder is there but cannot be locked (no permission to
-  // open it, ...): a writer never goes on unguarded. `refusal`, when given,
-  // receives the Chinese reason to show.
-  static std::optional<WriteLock> acquire(const ProgramFolder& folder,
-                                          std::chrono::milliseconds patience = kWritePatience,
-                                          std::string* refusal = nullptr);
+  // open it, ...): a writer never goes on unguarded.
+  static Result<WriteLock> acquire(const ProgramFolder& folder,
+                                   std::chrono::milliseconds patience = kWritePatience);
 
   WriteLock(WriteLock&& other) noexcept : key_(std::move(other.key_)) { other.key_.clear(); }
   WriteLock& operator=(WriteLock&& other) noexcept;
@@ -81,19 +80,18 @@ inline constexpr const char* kWriteBusyText =
 // Held by a running window for its whole life.
 class WindowLock {
  public:
-  // Nothing when another window holds the folder or data\3d cannot be
-  // locked; `refusal`, when given, receives the Chinese reason. A
-  // command-line command that is just looking (heldByWindow) is waited out.
-  static std::optional<WindowLock> acquire(const ProgramFolder& folder,
-                                           std::string* refusal = nullptr);
+  // Refused when another window holds the folder or data\3d cannot be
+  // locked. A command-line command that is just looking (heldByWindow) is
+  // waited out.
+  static Result<WindowLock> acquire(const ProgramFolder& folder);
 
   // Whether a window holds the folder now.
   static bool heldByWindow(const ProgramFolder& folder);
 
-  // Why a command-line command may not change the folder now: a window
-  // holds it, or data\3d is there but cannot be looked at, so that a window
-  // could hold it unseen. Nothing when it may.
-  static std::optional<std::string> refusalForWriter(const ProgramFolder& folder);
+  // The refusal of a command-line command that may not change the folder
+  // now: a window holds it, or data\3d is there but cannot be looked at, so
+  // that a window could hold it unseen. Not refused when it may.
+  static Outcome refusalForWriter(const ProgramFolder& folder);
 
   WindowLock(WindowLock&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
   WindowLock& operator=(WindowLock&& other) noexcept;

@@ -6,7 +6,6 @@
 #include <cerrno>
 #include <cstring>
 #include <optional>
-#include <stdexcept>
 #include <vector>
 
 #include "files/utf8_text.h"
@@ -14,19 +13,21 @@
 namespace tolvane {
 namespace {
 
+// A system whose iconv lacks a code page gives a handle that converts
+// nothing; gbkConversionRefusal tells the readers and writers so.
 class IconvHandle {
  public:
-  IconvHandle(const char* to, const char* from) : handle_(iconv_open(to, from)) {
-    if (handle_ == reinterpret_cast<iconv_t>(-1)) {
-      throw std::runtime_error(std::string("iconv cannot convert from ") + from + " to " + to);
-    }
+  IconvHandle(const char* to, const char* from) : handle_(iconv_open(to, from)) {}
+  ~IconvHandle() {
+    if (opened()) iconv_close(handle_);
   }
-  ~IconvHandle() { iconv_close(handle_); }
+  bool opened() const { return handle_ != reinterpret_cast<iconv_t>(-1); }
   IconvHandle(const IconvHandle&) = delete;
   IconvHandle& operator=(const IconvHandle&) = delete;
 
   // Converts one whole unit; false when iconv refuses it.
   bool convert(std::string_view in, std::string& out) {
+    if (!opened()) return false;
     iconv(handle_, nullptr, nullptr, nullptr, nullptr);
     char buffer[16];
     char* inPtr = const_cast<char*>(in.data());
@@ -231,6 +232,15 @@ GbkDecodingCache& decodingCache() {
 }
 
 }  // namespace
+
+Outcome gbkConversionRefusal() {
+  for (const Conversion conversion : {Conversion::kUtf8ToCp936, Conversion::kUtf8ToGb18030,
+                                      Conversion::kCp936ToUtf8, Conversion::kGb18030ToUtf8}) {
+    if (!converter(conversion).opened())
+      return Outcome::refusal(std::string(kNoGbkConversionMessage));
+  }
+  return {};
+}
 
 void appendUtf8AsGbk(std::string& out, std::string_view utf8) {
   // Large texts such as the all-patterns file go through here; the bytes are

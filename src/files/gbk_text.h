@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/outcome.h"
+
 namespace tolvane {
 
 // Files are GBK (code page 936) on disk and UTF-8 everywhere inside the
@@ -17,5 +19,14 @@ std::string utf8ToGbk(std::string_view utf8);
 // a whole UTF-8 copy of their text.
 void appendUtf8AsGbk(std::string& out, std::string_view utf8);
 std::string gbkToUtf8(std::string_view gbk);
+
+inline constexpr std::string_view kNoGbkConversionMessage =
+    "系统缺少GBK编码转换（iconv），无法读写数据文件！";
+
+// The refusal when this system's iconv cannot convert between GBK and UTF-8
+// (its code pages are missing); not refused when it can. Without them every
+// Chinese character would be lost, so the program's text files are then
+// neither read nor written.
+Outcome gbkConversionRefusal();
 
 }  // namespace tolvane

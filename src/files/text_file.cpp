@@ -67,6 +67,8 @@ ReadResult readFileBytesChecked(const fs::path& path) {
 ReadResult readTextFile(const fs::path& path) {
   ReadResult bytes = readFileBytesChecked(path);
   if (!bytes || bytes.missing()) return bytes;
+  if (const Outcome refusal = gbkConversionRefusal(); refusal.refused)
+    return ReadResult::failure(refusal.message);
   return ReadResult::ofText(gbkToUtf8(bytes.text()));
 }
 
@@ -278,6 +280,8 @@ WriteResult writeFileBytesAtomically(const fs::path& path, std::string_view byte
 
 WriteResult writeTextFileAtomically(const fs::path& path, std::string_view utf8Text,
                                     NameRule rule) {
+  if (const Outcome refusal = gbkConversionRefusal(); refusal.refused)
+    return WriteResult::failure(refusal.message);
   return writeFileBytesAtomically(path, utf8ToGbk(utf8Text), rule);
 }
 

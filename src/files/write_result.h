@@ -3,6 +3,8 @@
 #include <string>
 #include <utility>
 
+#include "base/outcome.h"
+
 namespace tolvane {
 
 // Outcome of a file write. A failed write names what went wrong; the old file
@@ -25,5 +27,11 @@ class WriteResult {
   bool ok_ = true;
   std::string message_;
 };
+
+// What a failed write makes of the operation that needed it: a refusal with
+// the write's message and the cue Error.
+inline Outcome failedWriteOutcome(const WriteResult& written) {
+  return Outcome::refusal(written.message());
+}
 
 }  // namespace tolvane

@@ -39,14 +39,15 @@ DrawImportPreparation planAgainstHistoryFile(const ProgramFolder& folder, DrawTa
   const HistoryFileRead history = readHistoryFile(folder.historyFile());
   if (!history.ok()) {
     // A damaged file says so itself; only a failed read needs saying what failed.
-    preparation.failure = history.damaged ? history.failure + "未导入。"
-                                          : "无法读取历史数据文件，未导入：" + history.failure;
+    preparation.outcome =
+        Outcome::refusal(history.damaged ? history.failure + "未导入。"
+                                         : "无法读取历史数据文件，未导入：" + history.failure);
     return preparation;
   }
   if (!history.history.empty() && !parseIssueCell(history.history.latest().issue)) {
-    preparation.failure = "历史数据文件已损坏：最后一期的期号“" +
-                          escapeControlCharacters(history.history.latest().issue) +
-                          "”不是期号，未导入。";
+    preparation.outcome = Outcome::refusal("历史数据文件已损坏：最后一期的期号“" +
+                                           escapeControlCharacters(history.history.latest().issue) +
+                                           "”不是期号，未导入。");
     return preparation;
   }
   preparation.plan = planDrawImport(history.history, std::move(table));
@@ -202,7 +203,7 @@ DrawImportPreparation prepareDrawImportText(const ProgramFolder& folder, std::st
                                             const TaskControl& control) {
   if (text.size() > kMaxImportBytes) {
     DrawImportPreparation preparation;
-    preparation.failure = tooLargeText(text.size());
+    preparation.outcome = Outcome::refusal(tooLargeText(text.size()));
     return preparation;
   }
   DrawTable table = parseDrawImport(text, control);
@@ -221,7 +222,7 @@ DrawImportPreparation prepareDrawImport(const ProgramFolder& folder,
   std::error_code error;
   const uintmax_t size = std::filesystem::file_size(file, error);
   if (!error && size > kMaxImportBytes) {
-    preparation.failure = tooLargeText(size);
+    preparation.outcome = Outcome::refusal(tooLargeText(size));
     return preparation;
   }
   // Each stage's input is let go before the next one: the bytes once
@@ -230,12 +231,13 @@ DrawImportPreparation prepareDrawImport(const ProgramFolder& folder,
   {
     ReadResult bytes = readFileBytesChecked(file);
     if (!bytes || bytes.missing()) {
-      preparation.failure = "无法读取文件 " + escapeControlCharacters(validUtf8(file.string())) +
-                            (bytes.missing() ? "：文件不存在。" : "：" + bytes.message());
+      preparation.outcome =
+          Outcome::refusal("无法读取文件 " + escapeControlCharacters(validUtf8(file.string())) +
+                           (bytes.missing() ? "：文件不存在。" : "：" + bytes.message()));
       return preparation;
     }
     if (bytes.text().size() > kMaxImportBytes) {
-      preparation.failure = tooLargeText(bytes.text().size());
+      preparation.outcome = Outcome::refusal(tooLargeText(bytes.text().size()));
       return preparation;
     }
     if (isWorkbook(bytes.text())) {
@@ -246,7 +248,7 @@ DrawImportPreparation prepareDrawImport(const ProgramFolder& folder,
           bytes.text(), file,
           [&reader](const auto& cells, size_t line) { reader.addRow(cells, line); });
       if (!failure.empty()) {
-        preparation.failure = failure;
+        preparation.outcome = Outcome::refusal(failure);
         return preparation;
       }
       table = reader.finish();
@@ -280,28 +282,32 @@ std::string drawImportReport(const DrawImportPlan& plan) {
   return text;
 }
 
+std::string drawsImportedText(size_t count) {
+  return "已导入 " + std::to_string(count) + " 期开奖数据。";
+}
+
+std::string drawsExportedText(size_t count, std::string_view to) {
+  if (to.empty()) return "已导出 " + std::to_string(count) + " 期开奖数据。";
+  return "已导出 " + std::to_string(count) + " 期开奖数据到 " + std::string(to) + "。";
+}
+
 DrawImportResult applyDrawImport(const ProgramFolder& folder, const DrawImportPlan& plan) {
   DrawImportResult result;
-  if (plan.toAdd.empty()) return result;
+  const auto refuse = [&result](std::string message) {
+    result.outcome = Outcome::refusal(std::move(message));
+    return result;
+  };
+  if (plan.toAdd.empty()) {
+    result.outcome.message = drawsImportedText(0) + "\n" + drawImportReport(plan);
+    return result;
+  }
   const auto lock = FolderLock::tryLock(folder);
-  if (!lock) {
-    result.failed = true;
-    result.message = kBusyText;
-    return result;
-  }
+  if (!lock) return refuse(std::string(kBusyText));
   const ReadResult file = readTextFile(folder.historyFile());
-  if (!file) {
-    result.failed = true;
-    result.message = "无法读取历史数据文件，未导入：" + file.message();
-    return result;
-  }
+  if (!file) return refuse("无法读取历史数据文件，未导入：" + file.message());
   const DrawHistory history = parseHistorySection(iniSectionInText(file.text(), kHistorySection));
   const std::string latest = history.empty() ? std::string() : history.latest().issue;
-  if (latest != plan.latestIssue) {
-    result.failed = true;
-    result.message = "历史数据在此期间已有变化，未导入，请重新导入。";
-    return result;
-  }
+  if (latest != plan.latestIssue) return refuse("历史数据在此期间已有变化，未导入，请重新导入。");
   // Every year's line in one text, written once: a kill leaves the old file
   // or the whole import, never a part of it.
   std::string text = file.text();
@@ -316,12 +322,10 @@ DrawImportResult applyDrawImport(const ProgramFolder& folder, const DrawImportPl
     from = to;
   }
   const WriteResult written = writeTextFileAtomically(folder.historyFile(), text);
-  if (!written) {
-    result.failed = true;
-    result.message = "无法写入历史数据文件：" + written.message();
-    return result;
-  }
+  if (!written) return refuse("无法写入历史数据文件：" + written.message());
   result.added = plan.toAdd;
+  result.outcome = Outcome::done(SoundCue::Found);
+  result.outcome.message = drawsImportedText(result.added.size()) + "\n" + drawImportReport(plan);
   return result;
 }
 
@@ -337,23 +341,19 @@ std::string drawExportCsv(const DrawHistory& history) {
   return text;
 }
 
-DrawExportResult exportDraws(const ProgramFolder& folder, const std::filesystem::path& to) {
-  DrawExportResult result;
+Result<size_t> exportDraws(const ProgramFolder& folder, const std::filesystem::path& to) {
   const HistoryFileRead history = readHistoryFile(folder.historyFile());
   if (!history.ok()) {
-    result.failed = true;
-    result.message = history.damaged ? history.failure + "未导出。"
-                                     : "无法读取历史数据文件，未导出：" + history.failure;
-    return result;
+    return Result<size_t>::refused(history.damaged
+                                       ? history.failure + "未导出。"
+                                       : "无法读取历史数据文件，未导出：" + history.failure);
   }
   const WriteResult written = writeFileBytesAtomically(to, drawExportCsv(history.history));
   if (!written) {
-    result.failed = true;
-    result.message = "无法写入文件 " + validUtf8(to.string()) + "：" + written.message();
-    return result;
+    return Result<size_t>::refused("无法写入文件 " + validUtf8(to.string()) + "：" +
+                                   written.message());
   }
-  result.count = history.history.count();
-  return result;
+  return history.history.count();
 }
 
 }  // namespace tolvane

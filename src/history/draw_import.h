@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/outcome.h"
 #include "files/program_folder.h"
 #include "files/task_control.h"
 #include "files/write_result.h"
@@ -83,7 +84,7 @@ DrawImportPlan planDrawImport(const DrawHistory& history, DrawTable table);
 // file: the work of an import before the question, off the window thread.
 struct DrawImportPreparation {
   DrawImportPlan plan;
-  std::string failure;  // the Chinese reason nothing can be imported; empty on success
+  Outcome outcome;  // refused: the Chinese reason nothing can be imported
   bool cancelled = false;
 };
 DrawImportPreparation prepareDrawImport(const ProgramFolder& folder,
@@ -98,9 +99,16 @@ std::string drawImportReport(const DrawImportPlan& plan);
 
 struct DrawImportResult {
   std::vector<PlannedDraw> added;  // written to the history file
-  bool failed = false;
-  std::string message;
+  // A refusal says why nothing was written; otherwise the cue Found and
+  // drawsImportedText with the plan's report.
+  Outcome outcome;
 };
+
+// "已导入 " + count + " 期开奖数据。"
+std::string drawsImportedText(size_t count);
+// "已导出 " + count + " 期开奖数据。", or with "到 " + the file before the
+// full stop when `to` is given.
+std::string drawsExportedText(size_t count, std::string_view to = {});
 
 // Appends the plan's draws to the history file in one atomic write under the
 // folder lock. The history file must still end with the draw the plan was
@@ -111,13 +119,8 @@ DrawImportResult applyDrawImport(const ProgramFolder& folder, const DrawImportPl
 // mark, a header "期号,开奖号码", CR LF line ends.
 std::string drawExportCsv(const DrawHistory& history);
 
-// Writes the history file's draws to `to` (atomically). A history file that
-// cannot be read is a failure, never an empty export.
-struct DrawExportResult {
-  size_t count = 0;
-  bool failed = false;
-  std::string message;
-};
-DrawExportResult exportDraws(const ProgramFolder& folder, const std::filesystem::path& to);
+// Writes the history file's draws to `to` (atomically) and gives their count.
+// A history file that cannot be read is refused, never an empty export.
+Result<size_t> exportDraws(const ProgramFolder& folder, const std::filesystem::path& to);
 
 }  // namespace tolvane

@@ -21,39 +21,27 @@ ManualEntryPrompt manualEntryPrompt(const DrawHistory& history) {
           "请手动输入" + next + "期开奖号码", next + " "};
 }
 
-ManualEntryResult enterDrawManually(const ProgramFolder& folder, std::string_view answer) {
-  using Outcome = ManualEntryResult::Outcome;
-  ManualEntryResult result;
+Result<DrawRecord> enterDrawManually(const ProgramFolder& folder, std::string_view answer) {
   if (characterCount(answer) != 11) {
-    result.refusal = "输入必须正好是11个字符，格式例为“2026001 000”，未保存。";
-    return result;
+    Outcome ignored = Outcome::refusal("输入必须正好是11个字符，格式例为“2026001 000”，未保存。");
+    ignored.cue = SoundCue::None;
+    return ignored;
   }
   // Digits are single bytes, so the first seven and the last three
   // characters are digits exactly when those bytes are; the middle character
   // may be any one character (a full-width space included).
-  result.outcome = Outcome::Refused;
   const std::string_view straight = answer.substr(answer.size() - 3);
   if (!allDigits(straight)) {
-    result.refusal = "开奖号码必须是三位数字，格式例为“2026001 000”，未保存。";
-    return result;
+    return Result<DrawRecord>::refused("开奖号码必须是三位数字，格式例为“2026001 000”，未保存。");
   }
   if (!allDigits(answer.substr(0, 7))) {
-    result.refusal = "期号必须是七位数字，格式例为“2026001 000”，未保存。";
-    return result;
+    return Result<DrawRecord>::refused("期号必须是七位数字，格式例为“2026001 000”，未保存。");
   }
   const auto lock = FolderLock::tryLock(folder);
-  if (!lock) {
-    result.refusal = kBusyText;
-    return result;
-  }
+  if (!lock) return Result<DrawRecord>::refused(std::string(kBusyText));
   const WriteResult written = appendDraws(folder.historyFile(), answer.substr(0, 4), straight);
-  if (!written) {
-    result.refusal = "无法写入历史数据文件：" + written.message();
-    return result;
-  }
-  result.outcome = Outcome::Added;
-  result.row = makeDrawRecord(std::string(answer.substr(0, 7)), std::string(straight));
-  return result;
+  if (!written) return Result<DrawRecord>::refused("无法写入历史数据文件：" + written.message());
+  return makeDrawRecord(std::string(answer.substr(0, 7)), std::string(straight));
 }
 
 }  // namespace tolvane

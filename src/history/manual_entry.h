@@ -1,9 +1,9 @@
 #pragma once
 
-#include <optional>
 #include <string>
 #include <string_view>
 
+#include "base/outcome.h"
 #include "files/program_folder.h"
 #include "history/draw.h"
 #include "history/draw_history.h"
@@ -18,20 +18,13 @@ struct ManualEntryPrompt {
 };
 ManualEntryPrompt manualEntryPrompt(const DrawHistory& history);
 
-struct ManualEntryResult {
-  enum class Outcome {
-    Added,    // row holds the new draw, now in the history file
-    Ignored,  // not eleven characters (cancelling included): nothing happens
-    Refused,  // refusal says why; nothing was stored
-  };
-  Outcome outcome = Outcome::Ignored;
-  std::optional<DrawRecord> row;
-  std::string refusal;  // for Ignored too, for callers that must say something
-};
-
 // The answer "IIIIIII NNN": eleven characters, the first seven the issue
 // number (seven digits), the last three the straight number (three digits).
-// The draw is appended to the year of the first four characters.
-ManualEntryResult enterDrawManually(const ProgramFolder& folder, std::string_view answer);
+// The draw is appended to the year of the first four characters and given
+// back; a refusal stores nothing. An answer that is not eleven characters (a
+// cancelled box included) is refused without a cue: the window lets it pass
+// in silence, while the command line, which must say something, prints the
+// message.
+Result<DrawRecord> enterDrawManually(const ProgramFolder& folder, std::string_view answer);
 
 }  // namespace tolvane

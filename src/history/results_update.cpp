@@ -102,25 +102,29 @@ std::string updateCancelledText(size_t drawsKept) {
   return "更新已取消，已找到的 " + std::to_string(drawsKept) + " 期开奖数据已保存。";
 }
 
+std::string resultsIndexAddress(std::string_view resultsSite) {
+  return std::string(resultsSite) + "/kaijiang/3d/";
+}
+
 std::string resultsPageAddress(std::string_view resultsSite, std::string_view issue) {
-  return std::string(resultsSite) + "/kaijiang/3d/" + std::string(issue) + ".html";
+  return resultsIndexAddress(resultsSite) + std::string(issue) + ".html";
 }
 
 ResultsUpdateResult runResultsUpdate(const ProgramFolder& folder,
                                      const ResultsUpdateOptions& options) {
   ResultsUpdateResult result;
   auto refuse = [&result](std::string text) {
-    result.failed = true;
-    result.message = std::move(text);
+    result.outcome = Outcome::refusal(std::move(text));
     return result;
   };
-  const SiteAddress site = readSiteAddress(folder, kResultsSiteKey);
-  if (site.address.empty()) return refuse(site.refusal);
+  const Result<std::string> site = readSiteAddress(folder, kResultsSiteKey);
+  if (!site) return refuse(site.message());
   const auto lock = FolderLock::tryLock(folder);
-  if (!lock) return refuse(kBusyText);
+  if (!lock) return refuse(std::string(kBusyText));
   // Without the download library every page would look missing, and the
   // update would wrongly report that there are no new draws.
-  if (auto unavailable = downloaderUnavailable()) return refuse(std::move(*unavailable));
+  if (Outcome unavailable = downloaderUnavailable(); unavailable.refused)
+    return refuse(std::move(unavailable.message));
 
   // The history file is the truth: it may have grown since the caller loaded
   // it, and appending by position must continue from its real end.
@@ -137,7 +141,7 @@ ResultsUpdateResult runResultsUpdate(const ProgramFolder& folder,
   }
 
   const auto cancelled = [&options] { return downloadCancelled(options.hooks); };
-  for (int year = firstYear; year <= options.currentYear && !result.failed && !cancelled();
+  for (int year = firstYear; year <= options.currentYear && !result.outcome.refused && !cancelled();
        ++year) {
     std::string triplets;
     std::vector<DrawRecord> yearRows;
@@ -146,7 +150,7 @@ ResultsUpdateResult runResultsUpdate(const ProgramFolder& folder,
          sequence <= 999 && static_cast<int>(yearRows.size()) < kMaxDrawsPerYear && !cancelled();
          ++sequence) {
       const std::string issue = issueOf(year, sequence);
-      downloadWebFile(folder, resultsPageAddress(site.address, issue), options.hooks);
+      downloadWebFile(folder, resultsPageAddress(*site, issue), options.hooks);
       // A page that arrived whole before the cancel still counts; a cut-off
       // transfer left no file and ends the year like a missing page.
       const std::optional<std::string> straight =
@@ -162,20 +166,20 @@ ResultsUpdateResult runResultsUpdate(const ProgramFolder& folder,
     if (!written) {
       // Later years are not written either: their draws would land behind a
       // gap that no later update could fill.
-      result.failed = true;
-      result.message = "无法写入历史数据文件：" + written.message();
+      result.outcome = Outcome::refusal("无法写入历史数据文件：" + written.message());
       break;
     }
     result.newRows.insert(result.newRows.end(), yearRows.begin(), yearRows.end());
   }
 
   deleteDownloadFile(folder);
-  if (!result.newRows.empty()) result.playSound = true;
-  if (cancelled() && !result.failed) {
+  if (result.outcome.refused) return result;
+  if (!result.newRows.empty()) result.outcome.cue = SoundCue::Found;
+  if (cancelled()) {
     result.cancelled = true;
-    result.message = updateCancelledText(result.newRows.size());
-  } else if (result.newRows.empty() && !result.failed) {
-    result.message = kNoNewDataText;
+    result.outcome.message = updateCancelledText(result.newRows.size());
+  } else if (result.newRows.empty()) {
+    result.outcome.message = kNoNewDataText;
   }
   return result;
 }

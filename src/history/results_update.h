@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/outcome.h"
 #include "files/program_folder.h"
 #include "history/draw.h"
 #include "net/web_download.h"
@@ -33,6 +34,9 @@ std::string normaliseResultsPage(std::string_view pageText);
 // page lacks "截止兑奖时间" or "开奖号码" or the number is not three digits.
 std::optional<std::string> straightNumberOfPage(std::string_view pageText);
 
+// Results site + "/kaijiang/3d/": the page of the latest results, which the
+// window opens after a win.
+std::string resultsIndexAddress(std::string_view resultsSite);
 // Results site + "/kaijiang/3d/" + issue + ".html".
 std::string resultsPageAddress(std::string_view resultsSite, std::string_view issue);
 
@@ -53,11 +57,11 @@ struct ResultsUpdateResult {
   // The draws appended to the history file, oldest first: the rows the
   // window adds to the history grid.
   std::vector<DrawRecord> newRows;
-  // Text to show with an information icon, or nothing. On a refusal or a
-  // failed write it says what went wrong.
-  std::optional<std::string> message;
-  bool playSound = false;  // cue Found: at least one draw was added
-  bool failed = false;     // refused, or a year could not be written
+  // Refused, or a year could not be written: the cue Error and what went
+  // wrong (newRows still holds the years written before). Otherwise the cue
+  // Found when at least one draw was added, and the text to show with an
+  // information icon (none after new draws that were not cancelled).
+  Outcome outcome;
   bool cancelled = false;  // the caller cancelled; newRows were still written
 };
 

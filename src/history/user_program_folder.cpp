@@ -152,13 +152,13 @@ WriteResult seedUserProgramFolder(const ProgramFolder& installed, const ProgramF
   // Seeding writes, so it is a writer like any other: under the write lock,
   // and the look is taken again under it, since several starts at once all
   // see the same missing draws and only the first may append them.
-  std::string refusal;
-  const std::optional<WriteLock> lock = WriteLock::acquire(user, kWritePatience, &refusal);
-  if (!lock) return WriteResult::failure(refusal);
+  const Result<WriteLock> lock = WriteLock::acquire(user, kWritePatience);
+  if (!lock) return WriteResult::failure(lock.message());
   // A window works on the files as it read them; it seeded them itself when
   // it started, and the next start brings anything newer.
   if (WindowLock::heldByWindow(user)) return WriteResult::success();
-  if (auto unsure = WindowLock::refusalForWriter(user)) return WriteResult::failure(*unsure);
+  if (const Outcome unsure = WindowLock::refusalForWriter(user); unsure.refused)
+    return WriteResult::failure(unsure.message);
   const SeedPlan plan = planSeeding(installed, user);
   for (const SeedStep& step : plan.steps) {
     if (WriteResult result = applySeedStep(step); !result) return result;

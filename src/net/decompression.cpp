@@ -78,10 +78,10 @@ int readMember(const ArchiveApi& api, archive* reader, int64_t declaredSize, std
 
 }  // namespace
 
-std::optional<std::string> decompressionUnavailable() {
+Outcome decompressionUnavailable() {
   const auto& loaded = libarchive();
-  if (loaded.api) return std::nullopt;
-  return loaded.failure;
+  if (loaded.api) return {};
+  return Outcome::refusal(loaded.failure);
 }
 
 int DecompFile(const std::filesystem::path& output, const std::filesystem::path& input,

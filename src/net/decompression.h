@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "base/outcome.h"
+
 namespace tolvane {
 
 // Results of DecompFile.
@@ -24,8 +26,9 @@ inline constexpr int kUnavailable = 6;   // the archive library cannot be loaded
 inline constexpr uint64_t kMaxUnpackedBytes = 256ull * 1024 * 1024;
 
 // Why nothing can be unpacked on this system (the Chinese text for the user:
-// the archive library is missing), or nothing when archives can be unpacked.
-std::optional<std::string> decompressionUnavailable();
+// the archive library is missing) as a refusal; not refused when archives
+// can be unpacked.
+Outcome decompressionUnavailable();
 
 // Unpacks the single file of an archive (zip, 7z, tar with any compression,
 // rar, ..., told apart by their content) to the output path, and does

@@ -55,10 +55,10 @@ uint32_t clampTo32(curl_off_t value) {
 
 }  // namespace
 
-std::optional<std::string> downloaderUnavailable() {
+Outcome downloaderUnavailable() {
   const auto& loaded = libcurl();
-  if (loaded.api) return std::nullopt;
-  return loaded.failure;
+  if (loaded.api) return {};
+  return Outcome::refusal(loaded.failure);
 }
 
 // State of one running transfer, shared with libcurl's callbacks.

@@ -9,11 +9,14 @@
 #include <string>
 #include <string_view>
 
+#include "base/outcome.h"
+
 namespace tolvane {
 
 // Why nothing can be downloaded on this system (the Chinese text for the
-// user: the download library is missing), or nothing when downloads can run.
-std::optional<std::string> downloaderUnavailable();
+// user: the download library is missing) as a refusal; not refused when
+// downloads can run.
+Outcome downloaderUnavailable();
 
 // Limits of one transfer. A peer that never answers or stops sending ends the
 // transfer instead of hanging the program.

@@ -19,9 +19,9 @@ namespace tolvane {
 namespace fs = std::filesystem;
 namespace {
 
-using Outcome = UpgradeResult::Outcome;
+using UpgradeOutcome = UpgradeResult::Outcome;
 
-UpgradeResult finish(Outcome outcome, std::string message, SoundCue cue) {
+UpgradeResult finish(UpgradeOutcome outcome, std::string message, SoundCue cue) {
   UpgradeResult result;
   result.outcome = outcome;
   result.message = std::move(message);
@@ -86,33 +86,35 @@ bool startProgramFile(const fs::path& program) {
 }
 
 UpgradeResult runOnlineUpgrade(const ProgramFolder& folder, const UpgradeOptions& options) {
-  const SiteAddress site = readSiteAddress(folder, kProductSiteKey);
-  if (site.address.empty()) return finish(Outcome::Refused, site.refusal, SoundCue::Error);
+  const Result<std::string> site = readSiteAddress(folder, kProductSiteKey);
+  if (!site) return finish(UpgradeOutcome::Refused, site.message(), SoundCue::Error);
   const auto lock = FolderLock::tryLock(folder);
-  if (!lock) return finish(Outcome::Refused, kBusyText, SoundCue::Error);
+  if (!lock) return finish(UpgradeOutcome::Refused, kBusyText, SoundCue::Error);
   // Every library of the upgrade is there before anything is fetched: a
   // missing one would otherwise pass for a missing version list or a bad
   // signature.
-  for (auto unavailable :
+  for (Outcome unavailable :
        {downloaderUnavailable(), decompressionUnavailable(), signatureCheckUnavailable()})
-    if (unavailable) return finish(Outcome::Refused, std::move(*unavailable), SoundCue::Error);
+    if (unavailable.refused)
+      return finish(UpgradeOutcome::Refused, std::move(unavailable.message), unavailable.cue);
 
   // The version list. A left-over list from an interrupted run must not
   // stand in for one that failed to arrive.
   removeFile(folder.versionListFile());
-  if (downloadWebFile(folder, site.address + "/soft/gx.rar", options.hooks))
+  if (downloadWebFile(folder, *site + "/soft/gx.rar", options.hooks))
     DecompFile(folder.versionListFile(), folder.downloadFile(), [](int) { return 0; });
   const std::string newest = readIniValue("更新", options.executableName, folder.versionListFile());
   deleteDownloadFile(folder);
   removeFile(folder.versionListFile());
-  if (newest.empty()) return finish(Outcome::NoVersionList, kNoNetworkDataText, SoundCue::Error);
+  if (newest.empty())
+    return finish(UpgradeOutcome::NoVersionList, kNoNetworkDataText, SoundCue::Error);
   if (newest == options.currentVersion) {
-    UpgradeResult result = finish(Outcome::UpToDate, upToDateText(newest), SoundCue::Ok);
+    UpgradeResult result = finish(UpgradeOutcome::UpToDate, upToDateText(newest), SoundCue::Ok);
     result.newestVersion = newest;
     return result;
   }
   if (options.installedCopy) {
-    UpgradeResult result = finish(Outcome::Refused,
+    UpgradeResult result = finish(UpgradeOutcome::Refused,
                                   "发现新版本" + newest +
                                       "。本软件由系统的软件包安装，请用软件包管理器升级（例如 "
                                       "sudo apt upgrade）。",
@@ -128,7 +130,7 @@ UpgradeResult runOnlineUpgrade(const ProgramFolder& folder, const UpgradeOptions
   if (!publisherKey) {
     const std::string why = keyText.empty() ? "未设置发布者公钥" : "发布者公钥无效";
     UpgradeResult result =
-        finish(Outcome::NotVerified,
+        finish(UpgradeOutcome::NotVerified,
                "发现新版本" + newest + "，但" + why +
                    "（data\\3d\\sz.ini 的 [s] 节 "
                    "gxkey，32字节Ed25519公钥的base64），无法验证升级文件，未安装。",
@@ -137,12 +139,12 @@ UpgradeResult runOnlineUpgrade(const ProgramFolder& folder, const UpgradeOptions
     return result;
   }
 
-  std::vector<UpgradeFile> files{{site.address + "/soft/" + options.executableName + ".rar",
+  std::vector<UpgradeFile> files{{*site + "/soft/" + options.executableName + ".rar",
                                   folder.newProgramFile(options.executableName), std::nullopt}};
   std::error_code error;
   // An updater already in the program folder is part of the installation.
   if (!fs::exists(folder.updaterFile(), error))
-    files.push_back({site.address + "/soft/Update.rar", folder.updaterFile(), std::nullopt});
+    files.push_back({*site + "/soft/Update.rar", folder.updaterFile(), std::nullopt});
   for (UpgradeFile& file : files) fetchUpgradeFile(folder, file, options.hooks);
   deleteDownloadFile(folder);
 
@@ -165,7 +167,7 @@ UpgradeResult runOnlineUpgrade(const ProgramFolder& folder, const UpgradeOptions
   UpgradeResult result;
   result.newestVersion = newest;
   if (!allGenuine) {
-    result.outcome = Outcome::NotVerified;
+    result.outcome = UpgradeOutcome::NotVerified;
     result.message = "升级文件下载不完整或未通过发布者的数字签名验证，已删除，未安装。";
     result.cue = SoundCue::Error;
     return result;
@@ -173,12 +175,12 @@ UpgradeResult runOnlineUpgrade(const ProgramFolder& folder, const UpgradeOptions
 
   result.updater = folder.updaterFile();
   if (!options.launch || !options.launch(result.updater)) {
-    result.outcome = Outcome::LaunchFailed;
+    result.outcome = UpgradeOutcome::LaunchFailed;
     result.message = "无法启动升级程序 " + result.updater.string() + "。";
     result.cue = SoundCue::Error;
     return result;
   }
-  result.outcome = Outcome::Started;
+  result.outcome = UpgradeOutcome::Started;
   result.cue = SoundCue::Notice;
   return result;
 }

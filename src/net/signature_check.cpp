@@ -40,10 +40,10 @@ bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 }  // namespace
 
-std::optional<std::string> signatureCheckUnavailable() {
+Outcome signatureCheckUnavailable() {
   const auto& loaded = crypto();
-  if (loaded.api) return std::nullopt;
-  return loaded.failure;
+  if (loaded.api) return {};
+  return Outcome::refusal(loaded.failure);
 }
 
 std::optional<std::string> decodeBase64(std::string_view text) {

@@ -4,12 +4,14 @@
 #include <string>
 #include <string_view>
 
+#include "base/outcome.h"
+
 namespace tolvane {
 
 // Why signatures cannot be checked on this system (the Chinese text for the
-// user: the crypto library is missing), or nothing when they can. Every
-// function below fails when they cannot.
-std::optional<std::string> signatureCheckUnavailable();
+// user: the crypto library is missing) as a refusal; not refused when they
+// can. Every function below fails when they cannot.
+Outcome signatureCheckUnavailable();
 
 // Base64 (standard alphabet, with padding; spaces and line breaks ignored) to
 // bytes; nothing when the text is not base64.

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <optional>
 #include <string>
 #include <string_view>
 
+#include "base/outcome.h"
 #include "files/program_folder.h"
 
 namespace tolvane {
@@ -20,16 +20,35 @@ inline constexpr std::string_view kPublisherKeyKey = "gxkey";  // Ed25519 public
 // text is empty or not such an address.
 std::string normaliseSiteAddress(std::string_view text);
 
-// The base address under the key, or the refusal text telling which key to
-// set (when it is empty) or that it is not an http/https address.
-struct SiteAddress {
-  std::string address;  // empty when refused
-  std::string refusal;
-};
-SiteAddress readSiteAddress(const ProgramFolder& folder, std::string_view key);
+// The base address under the key, or the refusal telling which key to set
+// (when it is empty) or that it is not an http/https address.
+Result<std::string> readSiteAddress(const ProgramFolder& folder, std::string_view key);
 
-// The chart page (base address + "/plot/3d-hmfb.html"), or the refusal.
-SiteAddress chartPageAddress(const ProgramFolder& folder);
+// Whether the settings hold anything under the key (a valid address or
+// not): without it the window asks for one, with it readSiteAddress says
+// what is wrong.
+bool siteAddressIsSet(const ProgramFolder& folder, std::string_view key);
+
+// The distribution chart page of the chart site's base address: base
+// address + "/plot/3d-hmfb.html".
+std::string chartPageOfSite(std::string_view siteAddress);
+
+// The input box asking for a site's address when none is set.
+struct SiteAddressQuestion {
+  std::string prompt;
+  std::string title;
+  std::string defaultAnswer;
+};
+SiteAddressQuestion siteAddressQuestion(std::string_view key);
+
+// An address typed into that box as a base address, or the refusal to show
+// before asking again.
+Result<std::string> typedSiteAddress(std::string_view answer);
+
+// Stores a base address under the key; a failed write is refused with the
+// reason.
+Outcome storeSiteAddress(const ProgramFolder& folder, std::string_view key,
+                         std::string_view address);
 
 // Text telling the user to set a key of section "s" of data\3d\sz.ini.
 std::string missingSettingText(std::string_view key);

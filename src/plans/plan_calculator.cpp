@@ -59,21 +59,20 @@ Inputs readInputs(const PlanParameters& parameters) {
           leadingNumber(t[kFieldNetProfit]),     leadingNumber(t[kFieldPerIssue])};
 }
 
-std::optional<std::string> firstRefusal(const PlanParameters& parameters, const Inputs& in,
-                                        const PlanTable& current) {
+Outcome firstRefusal(const PlanParameters& parameters, const Inputs& in, const PlanTable& current) {
   if (parameters.appendChecked && !current.holdsPlan()) {
-    return std::string(kAppendNeedsPlanMessage);
+    return Outcome::refusal(std::string(kAppendNeedsPlanMessage));
   }
-  if (in.a == 0) return std::string(kNoBetCountMessage);
+  if (in.a == 0) return Outcome::refusal(std::string(kNoBetCountMessage));
   // A negative step would walk the multiple away from the ceiling for ever.
-  if (in.f <= 0) return std::string(kNoStepMessage);
-  if (in.p == 0) return std::string(kNoPriceMessage);
+  if (in.f <= 0) return Outcome::refusal(std::string(kNoStepMessage));
+  if (in.p == 0) return Outcome::refusal(std::string(kNoPriceMessage));
   // Only whole issues make rows; fewer than one would leave an empty plan.
-  if (std::floor(in.n) < 1) return std::string(kNoIssueCountMessage);
-  if (in.w == 0) return std::string(kNoPrizeMessage);
+  if (std::floor(in.n) < 1) return Outcome::refusal(std::string(kNoIssueCountMessage));
+  if (in.w == 0) return Outcome::refusal(std::string(kNoPrizeMessage));
   const double kept = parameters.appendChecked ? static_cast<double>(current.rowCount()) : 0;
   if (kept + std::floor(in.n) > static_cast<double>(kMaxPlanRows)) {
-    return std::string(kTooManyIssuesMessage);
+    return Outcome::refusal(std::string(kTooManyIssuesMessage));
   }
   const std::pair<double, const char*> amounts[] = {{in.a, "投资(注)"},     {in.p, "每注金额(元)"},
                                                     {in.w, "每注奖金(元)"}, {in.g0, "起始倍数(倍)"},
@@ -81,14 +80,14 @@ std::optional<std::string> firstRefusal(const PlanParameters& parameters, const 
                                                     {in.d, "纯利润(元)"},   {in.e, "每期赚(元)"}};
   for (const auto& [value, caption] : amounts) {
     if (!(std::fabs(value) <= kMaxPlanAmount)) {
-      return std::string(caption) + std::string(kOutOfRangeMessage);
+      return Outcome::refusal(std::string(caption) + std::string(kOutOfRangeMessage));
     }
   }
   if (!parameters.appendChecked &&
       (in.s < 0 || in.s + std::floor(in.n) > static_cast<double>(kMaxPlanIssue))) {
-    return "起始期号" + std::string(kOutOfRangeMessage);
+    return Outcome::refusal("起始期号" + std::string(kOutOfRangeMessage));
   }
-  return std::nullopt;
+  return {};
 }
 
 std::string returnRateText(double netProfit, double cumulativeCost) {
@@ -106,19 +105,13 @@ std::string sevenDigitIssue(long long issue) {
   return negative ? "-" + digits : digits;
 }
 
-PlanCalculation calculatePlan(const PlanParameters& parameters, const PlanTable& current,
-                              CalendarDate today) {
-  PlanCalculation result;
+Result<PlanTable> calculatePlan(const PlanParameters& parameters, const PlanTable& current,
+                                CalendarDate today) {
   const Inputs in = readInputs(parameters);
-  result.refusal = firstRefusal(parameters, in, current);
+  if (Outcome refusal = firstRefusal(parameters, in, current); refusal.refused) return refusal;
   // One row per day: the last date must stay a four-digit year.
-  if (!result.refusal &&
-      today.year + static_cast<long long>(std::floor(in.n)) / 365 + 1 > kMaxPlanYear) {
-    result.refusal = "日期" + std::string(kOutOfRangeMessage);
-  }
-  if (result.refusal) {
-    result.table = current;
-    return result;
+  if (today.year + static_cast<long long>(std::floor(in.n)) / 365 + 1 > kMaxPlanYear) {
+    return Result<PlanTable>::refused("日期" + std::string(kOutOfRangeMessage));
   }
 
   std::vector<PlanRowCells> rows;
@@ -165,8 +158,7 @@ PlanCalculation calculatePlan(const PlanParameters& parameters, const PlanTable&
     date = nextDay(date);
     ++issue;
   }
-  result.table = PlanTable::fromCells(std::move(rows));
-  return result;
+  return PlanTable::fromCells(std::move(rows));
 }
 
 }  // namespace tolvane

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <optional>
 #include <string>
 
+#include "base/outcome.h"
 #include "plans/calendar_date.h"
 #include "plans/plan_record.h"
 #include "plans/plan_table.h"
@@ -30,17 +30,12 @@ inline constexpr long long kMaxPlanIssue = 9'999'999;
 inline constexpr int kMaxPlanYear = 9999;
 inline constexpr std::string_view kOutOfRangeMessage = "超出合理范围，请重新输入！";
 
-struct PlanCalculation {
-  // The refusal's message (cue "error"); when set, the table is unchanged.
-  std::optional<std::string> refusal;
-  PlanTable table;
-};
-
-// Computes the plan table from the parameters. `current` is the table now
+// Computes the plan table from the parameters, or refuses them (cue
+// "error"; the table shown stays as it is). `current` is the table now
 // shown (its rows are kept in append mode); `today` is the first date of a
 // new plan. The result has no colours yet.
-PlanCalculation calculatePlan(const PlanParameters& parameters, const PlanTable& current,
-                              CalendarDate today);
+Result<PlanTable> calculatePlan(const PlanParameters& parameters, const PlanTable& current,
+                                CalendarDate today);
 
 // An issue number as seven digits with leading zeros ("0000000", "2026001").
 std::string sevenDigitIssue(long long issue);

@@ -87,12 +87,12 @@ std::vector<std::string> orderNumberLines(const std::vector<std::string>& number
 PlanOrder orderCurrentPlan(PlanPanel& panel, std::string_view shortDate) {
   PlanOrder order;
   if (!panel.table.holdsPlan()) {
-    order.outcome = PlanOutcome::refusal(std::string(kNoPlanShownMessage));
+    order.outcome = Outcome::refusal(std::string(kNoPlanShownMessage));
     return order;
   }
   const auto coming = comingIssueRow(panel.table);
   if (!coming) {
-    order.outcome = PlanOutcome::refusal(std::string(kAllIssuesPastMessage));
+    order.outcome = Outcome::refusal(std::string(kAllIssuesPastMessage));
     return order;
   }
   const PlanRowCells& row = panel.table.row(*coming).cells;
@@ -130,7 +130,7 @@ PlanOrder orderCurrentPlan(PlanPanel& panel, std::string_view shortDate) {
   lines.push_back("本期投资：" + plainNumberText(total * 2) + " 元");
   lines.push_back("委托时间：" + std::string(shortDate));
   order.text = joinLinesCrLf(lines);
-  order.outcome = PlanOutcome::ok();
+  order.outcome = Outcome::ok();
   return order;
 }
 
@@ -138,12 +138,12 @@ PlanOrder orderCheckedPlans(PlanPanel& panel, const PlanClock& clock,
                             const std::filesystem::path& planFile) {
   PlanOrder order;
   if (panel.list.empty()) {
-    order.outcome = PlanOutcome::refusal(std::string(kNoPlanListedMessage));
+    order.outcome = Outcome::refusal(std::string(kNoPlanListedMessage));
     return order;
   }
   if (std::none_of(panel.list.begin(), panel.list.end(),
                    [](const PlanListEntry& entry) { return entry.checked; })) {
-    order.outcome = PlanOutcome::refusal(std::string(kNoPlanCheckedMessage));
+    order.outcome = Outcome::refusal(std::string(kNoPlanCheckedMessage));
     return order;
   }
   std::vector<std::string> lines;
@@ -177,7 +177,7 @@ PlanOrder orderCheckedPlans(PlanPanel& panel, const PlanClock& clock,
   }
   lines.push_back("€合计投资：" + plainNumberText(total) + "元");
   order.text = joinLinesCrLf(lines);
-  order.outcome = PlanOutcome::ok();
+  order.outcome = Outcome::ok();
   return order;
 }
 

@@ -20,8 +20,8 @@ inline constexpr std::string_view kAllIssuesPastMessage =
     "这个计划的各期都已开奖，没有可以购买的期号！";
 
 struct PlanOrder {
-  PlanOutcome outcome;  // a refusal writes no order
-  std::string text;     // the order, lines ended by CR LF
+  Outcome outcome;   // a refusal writes no order
+  std::string text;  // the order, lines ended by CR LF
 };
 
 // "2024-05-01" becomes "2024年05月01日".

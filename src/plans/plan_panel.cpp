@@ -85,23 +85,22 @@ void recolourPlanPanel(PlanPanel& panel, const PlanClock& clock) {
   panel.topRow = recolourPlanTable(panel.table, panel.numbers, clock).topRow;
 }
 
-PlanOutcome makePlan(PlanPanel& panel, std::string_view slipEntry, const PlanClock& clock,
-                     const fs::path& planFile) {
-  PlanCalculation calculation = calculatePlan(panel.parameters, panel.table, clock.today);
-  if (calculation.refusal) return PlanOutcome::refusal(*calculation.refusal);
+Outcome makePlan(PlanPanel& panel, std::string_view slipEntry, const PlanClock& clock,
+                 const fs::path& planFile) {
+  Result<PlanTable> calculation = calculatePlan(panel.parameters, panel.table, clock.today);
+  if (!calculation) return calculation.outcome();
   const std::string name = planNameOfSlip(slipEntry);
-  if (!isStorablePlanName(name))
-    return PlanOutcome::refusal(std::string(kUnstorablePlanNameMessage));
+  if (!isStorablePlanName(name)) return Outcome::refusal(std::string(kUnstorablePlanNameMessage));
 
   const std::vector<std::string> stored = readPlanNames(planFile);
   const bool isNew = std::find(stored.begin(), stored.end(), name) == stored.end();
-  panel.table = std::move(calculation.table);
+  panel.table = std::move(calculation).value();
   panel.tablePlan.clear();
   recolourPlanPanel(panel, clock);
   const WriteResult written =
       storePlan(planFile, name, panel.parameters, panel.table.cellTexts(), panel.numbers);
   // An unstored plan belongs to no name; "制作" stays enabled for another try.
-  if (!written) return PlanOutcome::failedWrite(written);
+  if (!written) return failedWriteOutcome(written);
   panel.makeEnabled = false;
   panel.tablePlan = name;
 
@@ -116,7 +115,7 @@ PlanOutcome makePlan(PlanPanel& panel, std::string_view slipEntry, const PlanClo
   } else {
     panel.currentEntry.reset();  // never store later edits under another plan's name
   }
-  return PlanOutcome::ok();
+  return Outcome::ok();
 }
 
 std::optional<std::string> planReplacementQuestion(const PlanPanel& panel,
@@ -132,7 +131,7 @@ std::optional<std::string> planReplacementQuestion(const PlanPanel& panel,
   return "计划“" + name + "”已存在，要替换吗？";
 }
 
-PlanOutcome viewPlan(PlanPanel& panel, const PlanClock& clock, const fs::path& planFile) {
+Outcome viewPlan(PlanPanel& panel, const PlanClock& clock, const fs::path& planFile) {
   if (!panel.currentEntry || *panel.currentEntry >= panel.list.size()) return {};
   const std::string name = panel.currentPlanName();
   const PlanRecord record = loadPlan(planFile, name).value_or(PlanRecord{});
@@ -145,10 +144,10 @@ PlanOutcome viewPlan(PlanPanel& panel, const PlanClock& clock, const fs::path& p
   panel.currentOrderToolTip = "“" + name + "”计划按当前选择的各号码倍数进行投资";
   panel.allOrderEnabled = true;
   panel.currentOrderEnabled = true;
-  return PlanOutcome::ok();
+  return Outcome::ok();
 }
 
-PlanOutcome deleteUncheckedPlans(PlanPanel& panel, const fs::path& planFile) {
+Outcome deleteUncheckedPlans(PlanPanel& panel, const fs::path& planFile) {
   if (!planDeletionQuestion(panel.list)) return {};
   const std::string current = panel.currentPlanName();
   const WriteResult written = deleteUncheckedPlans(planFile, panel.list);
@@ -159,8 +158,8 @@ PlanOutcome deleteUncheckedPlans(PlanPanel& panel, const fs::path& planFile) {
     tablePlanListed = tablePlanListed || panel.list[i].name == panel.tablePlan;
   }
   if (!tablePlanListed) panel.tablePlan.clear();
-  if (!written) return PlanOutcome::failedWrite(written);
-  return PlanOutcome::ok();
+  if (!written) return failedWriteOutcome(written);
+  return Outcome::ok();
 }
 
 namespace {
@@ -168,7 +167,7 @@ namespace {
 // Stores the edited table under its plan; on a failed write the table goes
 // back to what the file holds, so that the screen never shows an edit that
 // was not kept.
-PlanOutcome storeEditedPlan(PlanPanel& panel, const PlanTable& before, const fs::path& planFile) {
+Outcome storeEditedPlan(PlanPanel& panel, const PlanTable& before, const fs::path& planFile) {
   // The parameter fields may hold another plan's values ("全部" loads tables
   // only) or values typed for the next plan; the edited plan keeps its own.
   PlanRecord record = panel.record();
@@ -177,48 +176,49 @@ PlanOutcome storeEditedPlan(PlanPanel& panel, const PlanTable& before, const fs:
   const WriteResult written = storePlan(planFile, panel.tablePlan, record);
   if (!written) {
     panel.table = before;
-    return PlanOutcome::failedWrite(written);
+    return failedWriteOutcome(written);
   }
-  return PlanOutcome::ok();
+  return Outcome::ok();
 }
 
 }  // namespace
 
-std::optional<std::string> planEditRefusal(const PlanPanel& panel, size_t row) {
+Outcome planEditRefusal(const PlanPanel& panel, size_t row) {
   if (!isStorablePlanName(panel.tablePlan) || !panel.table.holdsPlan() ||
       row >= panel.table.rowCount()) {
-    return std::string(kNoPlanToEditMessage);
+    return Outcome::refusal(std::string(kNoPlanToEditMessage));
   }
-  return std::nullopt;
+  return {};
 }
 
-PlanOutcome editPlanIssues(PlanPanel& panel, size_t row, std::string_view answer,
-                           const fs::path& planFile) {
-  if (const auto refusal = planEditRefusal(panel, row)) return PlanOutcome::refusal(*refusal);
+Outcome editPlanIssues(PlanPanel& panel, size_t row, std::string_view answer,
+                       const fs::path& planFile) {
+  if (Outcome refusal = planEditRefusal(panel, row); refusal.refused) return refusal;
   if (answer.empty()) return {};  // nothing typed: nothing to refuse
-  if (auto refusal = issueAnswerRefusal(answer)) return PlanOutcome::refusal(std::move(*refusal));
   const PlanTable before = panel.table;
-  if (!renumberPlanIssues(panel.table, row, answer)) return {};
+  if (Outcome refusal = renumberPlanIssues(panel.table, row, answer); refusal.refused)
+    return refusal;
   return storeEditedPlan(panel, before, planFile);
 }
 
-PlanOutcome editPlanDates(PlanPanel& panel, size_t row, std::string_view answer,
-                          const PlanClock& clock, const fs::path& planFile) {
-  if (const auto refusal = planEditRefusal(panel, row)) return PlanOutcome::refusal(*refusal);
+Outcome editPlanDates(PlanPanel& panel, size_t row, std::string_view answer, const PlanClock& clock,
+                      const fs::path& planFile) {
+  if (Outcome refusal = planEditRefusal(panel, row); refusal.refused) return refusal;
   if (answer.empty()) return {};
-  if (auto refusal = dateAnswerRefusal(answer)) return PlanOutcome::refusal(std::move(*refusal));
   const PlanTable before = panel.table;
-  if (!redatePlanRows(panel.table, row, answer)) return {};
+  if (Outcome refusal = redatePlanRows(panel.table, row, answer); refusal.refused) return refusal;
   recolourPlanPanel(panel, clock);
-  PlanOutcome outcome = storeEditedPlan(panel, before, planFile);
+  Outcome outcome = storeEditedPlan(panel, before, planFile);
   if (outcome.refused) recolourPlanPanel(panel, clock);
   return outcome;
 }
 
-bool setNumberMultiple(PlanPanel& panel, size_t numberRow, std::string_view text) {
-  if (numberRow >= panel.numbers.size() || panel.numbers.multiple(numberRow).empty()) return false;
+Outcome setNumberMultiple(PlanPanel& panel, size_t numberRow, std::string_view text) {
+  // A row without a multiple offers no edit: nothing to change, nothing to say.
+  if (numberRow >= panel.numbers.size() || panel.numbers.multiple(numberRow).empty()) return {};
+  if (!isPlanMultipleText(text)) return Outcome::refusal(std::string(kBadMultipleMessage));
   panel.numbers.setMultiple(numberRow, text);
-  return true;
+  return {};
 }
 
 bool isPlanMultipleText(std::string_view text) {

@@ -7,21 +7,18 @@
 #include <string_view>
 #include <vector>
 
+#include "base/outcome.h"
 #include "files/write_result.h"
+#include "plans/plan_edits.h"
 #include "plans/plan_file.h"
 #include "plans/plan_recolour.h"
 #include "plans/plan_record.h"
 #include "plans/plan_table.h"
-#include "slips/operation_outcome.h"
 
 namespace tolvane {
 
 inline constexpr std::string_view kDefaultCurrentOrderToolTip = "按当前各号码投注倍数进行投注";
 inline constexpr std::string_view kAllOrderToolTip = "全部按勾选的计划倍数进行投资";
-// An edit of dates or issues needs a stored plan in the table to store it
-// under; a table emptied by a slip click belongs to none.
-inline constexpr std::string_view kNoPlanToEditMessage =
-    "计划表中没有已保存的计划，请先制作或查看一个计划再调整！";
 // A number's multiple is a count of purchases: a plain number, 0 or more.
 inline constexpr std::string_view kBadMultipleMessage = "倍数必须是不小于0的数字，例如 3！";
 
@@ -49,10 +46,6 @@ struct PlanPanel {
   PlanRecord record() const;
 };
 
-// How a plan operation ended: the cue ("ok", "error"; empty for none) and a
-// message for an information box (empty for none).
-using PlanOutcome = OperationOutcome;
-
 // Opening the panel: the list is refilled from the plan file, unchecked.
 // The table keeps what it showed; it stays editable only while its plan is
 // still in the file.
@@ -68,8 +61,8 @@ void showSlipInPlanPanel(PlanPanel& panel, std::string_view slipName, std::strin
 // recolours, stores it under the plan name and lists a new name. The made
 // plan becomes the list's current entry, so that later edits are stored
 // under its own name.
-PlanOutcome makePlan(PlanPanel& panel, std::string_view slipEntry, const PlanClock& clock,
-                     const std::filesystem::path& planFile);
+Outcome makePlan(PlanPanel& panel, std::string_view slipEntry, const PlanClock& clock,
+                 const std::filesystem::path& planFile);
 
 // The question to ask before "制作" for the slip-list entry, when it would
 // replace a stored plan that is not the one being remade: plan names drop
@@ -82,20 +75,19 @@ std::optional<std::string> planReplacementQuestion(const PlanPanel& panel,
 
 // Loads the list's current entry into the panel. Without a current entry
 // nothing happens (no cue).
-PlanOutcome viewPlan(PlanPanel& panel, const PlanClock& clock,
-                     const std::filesystem::path& planFile);
+Outcome viewPlan(PlanPanel& panel, const PlanClock& clock, const std::filesystem::path& planFile);
 
 // Recolours the table and scrolls it.
 void recolourPlanPanel(PlanPanel& panel, const PlanClock& clock);
 
 // Deleting unchecked plans: ask planDeletionQuestion(panel.list) first and
 // call this only after OK.
-PlanOutcome deleteUncheckedPlans(PlanPanel& panel, const std::filesystem::path& planFile);
+Outcome deleteUncheckedPlans(PlanPanel& panel, const std::filesystem::path& planFile);
 
-// Why an edit of dates or issues cannot be made now (no stored plan in the
-// table, or no such data row); nothing when it can. Asked before the
-// question, so that no answer is thrown away.
-std::optional<std::string> planEditRefusal(const PlanPanel& panel, size_t row);
+// The refusal of an edit of dates or issues that cannot be made now (no
+// stored plan in the table, or no such data row); not refused when it can.
+// Asked before the question, so that no answer is thrown away.
+Outcome planEditRefusal(const PlanPanel& panel, size_t row);
 
 // The answers of the issue and date questions for a data row (counting from
 // 0). An empty answer changes nothing and gives no cue; an issue that is not
@@ -104,14 +96,16 @@ std::optional<std::string> planEditRefusal(const PlanPanel& panel, size_t row);
 // is refused and nothing changes.
 // Otherwise the plan is stored under the name of the plan the table shows
 // (a date edit recolours first).
-PlanOutcome editPlanIssues(PlanPanel& panel, size_t row, std::string_view answer,
-                           const std::filesystem::path& planFile);
-PlanOutcome editPlanDates(PlanPanel& panel, size_t row, std::string_view answer,
-                          const PlanClock& clock, const std::filesystem::path& planFile);
+Outcome editPlanIssues(PlanPanel& panel, size_t row, std::string_view answer,
+                       const std::filesystem::path& planFile);
+Outcome editPlanDates(PlanPanel& panel, size_t row, std::string_view answer, const PlanClock& clock,
+                      const std::filesystem::path& planFile);
 
 // The numbers grid's multiple of a number row can be edited when its cell is
-// not empty.
-bool setNumberMultiple(PlanPanel& panel, size_t numberRow, std::string_view text);
+// not empty; a row without one is left alone. A text that is no multiple
+// (isPlanMultipleText) is refused with kBadMultipleMessage and nothing
+// changes.
+Outcome setNumberMultiple(PlanPanel& panel, size_t numberRow, std::string_view text);
 
 // A multiple typed for a number: digits with at most one decimal point,
 // surrounding spaces allowed. Anything else would print an order whose

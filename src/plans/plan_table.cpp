@@ -1,7 +1,6 @@
 #include "plans/plan_table.h"
 
 #include <algorithm>
-#include <stdexcept>
 
 namespace tolvane {
 
@@ -106,7 +105,7 @@ uint32_t PlanNumbersGrid::multipleIndex(std::string_view multiple) {
 }
 
 void PlanNumbersGrid::setMultiple(size_t row, std::string_view multiple) {
-  if (row >= count_) throw std::out_of_range("no such number row");
+  if (row >= count_) return;  // no such row: nothing to change
   if (multipleOf_.empty()) {
     if (multiples_.front() == multiple) return;
     multipleOf_.assign(count_, 0);

@@ -142,6 +142,8 @@ class PlanNumbersGrid {
   const_iterator begin() const { return {this, 0}; }
   const_iterator end() const { return {this, size()}; }
 
+  // A row past the end changes nothing (callers check the row first, see
+  // setNumberMultiple).
   void setMultiple(size_t row, std::string_view multiple);
   void setAllMultiples(std::string_view multiple);
 

@@ -25,10 +25,9 @@ std::string unknownPatternMessage(std::string_view itemName, std::string_view la
          "”的组合项目，不能生成投注单。";
 }
 
-OperationOutcome writePatternSlip(SlipList& list, const ProgramFolder& folder,
-                                  const DrawHistory& history, const std::string& issue,
-                                  const PatternMembership& membership, long long count,
-                                  const SlipAuthor& author) {
+Outcome writePatternSlip(SlipList& list, const ProgramFolder& folder, const DrawHistory& history,
+                         const std::string& issue, const PatternMembership& membership,
+                         long long count, const SlipAuthor& author) {
   const auto numbers = patternSlipNumbers(membership, latestStraight(history));
   return storeSlip(list, folder, patternSlipName(issue, membership.item().name, membership.label()),
                    patternSlipText(issue, membership, count, numbers, author));
@@ -70,31 +69,29 @@ std::string patternSlipText(const std::string& issue, const PatternMembership& m
   return slipFileText(content, author);
 }
 
-OperationOutcome makePatternSlip(SlipList& list, const ProgramFolder& folder,
-                                 const DrawHistory& history, const std::string& issue,
-                                 const std::string& itemName, const std::string& label,
-                                 std::optional<long long> count, const RandomGroupings& groupings,
-                                 const SlipAuthor& author) {
+Outcome makePatternSlip(SlipList& list, const ProgramFolder& folder, const DrawHistory& history,
+                        const std::string& issue, const std::string& itemName,
+                        const std::string& label, std::optional<long long> count,
+                        const RandomGroupings& groupings, const SlipAuthor& author) {
   const auto membership = PatternMembership::resolve(itemName, label, groupings);
-  if (!membership) return OperationOutcome::refusal(unknownPatternMessage(itemName, label));
+  if (!membership) return Outcome::refusal(unknownPatternMessage(itemName, label));
   return writePatternSlip(list, folder, history, issue, *membership,
                           count.value_or(membership->required()), author);
 }
 
-OperationOutcome saveSelectedAsSlips(const StatsGrid& grid, const DrawHistory& history,
-                                     SlipList& list, const ProgramFolder& folder,
-                                     const SaveSlipsRequest& request) {
+Outcome saveSelectedAsSlips(const StatsGrid& grid, const DrawHistory& history, SlipList& list,
+                            const ProgramFolder& folder, const SaveSlipsRequest& request) {
   const auto start = std::chrono::steady_clock::now();
   const std::string issue = targetIssue(history, request.currentYear);
-  OperationOutcome outcome = OperationOutcome::done(SoundCue::Success);
+  Outcome outcome = Outcome::done(SoundCue::Success);
 
   // The slips are made first and written together at the end: one flush to
   // disk for all of them instead of one a slip.
   std::vector<std::string> names;
   TextFileBatch files;
   const auto plan = [&](std::string name, std::string text) {
-    if (auto unsafe = unsafeSlipNameMessage(name)) {
-      outcome.notes.push_back(*unsafe);
+    if (Outcome unsafe = slipNameRefusal(name); unsafe.refused) {
+      outcome.notes.push_back(std::move(unsafe.message));
       return;
     }
     files.add(folder.slipFile(name), std::move(text), NameRule::OwnFileOnly);
@@ -103,8 +100,8 @@ OperationOutcome saveSelectedAsSlips(const StatsGrid& grid, const DrawHistory& h
 
   if (request.ballPanel && wantsPositionCompoundSlip(*request.ballPanel)) {
     const PositionDigits& digits = *request.ballPanel;
-    if (auto refusal = positionCompoundRefusal(digits)) {
-      outcome.notes.push_back(*refusal);
+    if (Outcome refusal = positionCompoundRefusal(digits); refusal.refused) {
+      outcome.notes.push_back(std::move(refusal.message));
     } else {
       plan(positionCompoundSlipName(issue, digits.first, digits.second, digits.third),
            positionCompoundSlipText(issue, digits, request.author));

@@ -4,9 +4,9 @@
 #include <optional>
 #include <string>
 
+#include "base/outcome.h"
 #include "files/program_folder.h"
 #include "history/draw_history.h"
-#include "slips/operation_outcome.h"
 #include "slips/pattern_membership.h"
 #include "slips/position_compound_slip.h"
 #include "slips/slip_file_writer.h"
@@ -24,11 +24,10 @@ std::string patternSlipText(const std::string& issue, const PatternMembership& m
 // One pattern slip for an item name and a label, written and listed.
 // Refused when the item or the label is unknown. The count is the given
 // one, or the pattern's required count when none is given.
-OperationOutcome makePatternSlip(SlipList& list, const ProgramFolder& folder,
-                                 const DrawHistory& history, const std::string& issue,
-                                 const std::string& itemName, const std::string& label,
-                                 std::optional<long long> count, const RandomGroupings& groupings,
-                                 const SlipAuthor& author);
+Outcome makePatternSlip(SlipList& list, const ProgramFolder& folder, const DrawHistory& history,
+                        const std::string& issue, const std::string& itemName,
+                        const std::string& label, std::optional<long long> count,
+                        const RandomGroupings& groupings, const SlipAuthor& author);
 
 struct SaveSlipsRequest {
   // The ball panel's digits, only while the panel is shown.
@@ -53,8 +52,7 @@ inline constexpr long long kLargestSlipCount = 1000;
 // "你至少要勾选一个组合项目！"; with rows marked but every one skipped it
 // tells why instead. statusText is the panel 1 text with the time taken; the
 // cue is "success".
-OperationOutcome saveSelectedAsSlips(const StatsGrid& grid, const DrawHistory& history,
-                                     SlipList& list, const ProgramFolder& folder,
-                                     const SaveSlipsRequest& request);
+Outcome saveSelectedAsSlips(const StatsGrid& grid, const DrawHistory& history, SlipList& list,
+                            const ProgramFolder& folder, const SaveSlipsRequest& request);
 
 }  // namespace tolvane

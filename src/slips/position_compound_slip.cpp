@@ -54,30 +54,32 @@ std::string positionCompoundSlipText(const std::string& issue, const PositionDig
   return slipFileText(content, author);
 }
 
-OperationOutcome storeSlip(SlipList& list, const ProgramFolder& folder, const std::string& name,
-                           const std::string& text) {
-  if (auto unsafe = unsafeSlipNameMessage(name)) return OperationOutcome::refusal(*unsafe);
+Outcome storeSlip(SlipList& list, const ProgramFolder& folder, const std::string& name,
+                  const std::string& text) {
+  if (Outcome unsafe = slipNameRefusal(name); unsafe.refused) return unsafe;
   const WriteResult written =
       writeTextFileAtomically(folder.slipFile(name), text, NameRule::OwnFileOnly);
-  if (!written) return OperationOutcome::refusal(written.message());
+  if (!written) return Outcome::refusal(written.message());
   list.addOrSelect(name);
-  OperationOutcome outcome = OperationOutcome::done(SoundCue::Success);
+  Outcome outcome = Outcome::done(SoundCue::Success);
   outcome.newSlips.push_back(name);
   return outcome;
 }
 
-std::optional<std::string> positionCompoundRefusal(const PositionDigits& digits) {
+Outcome positionCompoundRefusal(const PositionDigits& digits) {
   if (!allDigits(digits.first) || !allDigits(digits.second) || !allDigits(digits.third)) {
-    return "定位复式的每一位只能由数字0-9组成。";
+    return Outcome::refusal("定位复式的每一位只能由数字0-9组成。");
   }
-  if (positionCompoundCount(digits) == 0) return "定位复式的每一位至少要选定一个数字！";
-  return std::nullopt;
+  if (positionCompoundCount(digits) == 0) {
+    return Outcome::refusal("定位复式的每一位至少要选定一个数字！");
+  }
+  return {};
 }
 
-OperationOutcome makePositionCompoundSlip(SlipList& list, const ProgramFolder& folder,
-                                          const std::string& issue, const PositionDigits& digits,
-                                          const SlipAuthor& author) {
-  if (auto refusal = positionCompoundRefusal(digits)) return OperationOutcome::refusal(*refusal);
+Outcome makePositionCompoundSlip(SlipList& list, const ProgramFolder& folder,
+                                 const std::string& issue, const PositionDigits& digits,
+                                 const SlipAuthor& author) {
+  if (Outcome refusal = positionCompoundRefusal(digits); refusal.refused) return refusal;
   return storeSlip(list, folder,
                    positionCompoundSlipName(issue, digits.first, digits.second, digits.third),
                    positionCompoundSlipText(issue, digits, author));

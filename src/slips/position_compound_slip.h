@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/outcome.h"
 #include "files/program_folder.h"
-#include "slips/operation_outcome.h"
 #include "slips/slip_file_writer.h"
 #include "slips/slip_list.h"
 
@@ -36,17 +36,17 @@ std::string positionCompoundSlipText(const std::string& issue, const PositionDig
 // Writes a slip file (replacing one of the same name) and puts the name in
 // the list: an existing entry becomes current, a new one is appended and
 // becomes current. Refused for an unsafe name or a failed write.
-OperationOutcome storeSlip(SlipList& list, const ProgramFolder& folder, const std::string& name,
-                           const std::string& text);
+Outcome storeSlip(SlipList& list, const ProgramFolder& folder, const std::string& name,
+                  const std::string& text);
 
-// Why the digits cannot make a slip (not digits, or a position without
-// any); nothing when they can.
-std::optional<std::string> positionCompoundRefusal(const PositionDigits& digits);
+// The refusal of digits that cannot make a slip (not digits, or a position
+// without any); not refused when they can.
+Outcome positionCompoundRefusal(const PositionDigits& digits);
 
 // The position-compound slip for a target issue, written and listed.
 // Refused when the digits are not digits or the slip would be empty.
-OperationOutcome makePositionCompoundSlip(SlipList& list, const ProgramFolder& folder,
-                                          const std::string& issue, const PositionDigits& digits,
-                                          const SlipAuthor& author);
+Outcome makePositionCompoundSlip(SlipList& list, const ProgramFolder& folder,
+                                 const std::string& issue, const PositionDigits& digits,
+                                 const SlipAuthor& author);
 
 }  // namespace tolvane

@@ -116,11 +116,11 @@ PrizeCheckOutcome checkPrizes(SlipList& list, const ProgramFolder& folder,
                               const DrawHistory& history, const std::string& dateText) {
   PrizeCheckOutcome result;
   if (list.empty()) {
-    result.outcome = OperationOutcome::refusal("你至少要生成一份投注单！");
+    result.outcome = Outcome::refusal("你至少要生成一份投注单！");
     return result;
   }
-  if (auto refusal = refuseUnsafeNames(list.names())) {
-    result.outcome = *refusal;
+  if (Outcome refusal = refuseUnsafeNames(list.names()); refusal.refused) {
+    result.outcome = std::move(refusal);
     return result;
   }
   PrizeCheckReport report = buildPrizeReport(list, folder, history, dateText);
@@ -135,7 +135,7 @@ PrizeCheckOutcome checkPrizes(SlipList& list, const ProgramFolder& folder,
                                     ? writeFileBytesAtomically(path, content)
                                     : writeTextFileAtomically(path, content);
     if (!written) {
-      result.outcome = OperationOutcome::refusal(written.message());
+      result.outcome = Outcome::refusal(written.message());
       return result;
     }
   }
@@ -143,7 +143,7 @@ PrizeCheckOutcome checkPrizes(SlipList& list, const ProgramFolder& folder,
   const bool anyHit = report.straightHits + report.groupHits > 0;
   result.openResultsPage = anyHit;
   // A check without a hit ends quietly.
-  result.outcome = OperationOutcome::done(anyHit ? SoundCue::Win : SoundCue::None);
+  result.outcome = Outcome::done(anyHit ? SoundCue::Win : SoundCue::None);
   return result;
 }
 

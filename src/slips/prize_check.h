@@ -3,9 +3,9 @@
 #include <filesystem>
 #include <string>
 
+#include "base/outcome.h"
 #include "files/program_folder.h"
 #include "history/draw_history.h"
-#include "slips/operation_outcome.h"
 #include "slips/rich_text_document.h"
 #include "slips/slip_list.h"
 
@@ -24,7 +24,7 @@ PrizeCheckReport buildPrizeReport(SlipList& list, const ProgramFolder& folder,
                                   const DrawHistory& history, const std::string& dateText);
 
 struct PrizeCheckOutcome {
-  OperationOutcome outcome;
+  Outcome outcome;
   std::string reportText;            // as written to the text file, place holders kept
   std::string filledReportText;      // with the hit counts filled in, as the viewer shows it
   RichTextDocument report;           // the formatted report as the RTF file holds it

@@ -66,17 +66,16 @@ std::vector<std::string> convertNumbers(const std::vector<std::string>& sourceNu
   return numbers;
 }
 
-OperationOutcome convertSlips(SlipList& list, const ProgramFolder& folder,
-                              SlipConversion conversion, const SlipAuthor& author,
-                              const ReplaceConsent& mayReplace) {
-  if (list.checkedCount() == 0) return OperationOutcome::refusal("您至少要勾选一份投注单！");
+Outcome convertSlips(SlipList& list, const ProgramFolder& folder, SlipConversion conversion,
+                     const SlipAuthor& author, const ReplaceConsent& mayReplace) {
+  if (list.checkedCount() == 0) return Outcome::refusal("您至少要勾选一份投注单！");
   std::vector<std::string> sources;
   for (const auto& name : list.checkedNames()) {
     if (containsText(name, sourceMark(conversion))) sources.push_back(name);
   }
-  if (auto refusal = refuseUnsafeNames(sources)) return *refusal;
+  if (Outcome refusal = refuseUnsafeNames(sources); refusal.refused) return refusal;
 
-  OperationOutcome outcome = OperationOutcome::done(SoundCue::Ok);
+  Outcome outcome = Outcome::done(SoundCue::Ok);
   for (const auto& source : sources) {
     const auto path = folder.slipFile(source);
     std::error_code error;
@@ -84,8 +83,8 @@ OperationOutcome convertSlips(SlipList& list, const ProgramFolder& folder,
     const auto numbers = convertNumbers(slipNumbers(readWholeFile(path)), conversion);
     if (numbers.empty()) continue;
     const std::string name = convertedSlipName(source, conversion);
-    if (auto unsafe = unsafeSlipNameMessage(name)) {
-      outcome.notes.push_back(*unsafe);
+    if (Outcome unsafe = slipNameRefusal(name); unsafe.refused) {
+      outcome.notes.push_back(std::move(unsafe.message));
       continue;
     }
     ConvertedSlipContent content;

@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/outcome.h"
 #include "files/program_folder.h"
-#include "slips/operation_outcome.h"
 #include "slips/slip_file_writer.h"
 #include "slips/slip_list.h"
 
@@ -39,8 +39,7 @@ std::string slipReplacementQuestion(std::string_view slipName);
 // A file of the new name that is not this same conversion made earlier (a
 // pattern slip converted back, say) is replaced only when mayReplace agrees;
 // without it such a slip is kept and that conversion is passed over.
-OperationOutcome convertSlips(SlipList& list, const ProgramFolder& folder,
-                              SlipConversion conversion, const SlipAuthor& author,
-                              const ReplaceConsent& mayReplace = {});
+Outcome convertSlips(SlipList& list, const ProgramFolder& folder, SlipConversion conversion,
+                     const SlipAuthor& author, const ReplaceConsent& mayReplace = {});
 
 }  // namespace tolvane

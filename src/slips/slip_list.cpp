@@ -65,19 +65,19 @@ void SlipList::invertChecks() {
   setCurrent(0);
 }
 
-std::optional<OperationOutcome> refuseUnsafeNames(const std::vector<std::string>& names) {
+Outcome refuseUnsafeNames(const std::vector<std::string>& names) {
   for (const auto& name : names) {
-    if (auto message = unsafeSlipNameMessage(name)) return OperationOutcome::refusal(*message);
+    if (Outcome refusal = slipNameRefusal(name); refusal.refused) return refusal;
   }
-  return std::nullopt;
+  return {};
 }
 
-OperationOutcome SlipList::deleteUnchecked(const ProgramFolder& folder) {
+Outcome SlipList::deleteUnchecked(const ProgramFolder& folder) {
   std::vector<std::string> unchecked;
   for (const auto& entry : entries_) {
     if (!entry.checked) unchecked.push_back(entry.name);
   }
-  if (auto refusal = refuseUnsafeNames(unchecked)) return *refusal;
+  if (Outcome refusal = refuseUnsafeNames(unchecked); refusal.refused) return refusal;
 
   std::vector<SlipEntry> kept;
   std::vector<std::string> failures;
@@ -97,7 +97,7 @@ OperationOutcome SlipList::deleteUnchecked(const ProgramFolder& folder) {
   }
   entries_ = std::move(kept);
   current_.reset();
-  OperationOutcome outcome = OperationOutcome::done(SoundCue::Cleared);
+  Outcome outcome = Outcome::done(SoundCue::Cleared);
   outcome.notes = std::move(failures);
   return outcome;
 }

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/outcome.h"
 #include "files/program_folder.h"
-#include "slips/operation_outcome.h"
 
 namespace tolvane {
 
@@ -57,7 +57,7 @@ class SlipList {
   // Deletes the file of every unchecked entry and removes the entry. Refused
   // as a whole, with nothing deleted, when an unchecked name is unsafe as a
   // file name. Ends with the cue "2"; the viewer shows the hint.
-  OperationOutcome deleteUnchecked(const ProgramFolder& folder);
+  Outcome deleteUnchecked(const ProgramFolder& folder);
 
  private:
   std::vector<SlipEntry> entries_;
@@ -65,6 +65,6 @@ class SlipList {
 };
 
 // Refusal for the first name of a list that is unsafe as a file name.
-std::optional<OperationOutcome> refuseUnsafeNames(const std::vector<std::string>& names);
+Outcome refuseUnsafeNames(const std::vector<std::string>& names);
 
 }  // namespace tolvane

@@ -28,14 +28,15 @@ std::string positionCompoundSlipName(std::string_view issue, std::string_view d1
          std::string(d3);
 }
 
-std::optional<std::string> unsafeSlipNameMessage(std::string_view slipName) {
+Outcome slipNameRefusal(std::string_view slipName) {
   auto refusal = [slipName](std::string_view why) {
     std::string shown;
     for (const char c : slipName) {
       const auto byte = static_cast<unsigned char>(c);
       shown.push_back(byte < 0x20 || byte == 0x7F ? '?' : c);
     }
-    return "投注单名称“" + shown + "”" + std::string(why) + "，不能用作投注单文件名，操作被拒绝。";
+    return Outcome::refusal("投注单名称“" + shown + "”" + std::string(why) +
+                            "，不能用作投注单文件名，操作被拒绝。");
   };
   if (slipName.empty()) return refusal("为空");
   for (const char c : slipName) {
@@ -45,10 +46,10 @@ std::optional<std::string> unsafeSlipNameMessage(std::string_view slipName) {
     if (c == ':') return refusal("含有盘符冒号");
   }
   if (containsText(slipName, "..")) return refusal("含有“..”");
-  return std::nullopt;
+  return {};
 }
 
-bool isSafeSlipName(std::string_view slipName) { return !unsafeSlipNameMessage(slipName); }
+bool isSafeSlipName(std::string_view slipName) { return !slipNameRefusal(slipName).refused; }
 
 std::string replaceAllText(std::string_view text, std::string_view from, std::string_view to) {
   if (from.empty()) return std::string(text);

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/outcome.h"
 #include "files/utf8_text.h"
 #include "history/draw_history.h"
 
@@ -29,8 +30,8 @@ std::string positionCompoundSlipName(std::string_view issue, std::string_view d1
 // A slip name becomes a file name below data/3d. Names come back from the
 // snapshot file and the command line, so a name that could reach elsewhere is
 // refused: empty, a path separator, "..", a drive colon or a control
-// character. Returns the refusal message, nothing when the name is safe.
-std::optional<std::string> unsafeSlipNameMessage(std::string_view slipName);
+// character. Returns the refusal, not refused when the name is safe.
+Outcome slipNameRefusal(std::string_view slipName);
 bool isSafeSlipName(std::string_view slipName);
 
 // Every occurrence of a text replaced.

@@ -15,7 +15,7 @@ namespace {
 constexpr long long kLargestOptimisedCount = 1000;
 
 struct MarkCheck {
-  std::optional<OperationOutcome> refusal;
+  Outcome refusal;
   std::string mark;
 };
 
@@ -27,9 +27,9 @@ MarkCheck checkKinds(const SlipList& list) {
     const bool straight = containsText(entry.name, kStraightMark);
     const bool group = containsText(entry.name, kGroupMark);
     if ((result.mark == kGroupMark && straight) || (result.mark == kStraightMark && group)) {
-      result.refusal = OperationOutcome::refusal(
-          "在您勾选的" + std::to_string(checked) +
-          "个投注单中，既有直选单，又有组选单，不能进行优化处理，请重新勾选。");
+      result.refusal =
+          Outcome::refusal("在您勾选的" + std::to_string(checked) +
+                           "个投注单中，既有直选单，又有组选单，不能进行优化处理，请重新勾选。");
       return result;
     }
     if (straight) {
@@ -41,9 +41,9 @@ MarkCheck checkKinds(const SlipList& list) {
   return result;
 }
 
-std::optional<OperationOutcome> refuseUnusable(const SlipList& list) {
-  if (list.checkedCount() == 0) return OperationOutcome::refusal("你至少要选择一份投单！");
-  return std::nullopt;
+Outcome refuseUnusable(const SlipList& list) {
+  if (list.checkedCount() == 0) return Outcome::refusal("你至少要选择一份投单！");
+  return {};
 }
 
 std::string optimisedSlipText(const std::string& issue, const std::vector<std::string>& sources,
@@ -72,23 +72,15 @@ std::string optimisedSlipText(const std::string& issue, const std::vector<std::s
 
 }  // namespace
 
-OptimisePreparation prepareOptimise(const SlipList& list) {
-  OptimisePreparation preparation;
-  if (auto refusal = refuseUnusable(list)) {
-    preparation.refusal = refusal;
-    return preparation;
-  }
+Result<RangeQuestion> prepareOptimise(const SlipList& list) {
+  if (Outcome refusal = refuseUnusable(list); refusal.refused) return refusal;
   MarkCheck kinds = checkKinds(list);
-  if (kinds.refusal) {
-    preparation.refusal = kinds.refusal;
-    return preparation;
-  }
+  if (kinds.refusal.refused) return kinds.refusal;
   const std::string k = std::to_string(list.checkedCount());
-  preparation.question = {
+  return RangeQuestion{
       "在你选定的" + k +
           "份投注单中，你认为有几个投注单命中了开奖号码？请输入具体数据，以“-”分隔。",
       "请输入容错范围", k + "-" + k};
-  return preparation;
 }
 
 std::string freeOptimisedSlipName(const ProgramFolder& folder, const std::string& issue,
@@ -100,15 +92,14 @@ std::string freeOptimisedSlipName(const ProgramFolder& folder, const std::string
   }
 }
 
-OperationOutcome optimiseSlips(SlipList& list, const ProgramFolder& folder,
-                               const OptimiseRequest& request) {
-  if (auto refusal = refuseUnusable(list)) return *refusal;
+Outcome optimiseSlips(SlipList& list, const ProgramFolder& folder, const OptimiseRequest& request) {
+  if (Outcome refusal = refuseUnusable(list); refusal.refused) return refusal;
   const MarkCheck kinds = checkKinds(list);
-  if (kinds.refusal) return *kinds.refusal;
+  if (kinds.refusal.refused) return kinds.refusal;
   const std::vector<std::string> sources = list.checkedNames();
-  if (auto refusal = refuseUnsafeNames(sources)) return *refusal;
+  if (Outcome refusal = refuseUnsafeNames(sources); refusal.refused) return refusal;
 
-  if (!request.answer || !containsText(*request.answer, "-")) return OperationOutcome{};
+  if (!request.answer || !containsText(*request.answer, "-")) return Outcome{};
   const std::vector<std::string> parts = splitText(*request.answer, '-');
   const std::string& loText = parts[0];
   const std::string& hiText = parts[1];
@@ -126,9 +117,9 @@ OperationOutcome optimiseSlips(SlipList& list, const ProgramFolder& folder,
     // total; it is refused rather than summed.
     const long long count = slipCount(text).value_or(0);
     if (count < 0 || count > kLargestOptimisedCount) {
-      return OperationOutcome::refusal("投注单“" + name + "”的注数" + std::to_string(count) +
-                                       "超出0到" + std::to_string(kLargestOptimisedCount) +
-                                       "注的范围，不能进行优化处理。");
+      return Outcome::refusal("投注单“" + name + "”的注数" + std::to_string(count) + "超出0到" +
+                              std::to_string(kLargestOptimisedCount) +
+                              "注的范围，不能进行优化处理。");
     }
     total += count;
     sections.push_back(slipNumberSection(text));
@@ -154,21 +145,21 @@ OperationOutcome optimiseSlips(SlipList& list, const ProgramFolder& folder,
     if (lo <= count && count <= hi) kept.push_back(candidate);
   }
   if (kept.empty()) {
-    return OperationOutcome::refusal("对不起，没有号码符合您的 " + loText + "-" + hiText +
-                                     " 容错要求，请重新指定！");
+    return Outcome::refusal("对不起，没有号码符合您的 " + loText + "-" + hiText +
+                            " 容错要求，请重新指定！");
   }
 
   const std::string name = freeOptimisedSlipName(folder, request.targetIssue, kinds.mark);
-  if (auto refusal = refuseUnsafeNames({name})) return *refusal;
+  if (Outcome refusal = refuseUnsafeNames({name}); refusal.refused) return refusal;
   const std::string text = optimisedSlipText(request.targetIssue, sources, loText, hiText, total,
                                              kept, kinds.mark, request.author);
   stage(2);
   const WriteResult written =
       writeTextFileAtomically(folder.slipFile(name), text, NameRule::OwnFileOnly);
-  if (!written) return OperationOutcome::refusal(written.message());
+  if (!written) return Outcome::refusal(written.message());
   list.addOrSelect(name);
   stage(3);
-  OperationOutcome outcome = OperationOutcome::done(SoundCue::Ok);
+  Outcome outcome = Outcome::done(SoundCue::Ok);
   outcome.newSlips.push_back(name);
   return outcome;
 }

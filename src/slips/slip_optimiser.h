@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "base/outcome.h"
 #include "files/program_folder.h"
-#include "slips/operation_outcome.h"
 #include "slips/slip_file_writer.h"
 #include "slips/slip_list.h"
 
@@ -23,11 +23,7 @@ struct RangeQuestion {
 
 // The checks before the tolerance range is asked for: nothing checked, or
 // straight and group slips mixed, give a refusal; otherwise the question.
-struct OptimisePreparation {
-  std::optional<OperationOutcome> refusal;
-  RangeQuestion question;
-};
-OptimisePreparation prepareOptimise(const SlipList& list);
+Result<RangeQuestion> prepareOptimise(const SlipList& list);
 
 struct OptimiseRequest {
   std::optional<std::string> answer;  // nothing when the question was cancelled
@@ -41,8 +37,7 @@ struct OptimiseRequest {
 // Runs the whole operation with the answer given. An answer without "-"
 // ends it silently (not refused, no cue, nothing written). On success the
 // new slip is appended to the list and made current; newSlips holds its name.
-OperationOutcome optimiseSlips(SlipList& list, const ProgramFolder& folder,
-                               const OptimiseRequest& request);
+Outcome optimiseSlips(SlipList& list, const ProgramFolder& folder, const OptimiseRequest& request);
 
 // The optimised slip's name with the first free m, for a target issue and a
 // kind mark ("●", "◎" or empty).

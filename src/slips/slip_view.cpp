@@ -57,8 +57,8 @@ std::vector<ColouredRange> slipViewColours(const std::string& text) {
 
 SlipView viewSlip(const ProgramFolder& folder, const std::string& slipName) {
   SlipView view;
-  if (auto unsafe = unsafeSlipNameMessage(slipName)) {
-    view.outcome = OperationOutcome::refusal(*unsafe);
+  if (Outcome unsafe = slipNameRefusal(slipName); unsafe.refused) {
+    view.outcome = std::move(unsafe);
     return view;
   }
   const auto path = folder.slipFile(slipName);
@@ -72,7 +72,7 @@ SlipView viewSlip(const ProgramFolder& folder, const std::string& slipName) {
   view.startIssue = firstCharacters(slipName, 7);
   view.sortedNumbers = slipNumbers(view.text);
   std::sort(view.sortedNumbers.begin(), view.sortedNumbers.end());
-  view.outcome = OperationOutcome::done(SoundCue::Ok);
+  view.outcome = Outcome::done(SoundCue::Ok);
   return view;
 }
 

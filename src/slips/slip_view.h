@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "base/outcome.h"
 #include "files/program_folder.h"
-#include "slips/operation_outcome.h"
 #include "slips/stats_grid.h"
 
 namespace tolvane {
@@ -24,8 +24,8 @@ struct ColouredRange {
 // What clicking a slip shows: the file as plain text with its colours, and
 // the values the plan panel takes from it while that panel is shown.
 struct SlipView {
-  OperationOutcome outcome;  // refused for an unsafe name; cue "ok" when shown
-  bool shown = false;        // false when the slip's file does not exist
+  Outcome outcome;     // refused for an unsafe name; cue "ok" when shown
+  bool shown = false;  // false when the slip's file does not exist
   std::string text;
   std::vector<ColouredRange> colours;  // in the order they are applied
   // For the plan panel:

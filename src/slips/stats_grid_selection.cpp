@@ -37,7 +37,7 @@ QuickSelectOutcome applyQuickSelect(StatsGrid& grid, const std::optional<std::st
   if (value < 0 || value > static_cast<double>(grid.rowCount())) {
     const std::string shown =
         std::abs(value) < 1e15 ? wholeNumberText(static_cast<std::int64_t>(value)) : *answer;
-    result.outcome = OperationOutcome::refusal("对不起，指定" + shown + "错误，请重新输入！");
+    result.outcome = Outcome::refusal("对不起，指定" + shown + "错误，请重新输入！");
     result.askAgain = true;
     return result;
   }
@@ -49,14 +49,14 @@ QuickSelectOutcome applyQuickSelect(StatsGrid& grid, const std::optional<std::st
     grid.row(i).cells[0] = static_cast<long long>(i) < k ? std::string(kSelectedMark) : "";
   }
   result.changed = true;
-  result.outcome = OperationOutcome::done(SoundCue::Ok);
+  result.outcome = Outcome::done(SoundCue::Ok);
   // The marks are set either way; a rank that could not be remembered is
   // only worth a note.
   if (!stored) result.outcome.notes.push_back(stored.message());
   return result;
 }
 
-OperationOutcome clearUnselectedRows(StatsGrid& grid) {
+Outcome clearUnselectedRows(StatsGrid& grid) {
   auto& rows = grid.rows();
   for (size_t i = 0; i < rows.size();) {
     if (isRowSelected(rows[i])) {
@@ -69,7 +69,7 @@ OperationOutcome clearUnselectedRows(StatsGrid& grid) {
     }
     rows.erase(rows.begin() + static_cast<std::ptrdiff_t>(i));
   }
-  OperationOutcome outcome = OperationOutcome::done(SoundCue::Cleared);
+  Outcome outcome = Outcome::done(SoundCue::Cleared);
   const bool shown = !rows.empty() && !rows[0].cells[1].empty();
   outcome.statusText =
       "▲当前显示项目：★全部形态 共" + std::to_string(shown ? rows.size() : 0) + "条";

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "slips/operation_outcome.h"
+#include "base/outcome.h"
 #include "slips/stats_grid.h"
 
 namespace tolvane {
@@ -26,7 +26,7 @@ struct QuickSelectQuestion {
 QuickSelectQuestion quickSelectQuestion(const std::filesystem::path& settingsFile);
 
 struct QuickSelectOutcome {
-  OperationOutcome outcome;
+  Outcome outcome;
   bool askAgain = false;  // the rank was out of range: show the message, ask again
   bool changed = false;
   long long rank = 0;
@@ -42,6 +42,6 @@ QuickSelectOutcome applyQuickSelect(StatsGrid& grid, const std::optional<std::st
 // "清除未选": removes every unmarked row; when the last row left is
 // unmarked it is emptied instead, so the grid keeps one data row. Returns
 // the status-bar panel 3 text in `statusText`, with the cue "2".
-OperationOutcome clearUnselectedRows(StatsGrid& grid);
+Outcome clearUnselectedRows(StatsGrid& grid);
 
 }  // namespace tolvane

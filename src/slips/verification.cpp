@@ -22,7 +22,7 @@ VerificationOutcome verifyRows(StatsGrid& grid, const DrawHistory& history,
                                const RandomGroupings& groupings) {
   VerificationOutcome result;
   if (history.empty()) {
-    result.outcome = OperationOutcome::refusal("没有开奖数据，无法验证组合！");
+    result.outcome = Outcome::refusal("没有开奖数据，无法验证组合！");
     return result;
   }
   const DrawRecord& latest = history.latest();
@@ -33,7 +33,7 @@ VerificationOutcome verifyRows(StatsGrid& grid, const DrawHistory& history,
     row.styles[0].background = hit ? kVerifiedHitColour : kVerifiedMissColour;
     if (hit) result.hitRows.push_back(i);
   }
-  result.outcome = OperationOutcome::done(SoundCue::Found);
+  result.outcome = Outcome::done(SoundCue::Found);
   result.outcome.message = "第" + latest.issue + "期开奖号码：" + latest.straight + "\r\n当前共有" +
                            std::to_string(grid.rowCount()) + "个组合，命中" +
                            std::to_string(result.hitRows.size()) + "个！";

@@ -2,8 +2,8 @@
 
 #include <vector>
 
+#include "base/outcome.h"
 #include "history/draw_history.h"
-#include "slips/operation_outcome.h"
 #include "slips/pattern_membership.h"
 #include "slips/stats_grid.h"
 
@@ -13,7 +13,7 @@ inline constexpr Rgb kVerifiedHitColour = 0xFFFF00;
 inline constexpr Rgb kVerifiedMissColour = 0xFFFFFF;
 
 struct VerificationOutcome {
-  OperationOutcome outcome;
+  Outcome outcome;
   std::vector<size_t> hitRows;  // indexes of the rows hit, top to bottom
 };
 

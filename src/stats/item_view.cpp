@@ -75,8 +75,7 @@ ItemViewResult showItem(const ProgramFolder& folder, const DrawHistory& history,
                         const ViewProgress& progress) {
   ItemViewResult result;
   if (omissionCount == 0) {
-    result.outcome = ItemViewOutcome::Refused;
-    result.refusal = kViewZeroCountRefusal;
+    result.outcome = Outcome::refusal(std::string(kViewZeroCountRefusal));
     return result;
   }
   if (name == kAllPatternsEntry) {
@@ -85,12 +84,13 @@ ItemViewResult showItem(const ProgramFolder& folder, const DrawHistory& history,
   } else {
     const auto item = recogniseItemName(name);
     if (!item) {
-      result.outcome = ItemViewOutcome::UnknownItem;
+      result.outcome = Outcome{};
+      result.outcome.refused = true;
+      result.unknownItem = true;
       return result;
     }
     if (history.empty()) {
-      result.outcome = ItemViewOutcome::Refused;
-      result.refusal = kViewEmptyHistoryRefusal;
+      result.outcome = Outcome::refusal(std::string(kViewEmptyHistoryRefusal));
       return result;
     }
     const RandomGroupings groupings = item->kind == ItemKind::Regrouping

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/outcome.h"
 #include "files/program_folder.h"
 #include "history/draw_history.h"
 #include "stats/catalogue.h"
@@ -36,15 +37,12 @@ std::vector<StatsRowCells> readAllPatternsRows(const std::filesystem::path& file
 // The same on the file's text (UTF-8).
 std::vector<StatsRowCells> parseAllPatternsText(std::string_view text);
 
-enum class ItemViewOutcome {
-  Shown,
-  Refused,      // T = 0 or no draws: show the refusal, leave the grid as it is
-  UnknownItem,  // a name no item answers to: leave the grid as it is
-};
-
 struct ItemViewResult {
-  ItemViewOutcome outcome = ItemViewOutcome::Shown;
-  std::string refusal;
+  // Shown: the cue Ok. Refused, leaving the grid as it is: T = 0 or no
+  // draws with the message, or a name no item answers to (unknownItem), in
+  // silence.
+  Outcome outcome = Outcome::ok();
+  bool unknownItem = false;
   std::vector<StatsRowCells> rows;
   std::string itemStatus;  // "▲当前显示项目：" + name + " 共" + rows + "条"
 };

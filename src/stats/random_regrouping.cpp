@@ -41,6 +41,14 @@ WriteResult writeRandomRegrouping(const std::filesystem::path& settingsFile) {
   });
 }
 
+Outcome regroupRandomly(const std::filesystem::path& settingsFile) {
+  const WriteResult written = writeRandomRegrouping(settingsFile);
+  if (!written) return Outcome::refusal("随机分组未能保存：" + written.message());
+  Outcome outcome = Outcome::done(SoundCue::Notice);
+  outcome.message = std::string(kRegroupedMessage);
+  return outcome;
+}
+
 WriteResult repairRandomGroupings(const std::filesystem::path& settingsFile) {
   const IniFileRead read = readIniFile(settingsFile);
   if (!read.ok()) return WriteResult::failure(read.failure);

@@ -3,7 +3,9 @@
 #include <filesystem>
 #include <random>
 #include <string>
+#include <string_view>
 
+#include "base/outcome.h"
 #include "files/write_result.h"
 
 namespace tolvane {
@@ -16,6 +18,14 @@ std::string makeRandomGrouping(std::mt19937_64& generator);
 // seeded from the operating system's entropy source.
 // One write of the settings file; one that cannot be read is not written.
 WriteResult writeRandomRegrouping(const std::filesystem::path& settingsFile);
+
+inline constexpr std::string_view kRegroupedMessage =
+    "随机分组操作成功，软件共产生10个重新分组，请执行数据统计操作！";
+
+// "随机分组" as the user sees it: the cue Notice and kRegroupedMessage, or
+// a refusal naming the failed write (claiming success then would send the
+// user into a run with the old groupings).
+Outcome regroupRandomly(const std::filesystem::path& settingsFile);
 
 // Makes the regroupings that are missing or damaged (a key that holds no
 // three orders of the ten digits), keeping the sound ones; no write when all

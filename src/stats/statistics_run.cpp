@@ -393,19 +393,17 @@ std::string shownItemStatus(std::string_view what, size_t rows) {
   return "▲当前显示项目：" + std::string(what) + " 共" + std::to_string(rows) + "条";
 }
 
+Outcome statisticsRunRefusal(const DrawHistory& history, int omissionCount) {
+  if (omissionCount == 0) return Outcome::refusal(std::string(kRunZeroCountRefusal));
+  if (history.empty()) return Outcome::refusal(std::string(kRunEmptyHistoryRefusal));
+  return {};
+}
+
 StatisticsRunResult runStatistics(const ProgramFolder& folder, const DrawHistory& history,
                                   int omissionCount, const RunProgress& progress) {
   StatisticsRunResult result;
-  if (omissionCount == 0) {
-    result.refused = true;
-    result.refusal = kRunZeroCountRefusal;
-    return result;
-  }
-  if (history.empty()) {
-    result.refused = true;
-    result.refusal = kRunEmptyHistoryRefusal;
-    return result;
-  }
+  result.outcome = statisticsRunRefusal(history, omissionCount);
+  if (result.outcome.refused) return result;
   const auto start = std::chrono::steady_clock::now();
   const RandomGroupings groupings = readRandomGroupings(folder.settingsFile());
   result.rows = computeStatisticsRows(history, omissionCount, groupings, progress);
@@ -426,6 +424,9 @@ StatisticsRunResult runStatistics(const ProgramFolder& folder, const DrawHistory
   result.issueStatus = "★统计截止期号：" + history.latest().issue;
   result.itemStatus = shownItemStatus(kAllPatternsEntry, result.rows.size());
   result.timeStatus = "■统计用时：" + elapsedText(start, std::chrono::steady_clock::now());
+  result.outcome = Outcome::done(SoundCue::Success);
+  if (!result.allPatternsWritten)
+    result.outcome.message = "全部形态文件未能保存：" + result.allPatternsWritten.message();
   return result;
 }
 

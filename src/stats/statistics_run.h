@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/outcome.h"
 #include "files/program_folder.h"
 #include "files/write_result.h"
 #include "history/draw_history.h"
@@ -35,9 +36,15 @@ std::vector<StatsRowCells> computeStatisticsRows(const DrawHistory& history, int
                                                  const RandomGroupings& groupings,
                                                  const RunProgress& progress = {});
 
+// The refusal of a run over this history with this T (T = 0, no draws);
+// not refused when it can run. Asked before the confirmation too.
+Outcome statisticsRunRefusal(const DrawHistory& history, int omissionCount);
+
 struct StatisticsRunResult {
-  bool refused = false;
-  std::string refusal;  // the message shown for a refusal
+  // A refusal (nothing computed), or the cue Success with a message when the
+  // all-patterns file could not be written (the next start rebuilds the
+  // item list from that file, so it is stale).
+  Outcome outcome;
   std::vector<StatsRowCells> rows;
   std::vector<std::string> itemList;  // "★全部形态", then the item name of every row
   std::string issueStatus;            // "★统计截止期号：" + latest issue

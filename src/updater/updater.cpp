@@ -54,11 +54,11 @@ UpdaterResult runUpdater(const ProgramFolder& folder, const UpdaterOptions& opti
   }
 
   // A program that cannot be checked is treated like one that failed.
-  if (auto unavailable = signatureCheckUnavailable()) {
+  if (Outcome unavailable = signatureCheckUnavailable(); unavailable.refused) {
     removeFile(newProgram);
     removeFile(signature);
     startAgain();
-    return outcome(UpdaterOutcome::NotVerified, std::move(*unavailable));
+    return outcome(UpdaterOutcome::NotVerified, std::move(unavailable.message));
   }
 
   // The bytes checked are the bytes written: the file is read once.

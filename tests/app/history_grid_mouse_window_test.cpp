@@ -91,6 +91,19 @@ class HistoryGridMouseWindowTest : public QObject {
     QCOMPARE(run.dialogs.prompts.size(), size_t{1});  // asked once
   }
 
+  void aBadChartAddressIsRefusedWithTheCoresTextAndAskedAgain() {
+    WindowFolder prepared;
+    StartedWindow run(prepared.folder);
+    run.dialogs.inputAnswers = {"chart.example.com/x", "https://chart.example.com"};
+    rightClick(historyViewOf(run.window), 119, 15);
+    QCOMPARE(run.dialogs.prompts,
+             std::vector<std::string>(2, siteAddressQuestion(kChartSiteKey).prompt));
+    QCOMPARE(run.dialogs.messages,
+             std::vector<std::string>{typedSiteAddress("chart.example.com/x").message()});
+    QCOMPARE(run.desktop.urls,
+             std::vector<std::string>{chartPageOfSite("https://chart.example.com")});
+  }
+
   void hoveringWidensAndNarrowsTheGrid() {
     WindowFolder prepared;
     StartedWindow run(prepared.folder);

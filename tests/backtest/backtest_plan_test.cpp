@@ -36,9 +36,9 @@ TEST(BacktestPlan, EveryFormSurvivesTheSettingsText) {
   for (const BacktestPlan& plan : {marked, plainMarked, top, threshold, fromTo}) {
     const std::string text = backtestPlanText(plan);
     SCOPED_TRACE(text);
-    const PlanParse parse = parseBacktestPlan(text);
-    ASSERT_TRUE(parse.plan.has_value()) << parse.refusal;
-    EXPECT_EQ(*parse.plan, plan);
+    const Result<BacktestPlan> parse = parseBacktestPlan(text);
+    ASSERT_TRUE(parse.ok()) << parse.message();
+    EXPECT_EQ(*parse, plan);
   }
 }
 
@@ -46,15 +46,15 @@ TEST(BacktestPlan, MalformedFieldsAreRefused) {
   for (const char* text : {"form=sometimes", "t=x", "optimise=3-1", "optimise=2",
                            "multiple=", "column=sum", "top=1.5", "nonsense"}) {
     SCOPED_TRACE(text);
-    const PlanParse parse = parseBacktestPlan(text);
-    EXPECT_FALSE(parse.plan.has_value());
-    EXPECT_FALSE(parse.refusal.empty());
+    const Result<BacktestPlan> parse = parseBacktestPlan(text);
+    EXPECT_FALSE(parse.ok());
+    EXPECT_NE(parse.message().find("保存的回测设置有误"), std::string::npos) << parse.message();
   }
   // Unknown keys are passed over; missing ones keep their defaults.
-  const PlanParse later = parseBacktestPlan("form=top;colour=red");
-  ASSERT_TRUE(later.plan.has_value());
-  EXPECT_EQ(later.plan->rule.form, SelectionForm::TopDue);
-  EXPECT_EQ(later.plan->omissionCount, 1);
+  const Result<BacktestPlan> later = parseBacktestPlan("form=top;colour=red");
+  ASSERT_TRUE(later.ok());
+  EXPECT_EQ(later->rule.form, SelectionForm::TopDue);
+  EXPECT_EQ(later->omissionCount, 1);
 }
 
 TEST(BacktestPlan, NoItemNameHoldsASeparator) {
@@ -66,13 +66,14 @@ TEST(BacktestPlan, SavedInTheSettingsAndLoadedBack) {
   testing::TempFolder temp;
   const ProgramFolder folder(temp.path());
   ASSERT_TRUE(folder.createDataFolders());
-  EXPECT_EQ(*loadBacktestPlan(folder).plan, BacktestPlan{});
+  EXPECT_EQ(loadBacktestPlan(folder).valueOr({}), BacktestPlan{});
+  ASSERT_TRUE(loadBacktestPlan(folder).ok());
   BacktestPlan plan = planOf(SelectionForm::TopDue);
   plan.rule.top = 12;
   ASSERT_TRUE(saveBacktestPlan(folder, plan));
-  const PlanParse loaded = loadBacktestPlan(folder);
-  EXPECT_TRUE(loaded.refusal.empty());
-  EXPECT_EQ(*loaded.plan, plan);
+  const Result<BacktestPlan> loaded = loadBacktestPlan(folder);
+  ASSERT_TRUE(loaded.ok()) << loaded.message();
+  EXPECT_EQ(*loaded, plan);
 }
 
 }  // namespace

@@ -42,7 +42,8 @@ BacktestPlan triplesPlan(int last) {
 TEST(Backtest, HandCheckedTriples) {
   const DrawHistory history = historyOf({"123", "000", "111", "000", "222", "111"});
   const BacktestResult result = runBacktest(history, triplesPlan(5));
-  ASSERT_TRUE(result.refusal.empty()) << result.refusal;
+  ASSERT_FALSE(result.outcome.refused) << result.outcome.message;
+  EXPECT_EQ(result.outcome.cue, SoundCue::Success);
   ASSERT_EQ(result.rows.size(), 5u);
   const std::vector<std::string> bought = {"000", "111", "222", "222", "333"};
   const std::vector<HitKind> hits = {HitKind::Straight, HitKind::Straight, HitKind::None,
@@ -119,6 +120,9 @@ TEST(Backtest, RefusesPlansThatCannotRun) {
   mixed.rule.optimise = OptimiseRange{1, 2};
   BacktestPlan none = triplesPlan(3);
   none.rule.items.clear();
+  BacktestPlan badRange = triplesPlan(3);  // as the window keeps a range it cannot read
+  badRange.rule.optimise = OptimiseRange{-1, 2};
+  badRange.omissionCount = 0;  // the range is told first
   BacktestPlan outside = triplesPlan(3);
   outside.range.from = "2030001";
   outside.range.to = "2030100";
@@ -130,13 +134,15 @@ TEST(Backtest, RefusesPlansThatCannotRun) {
        {"123", "456"},
        "在您选定的2个组合项目中，既有直选项目，又有组选项目，不能进行优化处理，请重新选择。"},
       {"no items", none, {"123", "456"}, "你至少要勾选一个组合项目！"},
+      {"unreadable range", badRange, {"123", "456"}, "容错范围应为“最少-最多”两个整数，如 2-3！"},
       {"one draw", triplesPlan(3), {"123"}, "开奖数据太少，无法回测！"},
       {"range outside", outside, {"123", "456"}, "指定的期号范围内没有可以回测的开奖数据！"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     const BacktestResult result = runBacktest(historyOf(c.draws), c.plan);
-    EXPECT_EQ(result.refusal, c.refusal);
+    EXPECT_TRUE(result.outcome.refused);
+    EXPECT_EQ(result.outcome.message, c.refusal);
     EXPECT_TRUE(result.rows.empty());
   }
 }
@@ -202,8 +208,7 @@ TEST(Backtest, WholeCatalogueRowsMatchARunAtThatIssueAlone) {
     });
     std::vector<std::string> expected;
     for (size_t r = 0; r < rows.size() && expected.size() < 4; ++r)
-      if (buysSomething(rows[r], before))
-        expected.push_back(rows[r][1] + "→" + rows[r][2]);
+      if (buysSomething(rows[r], before)) expected.push_back(rows[r][1] + "→" + rows[r][2]);
     EXPECT_EQ(result.rows[k].chosen, expected);
   }
 }

@@ -105,8 +105,8 @@ TEST(WriteLockRule, ReEntrantInOneThreadAndExclusiveAcrossProcesses) {
   testing::TempFolder temp;
   const ProgramFolder folder(temp.path());
   folder.createDataFolders();
-  auto outer = WriteLock::acquire(folder);
-  ASSERT_TRUE(outer.has_value());
+  std::optional<Result<WriteLock>> outer = WriteLock::acquire(folder);
+  ASSERT_TRUE(outer->has_value()) << outer->message();
   EXPECT_TRUE(WriteLock::acquire(folder).has_value());  // nested: no deadlock
   // The window's own lock does not stand in the way of its writes.
   const auto window = WindowLock::acquire(folder);

@@ -370,7 +370,10 @@ TEST_F(DrawImportFileTest, AppliesOneWritePerYearInOrder) {
       planDrawImport(loadHistoryFile(program.historyFile()),
                      parseDrawImport("2027002 202\n2026004 100\n2027001 201\n2026005 101\n"));
   const DrawImportResult result = applyDrawImport(program, plan);
-  EXPECT_FALSE(result.failed) << result.message;
+  EXPECT_FALSE(result.outcome.refused) << result.outcome.message;
+  EXPECT_EQ(result.outcome.cue, SoundCue::Found);
+  EXPECT_EQ(result.outcome.message,
+            drawsImportedText(result.added.size()) + "\n" + drawImportReport(plan));
   EXPECT_EQ(issues(result.added),
             (std::vector<std::string>{"2026004 100", "2026005 101", "2027001 201", "2027002 202"}));
   EXPECT_EQ(testing::readBytes(program.historyFile()),
@@ -396,15 +399,15 @@ TEST_F(DrawImportFileTest, ReadsTheFirstSheetOfAnXlsxWorkbook) {
                                                              {"xl/worksheets/sheet2.xml", "<bad"},
                                                              {"xl/worksheets/sheet1.xml", sheet}}));
   const DrawImportPreparation prepared = prepareDrawImport(program, file);
-  ASSERT_EQ(prepared.failure, "");
+  ASSERT_FALSE(prepared.outcome.refused) << prepared.outcome.message;
   EXPECT_EQ(issues(prepared.plan.toAdd), (std::vector<std::string>{"2026004 041", "2026005 777"}));
   EXPECT_EQ(prepared.plan.columns, "期号取自“期号”列，号码取自“开奖号码”列，其余列未用");
 
   testing::writeBytes(file, std::string("PK\x03\x04", 4) + "not really a zip");
-  EXPECT_NE(prepareDrawImport(program, file).failure.find("无法读取这个 Excel 工作簿"),
+  EXPECT_NE(prepareDrawImport(program, file).outcome.message.find("无法读取这个 Excel 工作簿"),
             std::string::npos);
   testing::writeBytes(file, "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1 not an xls");
-  EXPECT_NE(prepareDrawImport(program, file).failure.find("无法读取这个 Excel 工作簿"),
+  EXPECT_NE(prepareDrawImport(program, file).outcome.message.find("无法读取这个 Excel 工作簿"),
             std::string::npos);
 }
 
@@ -412,12 +415,13 @@ TEST_F(DrawImportFileTest, RefusesAHistoryWhoseLastIssueIsNoIssue) {
   testing::writeBytes(program.historyFile(), "[h]\r\n2026=123\r\n/026=456\r\n");
   testing::writeBytes(folder / "draws.txt", "2026002 100\n");
   const DrawImportPreparation prepared = prepareDrawImport(program, folder / "draws.txt");
-  EXPECT_EQ(prepared.failure, "历史数据文件已损坏：第3行“/026=456”不是“年份=开奖号码”。未导入。");
+  EXPECT_EQ(prepared.outcome.message,
+            "历史数据文件已损坏：第3行“/026=456”不是“年份=开奖号码”。未导入。");
 }
 
 TEST_F(DrawImportFileTest, APastedTextOverTheLimitIsRefusedUnread) {
   const std::string text(kMaxImportBytes + 1, '1');
-  EXPECT_EQ(prepareDrawImportText(program, text).failure,
+  EXPECT_EQ(prepareDrawImportText(program, text).outcome.message,
             "文件太大（17 MB），超过导入的上限 16 MB，不像开奖数据文件，未导入。");
 }
 
@@ -440,13 +444,13 @@ TEST_F(DrawImportFileTest, RefusesWhenTheHistoryChangedOrIsBusy) {
   {
     const auto lock = FolderLock::tryLock(program);
     const DrawImportResult busy = applyDrawImport(program, plan);
-    EXPECT_TRUE(busy.failed);
-    EXPECT_EQ(busy.message, kBusyText);
+    EXPECT_TRUE(busy.outcome.refused);
+    EXPECT_EQ(busy.outcome.message, kBusyText);
   }
   ASSERT_TRUE(appendDraws(program.historyFile(), "2026", "555"));
   const std::string before = testing::readBytes(program.historyFile());
   const DrawImportResult changed = applyDrawImport(program, plan);
-  EXPECT_TRUE(changed.failed);
+  EXPECT_TRUE(changed.outcome.refused);
   EXPECT_TRUE(changed.added.empty());
   EXPECT_EQ(testing::readBytes(program.historyFile()), before);
 }

@@ -11,8 +11,6 @@
 namespace tolvane {
 namespace {
 
-using Outcome = ManualEntryResult::Outcome;
-
 TEST(ManualEntry, PromptNamesThePlainNextIssue) {
   DrawHistory history;
   history.append(makeDrawRecord("2025358", "123"));
@@ -34,38 +32,41 @@ class ManualEntryTest : public ::testing::Test {
 };
 
 TEST_F(ManualEntryTest, ElevenCharactersAppendTheDrawToTheYear) {
-  const ManualEntryResult result = enterDrawManually(program, "2026101 456");
-  EXPECT_EQ(result.outcome, Outcome::Added);
-  EXPECT_EQ(result.row, makeDrawRecord("2026101", "456"));
-  EXPECT_EQ(result.row->group, "456");
+  const Result<DrawRecord> result = enterDrawManually(program, "2026101 456");
+  ASSERT_TRUE(result.ok()) << result.message();
+  EXPECT_EQ(*result, makeDrawRecord("2026101", "456"));
+  EXPECT_EQ(result->group, "456");
   EXPECT_EQ(readIniValue("h", "2026", program.historyFile()), std::string(300, '2') + "456");
   // Any one character may separate the two parts.
-  EXPECT_EQ(enterDrawManually(program, "2027001　901").row, makeDrawRecord("2027001", "901"));
+  EXPECT_EQ(enterDrawManually(program, "2027001　901").valueOr({}),
+            makeDrawRecord("2027001", "901"));
   EXPECT_EQ(readIniValue("h", "2027", program.historyFile()), "901");
 }
 
 TEST_F(ManualEntryTest, WrongAnswersStoreNothing) {
+  // A wrong length passes without a cue (the window says nothing); the
+  // others are refused with the cue Error.
   struct Case {
     std::string answer;
-    Outcome outcome;
+    SoundCue cue;
     std::string mentions;
   };
   const std::vector<Case> cases{
-      {"2026101 45", Outcome::Ignored, "11"},
-      {"", Outcome::Ignored, "11"},
-      {"2026101 4567", Outcome::Ignored, "11"},
-      {"2026101 4a6", Outcome::Refused, "三位数字"},
-      {"2026101 ４５６", Outcome::Refused, "三位数字"},  // full-width digits
-      {"20261x1 456", Outcome::Refused, "七位数字"},
-      {"abcdefg 456", Outcome::Refused, "七位数字"},
+      {"2026101 45", SoundCue::None, "11"},
+      {"", SoundCue::None, "11"},
+      {"2026101 4567", SoundCue::None, "11"},
+      {"2026101 4a6", SoundCue::Error, "三位数字"},
+      {"2026101 ４５６", SoundCue::Error, "三位数字"},  // full-width digits
+      {"20261x1 456", SoundCue::Error, "七位数字"},
+      {"abcdefg 456", SoundCue::Error, "七位数字"},
   };
   const std::string before = historyBytes();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.answer);
-    const ManualEntryResult result = enterDrawManually(program, c.answer);
-    EXPECT_EQ(result.outcome, c.outcome);
-    EXPECT_FALSE(result.row);
-    EXPECT_NE(result.refusal.find(c.mentions), std::string::npos) << result.refusal;
+    const Result<DrawRecord> result = enterDrawManually(program, c.answer);
+    EXPECT_FALSE(result.ok());
+    EXPECT_EQ(result.outcome().cue, c.cue);
+    EXPECT_NE(result.message().find(c.mentions), std::string::npos) << result.message();
   }
   EXPECT_EQ(historyBytes(), before);
 }
@@ -73,9 +74,9 @@ TEST_F(ManualEntryTest, WrongAnswersStoreNothing) {
 TEST_F(ManualEntryTest, RefusedWhileAnUpdateRuns) {
   const auto held = FolderLock::tryLock(program);
   ASSERT_TRUE(held);
-  const ManualEntryResult result = enterDrawManually(program, "2026101 456");
-  EXPECT_EQ(result.outcome, Outcome::Refused);
-  EXPECT_EQ(result.refusal, kBusyText);
+  const Result<DrawRecord> result = enterDrawManually(program, "2026101 456");
+  EXPECT_FALSE(result.ok());
+  EXPECT_EQ(result.message(), kBusyText);
 }
 
 }  // namespace

@@ -114,9 +114,9 @@ TEST_F(ResultsUpdateTest, LatestDrawMidYearFetchesTheNextIssuesAndWritesOnce) {
 
   const ResultsUpdateResult result = update(2026);
 
-  EXPECT_FALSE(result.failed);
-  EXPECT_FALSE(result.message.has_value()) << *result.message;
-  EXPECT_TRUE(result.playSound);
+  EXPECT_FALSE(result.outcome.refused);
+  EXPECT_EQ(result.outcome.message, "");
+  EXPECT_EQ(result.outcome.cue, SoundCue::Found);
   EXPECT_EQ(result.newRows, (std::vector<DrawRecord>{makeDrawRecord("2026101", "456"),
                                                      makeDrawRecord("2026102", "789"),
                                                      makeDrawRecord("2026103", "001")}));
@@ -171,9 +171,9 @@ TEST_F(ResultsUpdateTest, NoNewDataIsToldAndChangesNothing) {
 
   const ResultsUpdateResult result = update(2026);
 
-  EXPECT_FALSE(result.failed);
-  EXPECT_EQ(result.message, std::optional<std::string>(kNoNewDataText));
-  EXPECT_FALSE(result.playSound);
+  EXPECT_FALSE(result.outcome.refused);
+  EXPECT_EQ(result.outcome.message, kNoNewDataText);
+  EXPECT_EQ(result.outcome.cue, SoundCue::None);
   EXPECT_TRUE(result.newRows.empty());
   EXPECT_EQ(testing::readBytes(program.historyFile()), history);
   EXPECT_EQ(folderEntries(), before);
@@ -215,8 +215,8 @@ TEST_F(ResultsUpdateTest, ACancelOnASilentSiteKeepsTheDrawsFoundAndWritesThemOnc
 
   EXPECT_LT(std::chrono::steady_clock::now() - started, 10s);
   EXPECT_TRUE(result.cancelled);
-  EXPECT_FALSE(result.failed);
-  EXPECT_EQ(result.message, updateCancelledText(2));
+  EXPECT_FALSE(result.outcome.refused);
+  EXPECT_EQ(result.outcome.message, updateCancelledText(2));
   const std::vector<DrawRecord> expected{makeDrawRecord("2026101", "456"),
                                          makeDrawRecord("2026102", "789")};
   EXPECT_EQ(found, expected);
@@ -246,16 +246,15 @@ TEST_F(ResultsUpdateTest, RefusalsSayWhyAndFetchNothing) {
     const auto held = FolderLock::tryLock(program);
     ASSERT_TRUE(held);
     const ResultsUpdateResult busy = update(2026);
-    EXPECT_TRUE(busy.failed);
-    EXPECT_EQ(busy.message, std::optional<std::string>(kBusyText));
+    EXPECT_TRUE(busy.outcome.refused);
+    EXPECT_EQ(busy.outcome.message, kBusyText);
   }
   writeIniValue("s", "kjwz", "", program.settingsFile());
   const ResultsUpdateResult missing = update(2026);
-  EXPECT_TRUE(missing.failed);
-  ASSERT_TRUE(missing.message);
-  EXPECT_NE(missing.message->find("kjwz"), std::string::npos);
+  EXPECT_TRUE(missing.outcome.refused);
+  EXPECT_NE(missing.outcome.message.find("kjwz"), std::string::npos);
   writeIniValue("s", "kjwz", "ftp://example.com", program.settingsFile());
-  EXPECT_TRUE(update(2026).failed);
+  EXPECT_TRUE(update(2026).outcome.refused);
   EXPECT_TRUE(server.requests().empty());
 }
 
@@ -276,8 +275,8 @@ TEST_F(ResultsUpdateTest, ASecondUpdateStartedDuringADownloadIsRefused) {
   };
   const ResultsUpdateResult first = runResultsUpdate(program, options);
   ASSERT_TRUE(second);
-  EXPECT_TRUE(second->failed);
-  EXPECT_EQ(second->message, std::optional<std::string>(kBusyText));
+  EXPECT_TRUE(second->outcome.refused);
+  EXPECT_EQ(second->outcome.message, kBusyText);
   EXPECT_EQ(first.newRows.size(), 1u);
   EXPECT_EQ(readIniValue("h", "2026", program.historyFile()), triplets(100, '2') + "456");
 }
@@ -286,10 +285,10 @@ TEST_F(ResultsUpdateTest, AFailedWriteIsReportedAndNoRowIsReturned) {
   std::filesystem::create_directories(program.historyFile());  // cannot be replaced
   server.serve(pagePath("2026001"), resultsPage("123"));
   const ResultsUpdateResult result = update(2026);
-  EXPECT_TRUE(result.failed);
+  EXPECT_TRUE(result.outcome.refused);
+  EXPECT_EQ(result.outcome.cue, SoundCue::Error);
   EXPECT_TRUE(result.newRows.empty());
-  ASSERT_TRUE(result.message);
-  EXPECT_NE(result.message->find("无法读取"), std::string::npos);
+  EXPECT_NE(result.outcome.message.find("无法读取"), std::string::npos);
 }
 
 TEST(ResultsPage, NumberIsReadAfterTheTwoLabels) {

@@ -55,9 +55,9 @@ INSTANTIATE_TEST_SUITE_P(
                                "libc.so.6 缺少函数 tolvane_no_such_function"}));
 
 TEST(LazyLibraries, TheNetworkLibrariesOfThisBuildLoad) {
-  EXPECT_EQ(downloaderUnavailable(), std::nullopt);
-  EXPECT_EQ(decompressionUnavailable(), std::nullopt);
-  EXPECT_EQ(signatureCheckUnavailable(), std::nullopt);
+  EXPECT_FALSE(downloaderUnavailable().refused) << downloaderUnavailable().message;
+  EXPECT_FALSE(decompressionUnavailable().refused) << decompressionUnavailable().message;
+  EXPECT_FALSE(signatureCheckUnavailable().refused) << signatureCheckUnavailable().message;
 }
 
 }  // namespace

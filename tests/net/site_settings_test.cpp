@@ -28,17 +28,46 @@ TEST(SiteSettings, AnEmptyOrBadSettingNamesItsKey) {
   testing::TempFolder folder;
   const ProgramFolder program(folder.path());
   ASSERT_TRUE(program.createDataFolders());
-  SiteAddress chart = chartPageAddress(program);
-  EXPECT_TRUE(chart.address.empty());
-  EXPECT_NE(chart.refusal.find("zswz"), std::string::npos);
+  EXPECT_FALSE(siteAddressIsSet(program, kChartSiteKey));
+  Result<std::string> chart = readSiteAddress(program, kChartSiteKey);
+  ASSERT_FALSE(chart.ok());
+  EXPECT_EQ(chart.message(), missingSettingText(kChartSiteKey));
+  EXPECT_EQ(chart.outcome().cue, SoundCue::Error);
   writeIniValue("s", "zswz", "chart.example.com", program.settingsFile());
-  chart = chartPageAddress(program);
-  EXPECT_TRUE(chart.address.empty());
-  EXPECT_NE(chart.refusal.find("zswz"), std::string::npos);
+  EXPECT_TRUE(siteAddressIsSet(program, kChartSiteKey));
+  chart = readSiteAddress(program, kChartSiteKey);
+  ASSERT_FALSE(chart.ok());
+  EXPECT_NE(chart.message().find("zswz = chart.example.com 不是有效的网站地址"), std::string::npos);
   writeIniValue("s", "zswz", "https://chart.example.com/", program.settingsFile());
-  chart = chartPageAddress(program);
-  EXPECT_EQ(chart.address, "https://chart.example.com/plot/3d-hmfb.html");
-  EXPECT_TRUE(chart.refusal.empty());
+  chart = readSiteAddress(program, kChartSiteKey);
+  ASSERT_TRUE(chart.ok()) << chart.message();
+  EXPECT_EQ(chartPageOfSite(*chart), "https://chart.example.com/plot/3d-hmfb.html");
+}
+
+TEST(SiteSettings, ATypedAddressIsRefusedWithItsTextOrStored) {
+  testing::TempFolder folder;
+  const ProgramFolder program(folder.path());
+  ASSERT_TRUE(program.createDataFolders());
+  const SiteAddressQuestion question = siteAddressQuestion(kResultsSiteKey);
+  EXPECT_NE(question.prompt.find("开奖结果网站"), std::string::npos);
+  EXPECT_EQ(question.defaultAnswer, "https://");
+
+  const Result<std::string> bad = typedSiteAddress("example.com/path");
+  ASSERT_FALSE(bad.ok());
+  EXPECT_EQ(bad.message(),
+            "“example.com/path”不是有效的网站地址，应为 http:// 或 https:// 加主机名，例如 "
+            "https://www.example.com。");
+  const Result<std::string> good = typedSiteAddress(" https://results.example.com/ ");
+  ASSERT_TRUE(good.ok());
+  EXPECT_EQ(*good, "https://results.example.com");
+  EXPECT_FALSE(storeSiteAddress(program, kResultsSiteKey, *good).refused);
+  EXPECT_EQ(readSiteAddress(program, kResultsSiteKey).valueOr(""), "https://results.example.com");
+
+  // A settings file that cannot be written is said, with the reason.
+  const ProgramFolder missing(folder / "no" / "such" / "folder");
+  const Outcome refused = storeSiteAddress(missing, kResultsSiteKey, *good);
+  EXPECT_TRUE(refused.refused);
+  EXPECT_EQ(refused.message.rfind("网站地址未能保存：", 0), 0u) << refused.message;
 }
 
 }  // namespace

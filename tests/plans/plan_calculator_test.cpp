@@ -12,9 +12,9 @@ namespace {
 constexpr CalendarDate kToday{2026, 3, 10};
 
 PlanTable makeTable(const PlanParameters& parameters, const PlanTable& current = {}) {
-  const PlanCalculation calculation = calculatePlan(parameters, current, kToday);
-  EXPECT_FALSE(calculation.refusal) << calculation.refusal.value_or("");
-  return calculation.table;
+  const Result<PlanTable> calculation = calculatePlan(parameters, current, kToday);
+  EXPECT_TRUE(calculation.ok()) << calculation.message();
+  return calculation.valueOr(current);
 }
 
 double cell(const PlanTable& table, size_t row, PlanColumn column) {
@@ -78,13 +78,15 @@ TEST(PlanCalculator, ValuesOutOfRangeAreRefused) {
   for (const auto& c : cases) {
     PlanParameters parameters;
     parameters.texts[c.field] = c.text;
-    const PlanCalculation calculation = calculatePlan(parameters, PlanTable{}, kToday);
-    ASSERT_TRUE(calculation.refusal) << c.text;
-    EXPECT_NE(calculation.refusal->find(kOutOfRangeMessage), std::string::npos);
+    const Result<PlanTable> calculation = calculatePlan(parameters, PlanTable{}, kToday);
+    ASSERT_FALSE(calculation.ok()) << c.text;
+    EXPECT_EQ(calculation.outcome().cue, SoundCue::Error);
+    EXPECT_NE(calculation.message().find(kOutOfRangeMessage), std::string::npos);
   }
   PlanParameters late;
-  const PlanCalculation dates = calculatePlan(late, PlanTable{}, CalendarDate{9999, 12, 1});
-  ASSERT_TRUE(dates.refusal);
+  const Result<PlanTable> dates = calculatePlan(late, PlanTable{}, CalendarDate{9999, 12, 1});
+  ASSERT_FALSE(dates.ok());
+  EXPECT_EQ(dates.message(), "日期" + std::string(kOutOfRangeMessage));
 }
 
 TEST(PlanCalculator, TinyStepStillFindsTheSmallestMultipleQuickly) {
@@ -137,11 +139,11 @@ TEST(PlanCalculator, DatesRunOverLeapDaysAndIssuesRunOnPastTheYear) {
     const char* third;
   } cases[] = {{{2024, 2, 28}, "2024-03-01"}, {{2023, 2, 28}, "2023-03-02"}};
   for (const auto& c : cases) {
-    const PlanTable table = calculatePlan(parameters, {}, c.today).table;
+    const PlanTable table = calculatePlan(parameters, {}, c.today).value();
     EXPECT_EQ(table.row(2).cells[kPlanDate], c.third);
     EXPECT_EQ(table.row(9).cells[kPlanIssue], "2024369");
   }
-  EXPECT_EQ(calculatePlan(parameters, {}, {2024, 2, 28}).table.row(1).cells[kPlanDate],
+  EXPECT_EQ(calculatePlan(parameters, {}, {2024, 2, 28}).value().row(1).cells[kPlanDate],
             "2024-02-29");
 }
 
@@ -151,7 +153,7 @@ TEST(PlanCalculator, AppendContinuesDateIssueCostAndRowNumber) {
   parameters.texts[kFieldIssueCount] = "2";
   parameters.returnRateChecked = false;
   parameters.perIssueChecked = true;
-  PlanTable first = calculatePlan(parameters, {}, {2026, 12, 30}).table;
+  PlanTable first = calculatePlan(parameters, {}, {2026, 12, 30}).value();
   parameters.appendChecked = true;
   parameters.texts[kFieldIssueCount] = "40";
   const PlanTable whole = makeTable(parameters, first);
@@ -164,7 +166,7 @@ TEST(PlanCalculator, AppendContinuesDateIssueCostAndRowNumber) {
   // and the row number of the per-issue target run on.
   parameters.appendChecked = false;
   parameters.texts[kFieldIssueCount] = "42";
-  EXPECT_EQ(calculatePlan(parameters, {}, {2026, 12, 30}).table.cellTexts(), whole.cellTexts());
+  EXPECT_EQ(calculatePlan(parameters, {}, {2026, 12, 30}).value().cellTexts(), whole.cellTexts());
 }
 
 TEST(PlanCalculator, ChecksInOrderWithTheirMessages) {
@@ -184,18 +186,18 @@ TEST(PlanCalculator, ChecksInOrderWithTheirMessages) {
   for (const auto& c : cases) {
     PlanParameters parameters;
     parameters.texts[c.field] = c.text;
-    EXPECT_EQ(calculatePlan(parameters, {}, kToday).refusal, std::string(c.message)) << c.text;
+    EXPECT_EQ(calculatePlan(parameters, {}, kToday).message(), std::string(c.message)) << c.text;
   }
   // Appending without a plan is checked first, even before an empty count.
   PlanParameters parameters;
   parameters.appendChecked = true;
   parameters.texts[kFieldBetCount] = "";
-  EXPECT_EQ(calculatePlan(parameters, PlanTable::withOneEmptyRow(), kToday).refusal,
+  EXPECT_EQ(calculatePlan(parameters, PlanTable::withOneEmptyRow(), kToday).message(),
             std::string(kAppendNeedsPlanMessage));
   // Every check passes in order: an empty count wins over an empty prize.
   parameters.appendChecked = false;
   parameters.texts[kFieldPrize] = "";
-  EXPECT_EQ(calculatePlan(parameters, {}, kToday).refusal, std::string(kNoBetCountMessage));
+  EXPECT_EQ(calculatePlan(parameters, {}, kToday).message(), std::string(kNoBetCountMessage));
 }
 
 TEST(PlanCalculator, IssueTexts) {

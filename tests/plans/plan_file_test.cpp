@@ -14,7 +14,7 @@ PlanRecord samplePlan(const std::string& firstIssue, int issues = 3) {
   PlanRecord record;
   record.parameters.texts[kFieldFirstIssue] = firstIssue;
   record.parameters.texts[kFieldIssueCount] = std::to_string(issues);
-  record.rows = calculatePlan(record.parameters, {}, {2026, 3, 10}).table.cellTexts();
+  record.rows = calculatePlan(record.parameters, {}, {2026, 3, 10}).value().cellTexts();
   record.numbers = {"012", "345", "789"};
   return record;
 }

@@ -20,7 +20,7 @@ PlanRecord planRecord(std::vector<std::string> numbers, const char* firstIssue =
   record.parameters.texts[kFieldFirstIssue] = firstIssue;
   record.parameters.texts[kFieldFirstMultiple] = firstMultiple;
   record.parameters.texts[kFieldIssueCount] = "5";
-  record.rows = calculatePlan(record.parameters, {}, kFirstDay).table.cellTexts();
+  record.rows = calculatePlan(record.parameters, {}, kFirstDay).value().cellTexts();
   record.numbers = std::move(numbers);
   return record;
 }
@@ -76,6 +76,13 @@ TEST(CurrentOrder, GroupPlanFractionalMultiplesAndRefusals) {
   PlanPanel panel = shownPlan(planRecord({"001", "002"}), "◎组三→全部", {kFirstDay, ""});
   ASSERT_TRUE(setNumberMultiple(panel, 0, "1.5"));
   ASSERT_TRUE(setNumberMultiple(panel, 1, "1.5"));
+  // A multiple that is no number is the core's refusal, and changes nothing.
+  for (const char* bad : {"abc", "1.5.1", "-2", ""}) {
+    const Outcome refused = setNumberMultiple(panel, 0, bad);
+    EXPECT_TRUE(refused.refused) << bad;
+    EXPECT_EQ(refused.message, kBadMultipleMessage) << bad;
+  }
+  EXPECT_EQ(panel.numbers[0].multiple, "1.5");
   const auto text = lines(orderCurrentPlan(panel, "2026/5/1").text);
   EXPECT_EQ(text[3], "投注形式：◎组选");
   EXPECT_EQ(text[4], "号码倍数：001  1.5倍×2元/倍= 3 元");

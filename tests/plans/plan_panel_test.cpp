@@ -70,7 +70,8 @@ TEST(PlanNumbersGrid, KeepsRowsOfAnyLengthAndMultiple) {
             (PlanNumbersGrid{{"456", "2"}, {"国?1", "1"}, {"123", "1"}, {"123", "3"}}));
   grid.setAllMultiples("5");
   EXPECT_EQ(grid, (PlanNumbersGrid{{"123", "5"}, {"123", "5"}, {"国?1", "5"}, {"456", "5"}}));
-  EXPECT_THROW(grid.setMultiple(4, "1"), std::out_of_range);
+  grid.setMultiple(4, "1");  // no such row: nothing changes, nothing thrown
+  EXPECT_EQ(grid, (PlanNumbersGrid{{"123", "5"}, {"123", "5"}, {"国?1", "5"}, {"456", "5"}}));
 }
 
 TEST(PlanPanel, EditsAfterMakingAreStoredUnderTheMadePlan) {
@@ -111,14 +112,14 @@ TEST(PlanPanel, IssuesThatAreNotSevenDigitsAndDatesThatAreNotRealAreRefused) {
 
   for (const char* answer :
        {"abcdefg", "202610", "20261000", "2026 10", "-202610", "２０２６１００"}) {
-    const PlanOutcome outcome = editPlanIssues(panel, 1, answer, file);
+    const Outcome outcome = editPlanIssues(panel, 1, answer, file);
     EXPECT_TRUE(outcome.refused) << answer;
     EXPECT_EQ(outcome.cue, SoundCue::Error) << answer;
     EXPECT_EQ(outcome.message, kBadIssueAnswerMessage) << answer;
   }
   for (const char* answer : {"abcd-ef-gh", "2026-02-29", "2026-13-01", "2026-00-10", "2026-04-31",
                              "2026/03/01", "2026-3-1", "0000-01-01", "2026-03-1x", "2026-03-01 "}) {
-    const PlanOutcome outcome = editPlanDates(panel, 1, answer, kClock, file);
+    const Outcome outcome = editPlanDates(panel, 1, answer, kClock, file);
     EXPECT_TRUE(outcome.refused) << answer;
     EXPECT_EQ(outcome.message, kBadDateAnswerMessage) << answer;
   }
@@ -191,8 +192,8 @@ TEST(PlanPanel, EditsWithoutAStoredPlanInTheTableAreRefused) {
 
   showSlipInPlanPanel(panel, "2026050期●和值→13", kStraightSlip);
   panel.table = PlanTable::fromCells({{"2026-03-01", "2026060"}});  // typed-in rows alike
-  EXPECT_EQ(planEditRefusal(panel, 0), std::string(kNoPlanToEditMessage));
-  const PlanOutcome issue = editPlanIssues(panel, 0, "2026100", file);
+  EXPECT_EQ(planEditRefusal(panel, 0).message, kNoPlanToEditMessage);
+  const Outcome issue = editPlanIssues(panel, 0, "2026100", file);
   EXPECT_EQ(issue.cue, SoundCue::Error);
   EXPECT_EQ(issue.message, kNoPlanToEditMessage);
   EXPECT_EQ(editPlanDates(panel, 0, "2026-03-05", kClock, file).cue, SoundCue::Error);
@@ -206,8 +207,8 @@ TEST(PlanPanel, EditsWithoutAStoredPlanInTheTableAreRefused) {
   openPlanPanel(viewer, file);
   viewer.currentEntry = 0;
   ASSERT_EQ(viewPlan(viewer, kClock, file).cue, SoundCue::Ok);
-  EXPECT_FALSE(planEditRefusal(viewer, 1).has_value());
-  EXPECT_TRUE(planEditRefusal(viewer, 60).has_value());  // no such row
+  EXPECT_FALSE(planEditRefusal(viewer, 1).refused);
+  EXPECT_TRUE(planEditRefusal(viewer, 60).refused);  // no such row
   std::filesystem::remove(file);
   openPlanPanel(viewer, file);
   EXPECT_EQ(editPlanIssues(viewer, 0, "2026100", file).cue, SoundCue::Error);
@@ -229,7 +230,7 @@ TEST(PlanPanel, UnstorableNamesAreRefusedBeforeWriting) {
   for (const char* slip : {"2026050期", "2026050期a=b", "2026050期[x"}) {
     PlanPanel panel;
     showSlipInPlanPanel(panel, slip, kStraightSlip);
-    const PlanOutcome outcome = makePlan(panel, slip, kClock, file);
+    const Outcome outcome = makePlan(panel, slip, kClock, file);
     EXPECT_EQ(outcome.cue, SoundCue::Error) << slip;
     EXPECT_EQ(outcome.message, "这个投注单的名称不能作为计划名称！");
   }

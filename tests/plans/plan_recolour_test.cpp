@@ -12,7 +12,7 @@ PlanTable defaultPlan(CalendarDate first, const char* firstIssue = "2026066", in
   PlanParameters parameters;
   parameters.texts[kFieldFirstIssue] = firstIssue;
   parameters.texts[kFieldIssueCount] = std::to_string(issues);
-  return calculatePlan(parameters, {}, first).table;
+  return calculatePlan(parameters, {}, first).value();
 }
 
 Rgb background(const PlanTable& table, size_t index, size_t column = 0) {
@@ -89,10 +89,14 @@ TEST(PlanEdits, IssuesNeedSevenCharactersAndRenumberFromTheRow) {
   PlanTable table = defaultPlan({2026, 3, 10}, "2026066", 8);
   const PlanTable before = table;
   for (const char* answer : {"", "202607", "20260700", "2026年0"}) {
-    EXPECT_FALSE(renumberPlanIssues(table, 4, answer)) << answer;
+    EXPECT_EQ(renumberPlanIssues(table, 4, answer).message, kBadIssueAnswerMessage) << answer;
   }
   EXPECT_EQ(table.cellTexts(), before.cellTexts());
-  EXPECT_FALSE(renumberPlanIssues(table, 8, "2026100"));
+  const Outcome noRow = renumberPlanIssues(table, 8, "2026100");
+  EXPECT_TRUE(noRow.refused);
+  EXPECT_EQ(noRow.message, kNoPlanToEditMessage);
+  EXPECT_EQ(redatePlanRows(table, 8, "2026-03-01").message, kNoPlanToEditMessage);
+  EXPECT_EQ(table.cellTexts(), before.cellTexts());
   ASSERT_TRUE(renumberPlanIssues(table, 4, "2026100"));
   EXPECT_EQ(table.row(3).cells[kPlanIssue], "2026069");
   EXPECT_EQ(table.row(4).cells[kPlanIssue], "2026100");
@@ -105,7 +109,10 @@ TEST(PlanEdits, IssuesNeedSevenCharactersAndRenumberFromTheRow) {
 TEST(PlanEdits, DatesNeedTenCharactersAndRunOnOverLeapDays) {
   PlanTable table = defaultPlan({2026, 3, 10}, "2026066", 5);
   const PlanTable before = table;
-  EXPECT_FALSE(redatePlanRows(table, 1, "2024-2-28"));
+  const Outcome refused = redatePlanRows(table, 1, "2024-2-28");
+  EXPECT_TRUE(refused.refused);
+  EXPECT_EQ(refused.cue, SoundCue::Error);
+  EXPECT_EQ(refused.message, kBadDateAnswerMessage);
   EXPECT_EQ(table.cellTexts(), before.cellTexts());
   ASSERT_TRUE(redatePlanRows(table, 1, "2024-02-28"));
   EXPECT_EQ(table.row(0).cells[kPlanDate], "2026-03-10");

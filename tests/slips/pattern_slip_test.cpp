@@ -55,7 +55,7 @@ struct SlipFixture {
   DrawHistory history = testing::generateHistory(11, 30);
   SaveSlipsRequest request{std::nullopt, 2000, testing::kTestAuthor, fixedGroupings(), {}};
 
-  OperationOutcome save(const std::vector<StatsRowCells>& rows) {
+  Outcome save(const std::vector<StatsRowCells>& rows) {
     StatsGrid grid;
     grid.setRows(rows);
     return saveSelectedAsSlips(grid, history, list, slips.folder, request);
@@ -64,7 +64,7 @@ struct SlipFixture {
 
 TEST(PatternSlip, TripleSlipFile) {
   SlipFixture fixture;
-  const OperationOutcome outcome = fixture.save({rowFor("●豹子", "777", "1")});
+  const Outcome outcome = fixture.save({rowFor("●豹子", "777", "1")});
   ASSERT_EQ(outcome.newSlips, Numbers{"2000031期●豹子→777"});
   EXPECT_EQ(outcome.cue, SoundCue::Success);
   EXPECT_EQ(outcome.statusText.rfind("■随机组号用时：", 0), 0u);
@@ -77,7 +77,7 @@ TEST(PatternSlip, TripleSlipFile) {
 
 TEST(PatternSlip, StarsBecomeHashesOnlyInTheName) {
   SlipFixture fixture;
-  const OperationOutcome outcome = fixture.save({rowFor("●位码1*4", "1-*-0123", "40")});
+  const Outcome outcome = fixture.save({rowFor("●位码1*4", "1-*-0123", "40")});
   ASSERT_EQ(outcome.newSlips, Numbers{"2000031期●位码1#4→1-#-0123"});
   const std::string text = fixture.slips.read(outcome.newSlips[0]);
   EXPECT_NE(text.find("投注项目：●位码1*4→1-*-0123\r\n"), std::string::npos);
@@ -99,7 +99,7 @@ TEST(PatternSlip, CompareWithThePreviousDrawUsesTheLatestDraw) {
   SlipFixture fixture;
   fixture.history = DrawHistory();
   fixture.history.append(makeDrawRecord("2000001", "135"));
-  const OperationOutcome outcome = fixture.save({rowFor("●前比奇偶", "000", "125")});
+  const Outcome outcome = fixture.save({rowFor("●前比奇偶", "000", "125")});
   ASSERT_EQ(outcome.newSlips.size(), 1u);
   const Numbers numbers = slipNumbers(fixture.slips.read(outcome.newSlips[0]));
   ASSERT_EQ(numbers.size(), 125u);
@@ -113,7 +113,7 @@ TEST(PatternSlip, SelectionRefusalsAndBallPanel) {
   SlipFixture fixture;
   StatsRowCells unmarked = rowFor("●豹子", "777", "1");
   unmarked[0].clear();
-  OperationOutcome outcome = fixture.save({unmarked});
+  Outcome outcome = fixture.save({unmarked});
   EXPECT_TRUE(outcome.newSlips.empty());
   EXPECT_EQ(outcome.message, "你至少要勾选一个组合项目！");
 
@@ -132,7 +132,7 @@ TEST(PatternSlip, SelectionRefusalsAndBallPanel) {
 
 TEST(PatternSlip, MarkedRowsThatAreAllSkippedSayWhy) {
   SlipFixture fixture;
-  const OperationOutcome outcome =
+  const Outcome outcome =
       fixture.save({rowFor("●豹子", "778", "1"), rowFor("●跨度", "2", "1e300")});
   EXPECT_TRUE(outcome.newSlips.empty());
   EXPECT_EQ(outcome.message.find("你至少要勾选"), std::string::npos);
@@ -145,7 +145,7 @@ TEST(PatternSlip, HugeOrNegativeCountsAreRefusedRowByRow) {
   SlipFixture fixture;
   std::vector<std::pair<size_t, size_t>> progress;
   fixture.request.progress = [&](size_t done, size_t total) { progress.emplace_back(done, total); };
-  const OperationOutcome outcome =
+  const Outcome outcome =
       fixture.save({rowFor("●跨度", "2", "99999999999"), rowFor("●跨度", "3", "-5"),
                     rowFor("●跨度", "4", "1000"), rowFor("●豹子", "777", "1")});
   EXPECT_EQ(outcome.newSlips, (Numbers{"2000031期●跨度→4", "2000031期●豹子→777"}));
@@ -161,9 +161,8 @@ TEST(PatternSlip, HugeOrNegativeCountsAreRefusedRowByRow) {
 
 TEST(PatternSlip, MakeSlipByItemAndLabel) {
   SlipFixture fixture;
-  OperationOutcome outcome =
-      makePatternSlip(fixture.list, fixture.slips.folder, fixture.history, "2000031", "●跨度", "2",
-                      std::nullopt, {}, testing::kTestAuthor);
+  Outcome outcome = makePatternSlip(fixture.list, fixture.slips.folder, fixture.history, "2000031",
+                                    "●跨度", "2", std::nullopt, {}, testing::kTestAuthor);
   ASSERT_FALSE(outcome.refused) << outcome.message;
   EXPECT_NE(fixture.slips.read("2000031期●跨度→2").find("投注金额：96注"), std::string::npos);
   outcome = makePatternSlip(fixture.list, fixture.slips.folder, fixture.history, "2000031", "●跨度",
@@ -203,7 +202,7 @@ TEST(PatternSlip, EveryItemOfTheCatalogueListsItsMembers) {
     chosen.emplace_back(&item, pattern);
   }
   ASSERT_GT(rows.size(), 870u);
-  const OperationOutcome outcome = fixture.save(rows);
+  const Outcome outcome = fixture.save(rows);
   EXPECT_TRUE(outcome.notes.empty()) << outcome.notes.front();
   ASSERT_EQ(outcome.newSlips.size(), rows.size());
 
@@ -268,7 +267,7 @@ TEST(PatternSlip, EveryRowOfAStatisticsRun) {
       computeStatisticsRows(fixture.history, 1, fixture.request.groupings);
   ASSERT_GT(rows.size(), 1000u);
   for (auto& row : rows) row[0] = "√";
-  const OperationOutcome outcome = fixture.save(rows);
+  const Outcome outcome = fixture.save(rows);
   EXPECT_TRUE(outcome.notes.empty()) << outcome.notes.front();
   ASSERT_EQ(outcome.newSlips.size(), rows.size());
   const std::string latest = fixture.history.latest().straight;

@@ -19,7 +19,7 @@ TEST(PositionCompound, SlipFileAndList) {
   testing::SlipFolder slips;
   SlipList list({"x"});
   const PositionDigits digits{"13", "0123456789", "0123456789"};
-  const OperationOutcome outcome =
+  const Outcome outcome =
       makePositionCompoundSlip(list, slips.folder, "2026299", digits, testing::kTestAuthor);
   ASSERT_FALSE(outcome.refused) << outcome.message;
   const std::string name = "2026299期●定位复式13-0123456789-0123456789";

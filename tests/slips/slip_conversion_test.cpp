@@ -35,7 +35,7 @@ TEST(ConvertSlips, WritesListsAndSkips) {
   SlipList list({"2026299期●跨度→2", "2026299期●豹子→777", "2026299期◎对子→11", "2026299期●gone"});
   list.checkAll();
   list.setCurrent(2);
-  OperationOutcome outcome =
+  Outcome outcome =
       convertSlips(list, slips.folder, SlipConversion::StraightToGroup, testing::kTestAuthor);
   EXPECT_FALSE(outcome.refused);
   EXPECT_EQ(outcome.cue, SoundCue::Ok);
@@ -109,8 +109,8 @@ TEST(ConvertSlips, AsksBeforeReplacingASlipThatIsNotTheSameConversion) {
   SlipList groups({group});
   groups.checkAll();
   // No: the pattern slip stays as it was.
-  OperationOutcome outcome = convertSlips(groups, slips.folder, SlipConversion::GroupToStraight,
-                                          testing::kTestAuthor, answer(false));
+  Outcome outcome = convertSlips(groups, slips.folder, SlipConversion::GroupToStraight,
+                                 testing::kTestAuthor, answer(false));
   EXPECT_EQ(questions, Numbers{"投注单“2026299期●跨度→2”已存在，要替换吗？"});
   EXPECT_TRUE(outcome.newSlips.empty());
   EXPECT_EQ(outcome.cue, SoundCue::Ok);

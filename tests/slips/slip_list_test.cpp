@@ -51,7 +51,7 @@ TEST(SlipList, DeleteUncheckedRemovesFilesAndEntries) {
   }
   SlipList list({"2026299期●a", "2026299期●b", "2026299期●c", "2026299期●gone"});
   list.setChecked(1, true);
-  const OperationOutcome outcome = list.deleteUnchecked(slips.folder);
+  const Outcome outcome = list.deleteUnchecked(slips.folder);
   EXPECT_FALSE(outcome.refused);
   EXPECT_EQ(outcome.cue, SoundCue::Cleared);
   EXPECT_EQ(list.names(), std::vector<std::string>{"2026299期●b"});
@@ -69,7 +69,7 @@ TEST(SlipList, UnsafeNameRefusesTheWholeDeletion) {
   slips.writeSlip("2026299期●a", {"123"});
   std::filesystem::create_directories(slips.temp / "data");
   SlipList list({"2026299期●a", "../sz"});
-  const OperationOutcome outcome = list.deleteUnchecked(slips.folder);
+  const Outcome outcome = list.deleteUnchecked(slips.folder);
   EXPECT_TRUE(outcome.refused);
   EXPECT_EQ(outcome.cue, SoundCue::Error);
   EXPECT_EQ(list.size(), 2u);

@@ -33,10 +33,11 @@ TEST(SlipNames, UnsafeNamesAreRefused) {
            "", "../sz", "2026299期/x", "a\\b", "C:evil", "a..b", std::string("a\nb"),
            std::string("a\x01", 2), std::string("a\x7f")}) {
     EXPECT_FALSE(isSafeSlipName(name)) << name;
-    const auto message = unsafeSlipNameMessage(name);
-    ASSERT_TRUE(message.has_value());
-    EXPECT_NE(message->find("操作被拒绝"), std::string::npos);
-    EXPECT_EQ(message->find('\n'), std::string::npos);
+    const Outcome refusal = slipNameRefusal(name);
+    ASSERT_TRUE(refusal.refused);
+    EXPECT_EQ(refusal.cue, SoundCue::Error);
+    EXPECT_NE(refusal.message.find("操作被拒绝"), std::string::npos);
+    EXPECT_EQ(refusal.message.find('\n'), std::string::npos);
   }
   for (const std::string& name : std::vector<std::string>{"2026299期●豹子→777", "2026299期优选单-1",
                                                           "2026299期●位码1#4→1-#-0123"}) {

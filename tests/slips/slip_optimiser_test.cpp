@@ -12,7 +12,7 @@ struct OptimiseFixture {
   testing::SlipFolder slips;
   SlipList list;
 
-  OperationOutcome run(const std::optional<std::string>& answer) {
+  Outcome run(const std::optional<std::string>& answer) {
     return optimiseSlips(list, slips.folder, {answer, "2026299", testing::kTestAuthor});
   }
 };
@@ -28,14 +28,14 @@ void addThreeStraightSlips(OptimiseFixture& fixture) {
 TEST(Optimise, KeepsNumbersInTheRangeAndWritesTheFile) {
   OptimiseFixture fixture;
   addThreeStraightSlips(fixture);
-  const OptimisePreparation preparation = prepareOptimise(fixture.list);
-  ASSERT_FALSE(preparation.refusal);
-  EXPECT_EQ(preparation.question.defaultAnswer, "3-3");
-  EXPECT_EQ(preparation.question.title, "请输入容错范围");
-  EXPECT_EQ(preparation.question.prompt,
+  const Result<RangeQuestion> preparation = prepareOptimise(fixture.list);
+  ASSERT_TRUE(preparation.ok()) << preparation.message();
+  EXPECT_EQ(preparation->defaultAnswer, "3-3");
+  EXPECT_EQ(preparation->title, "请输入容错范围");
+  EXPECT_EQ(preparation->prompt,
             "在你选定的3份投注单中，你认为有几个投注单命中了开奖号码？请输入具体数据，以“-”分隔。");
 
-  const OperationOutcome outcome = fixture.run("2-3");
+  const Outcome outcome = fixture.run("2-3");
   ASSERT_FALSE(outcome.refused) << outcome.message;
   EXPECT_EQ(outcome.cue, SoundCue::Ok);
   ASSERT_EQ(outcome.newSlips, std::vector<std::string>{"2026299期●优选单-1"});
@@ -65,12 +65,12 @@ TEST(Optimise, RefusalsAndSilentEnds) {
   addThreeStraightSlips(fixture);
   for (const std::optional<std::string>& answer :
        {std::optional<std::string>(), std::optional<std::string>("23")}) {
-    const OperationOutcome outcome = fixture.run(answer);
+    const Outcome outcome = fixture.run(answer);
     EXPECT_TRUE(outcome.message.empty());
     EXPECT_EQ(outcome.cue, SoundCue::None);
     EXPECT_TRUE(outcome.newSlips.empty());
   }
-  OperationOutcome outcome = fixture.run("4-9");
+  Outcome outcome = fixture.run("4-9");
   EXPECT_TRUE(outcome.refused);
   EXPECT_EQ(outcome.message, "对不起，没有号码符合您的 4-9 容错要求，请重新指定！");
   EXPECT_EQ(fixture.list.size(), 3u);
@@ -80,16 +80,16 @@ TEST(Optimise, RefusalsAndSilentEnds) {
   fixture.list.setChecked(3, true);
   const std::string mixed =
       "在您勾选的4个投注单中，既有直选单，又有组选单，不能进行优化处理，请重新勾选。";
-  EXPECT_EQ(prepareOptimise(fixture.list).refusal->message, mixed);
+  EXPECT_EQ(prepareOptimise(fixture.list).message(), mixed);
   EXPECT_EQ(fixture.run("1-1").message, mixed);
   // Whatever the order: the group slip first.
   SlipList reversed({"2026299期◎丁", "2026299期●甲"});
   reversed.checkAll();
-  EXPECT_EQ(prepareOptimise(reversed).refusal->message,
+  EXPECT_EQ(prepareOptimise(reversed).message(),
             "在您勾选的2个投注单中，既有直选单，又有组选单，不能进行优化处理，请重新勾选。");
 
   SlipList none({"2026299期●甲"});
-  EXPECT_EQ(prepareOptimise(none).refusal->message, "你至少要选择一份投单！");
+  EXPECT_EQ(prepareOptimise(none).message(), "你至少要选择一份投单！");
   EXPECT_EQ(optimiseSlips(none, fixture.slips.folder, {"1-1", "2026299", {}}).message,
             "你至少要选择一份投单！");
 }
@@ -101,7 +101,7 @@ TEST(Optimise, ACountBeyondAnyRealSlipIsRefused) {
   std::string text = fixture.slips.read("2026299期●乙");
   text.replace(text.find("3注×2元"), 1, "9223372036854775807");
   writeTextFileAtomically(fixture.slips.folder.slipFile("2026299期●乙"), text);
-  const OperationOutcome outcome = fixture.run("1-3");
+  const Outcome outcome = fixture.run("1-3");
   EXPECT_TRUE(outcome.refused);
   EXPECT_NE(outcome.message.find("2026299期●乙"), std::string::npos);
   EXPECT_EQ(fixture.list.size(), 3u);
@@ -112,7 +112,7 @@ TEST(Optimise, GroupSlipsComplementAndMissingFiles) {
   fixture.slips.writeSlip("2026299期◎甲", {"012", "001"});
   fixture.list = SlipList({"2026299期◎甲", "2026299期◎gone"});
   fixture.list.checkAll();
-  const OperationOutcome outcome = fixture.run("0-0");
+  const Outcome outcome = fixture.run("0-0");
   ASSERT_EQ(outcome.newSlips, std::vector<std::string>{"2026299期◎优选单-1"});
   const std::string text = fixture.slips.read("2026299期◎优选单-1");
   const auto numbers = slipNumbers(text);

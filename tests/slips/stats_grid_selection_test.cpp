@@ -68,7 +68,7 @@ TEST(QuickSelect, AnswersAndStoredRank) {
 
 TEST(ClearUnselected, RemovesUnmarkedRowsAndReportsTheCount) {
   StatsGrid grid = gridOf({"", "√", "", "√"});
-  OperationOutcome outcome = clearUnselectedRows(grid);
+  Outcome outcome = clearUnselectedRows(grid);
   ASSERT_EQ(grid.rowCount(), 2u);
   EXPECT_EQ(grid.row(0).cells[2], "1");
   EXPECT_EQ(grid.row(1).cells[2], "3");
@@ -78,7 +78,7 @@ TEST(ClearUnselected, RemovesUnmarkedRowsAndReportsTheCount) {
 
 TEST(ClearUnselected, NothingMarkedLeavesOneEmptyRow) {
   StatsGrid grid = gridOf({"", "", ""});
-  const OperationOutcome outcome = clearUnselectedRows(grid);
+  const Outcome outcome = clearUnselectedRows(grid);
   ASSERT_EQ(grid.rowCount(), 1u);
   EXPECT_EQ(grid.row(0).cells, StatsRowCells{});
   EXPECT_EQ(outcome.statusText, "▲当前显示项目：★全部形态 共0条");

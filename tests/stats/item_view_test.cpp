@@ -18,7 +18,8 @@ class ItemViewTest : public ::testing::Test {
 
   std::vector<StatsRowCells> view(std::string_view name, int t = 1) {
     const auto result = showItem(program, history, t, name);
-    EXPECT_EQ(result.outcome, ItemViewOutcome::Shown) << name;
+    EXPECT_FALSE(result.outcome.refused) << name;
+    EXPECT_EQ(result.outcome.cue, SoundCue::Ok) << name;
     EXPECT_EQ(result.itemStatus, "▲当前显示项目：" + std::string(name) + " 共" +
                                      std::to_string(result.rows.size()) + "条");
     return result.rows;
@@ -86,12 +87,22 @@ TEST_F(ItemViewTest, OmissionSumFromTheLegend) {
 
 TEST_F(ItemViewTest, RefusalsAndUnknownNames) {
   const auto zero = showItem(program, history, 0, "●豹子");
-  EXPECT_EQ(zero.outcome, ItemViewOutcome::Refused);
-  EXPECT_EQ(zero.refusal, "您在参数设置区设置欲出指数分析0期，至少需要1期！");
+  EXPECT_TRUE(zero.outcome.refused);
+  EXPECT_EQ(zero.outcome.cue, SoundCue::Error);
+  EXPECT_EQ(zero.outcome.message, "您在参数设置区设置欲出指数分析0期，至少需要1期！");
   EXPECT_TRUE(zero.rows.empty());
-  for (const char* name : {"", "nonsense", "●位码0*1"})
-    EXPECT_EQ(showItem(program, history, 1, name).outcome, ItemViewOutcome::UnknownItem) << name;
-  EXPECT_EQ(showItem(program, DrawHistory{}, 1, "●豹子").outcome, ItemViewOutcome::Refused);
+  for (const char* name : {"", "nonsense", "●位码0*1"}) {
+    const ItemViewResult unknown = showItem(program, history, 1, name);
+    EXPECT_TRUE(unknown.outcome.refused) << name;
+    EXPECT_TRUE(unknown.unknownItem) << name;
+    // Nothing to say and nothing to play: the list offered no such name.
+    EXPECT_EQ(unknown.outcome.cue, SoundCue::None) << name;
+    EXPECT_EQ(unknown.outcome.message, "") << name;
+  }
+  const ItemViewResult empty = showItem(program, DrawHistory{}, 1, "●豹子");
+  EXPECT_TRUE(empty.outcome.refused);
+  EXPECT_FALSE(empty.unknownItem);
+  EXPECT_EQ(empty.outcome.message, kViewEmptyHistoryRefusal);
 }
 
 TEST_F(ItemViewTest, OrderKeysStayWithTheirRowIndex) {

@@ -158,12 +158,13 @@ TEST(StatisticsRun, RefusalsAndTheAllPatternsFile) {
   const ProgramFolder program(folder.path());
   const auto history = testing::generateHistory(3, 200);
   const auto zero = runStatistics(program, history, 0);
-  EXPECT_TRUE(zero.refused);
-  EXPECT_EQ(zero.refusal, "您在参数设置区设置欲出指数分析0次遗漏，至少需要1次！");
+  EXPECT_TRUE(zero.outcome.refused);
+  EXPECT_EQ(zero.outcome.cue, SoundCue::Error);
+  EXPECT_EQ(zero.outcome.message, "您在参数设置区设置欲出指数分析0次遗漏，至少需要1次！");
   EXPECT_FALSE(std::filesystem::exists(program.allPatternsFile()));
   const auto empty = runStatistics(program, DrawHistory{}, 1);
-  EXPECT_TRUE(empty.refused);
-  EXPECT_EQ(empty.refusal, kRunEmptyHistoryRefusal);
+  EXPECT_TRUE(empty.outcome.refused);
+  EXPECT_EQ(empty.outcome.message, kRunEmptyHistoryRefusal);
   // The computation itself stays defined without draws: every figure 0, no
   // presence or sum-remainder row (S and the hits are all 0).
   const auto bare = computeStatisticsRows(DrawHistory{}, 1, {});
@@ -172,8 +173,10 @@ TEST(StatisticsRun, RefusalsAndTheAllPatternsFile) {
 
   std::vector<int> steps;
   const auto result = runStatistics(program, history, 2, [&](int step) { steps.push_back(step); });
-  ASSERT_FALSE(result.refused);
+  ASSERT_FALSE(result.outcome.refused);
   ASSERT_TRUE(result.allPatternsWritten.ok()) << result.allPatternsWritten.message();
+  EXPECT_EQ(result.outcome.cue, SoundCue::Success);
+  EXPECT_EQ(result.outcome.message, "");
   EXPECT_EQ(result.issueStatus, "★统计截止期号：" + history.latest().issue);
   EXPECT_EQ(result.itemStatus,
             "▲当前显示项目：★全部形态 共" + std::to_string(result.rows.size()) + "条");
@@ -203,8 +206,9 @@ TEST(StatisticsRun, AnAllPatternsFileThatCannotBeWrittenIsToldInChinese) {
   const ProgramFolder program(folder.path());
   testing::writeBytes(program.slipFolder(), "a file where the folder belongs");
   const auto result = runStatistics(program, testing::generateHistory(3, 50), 1);
-  ASSERT_FALSE(result.refused);
+  ASSERT_FALSE(result.outcome.refused);
   ASSERT_FALSE(result.allPatternsWritten.ok());
+  EXPECT_EQ(result.outcome.message, "全部形态文件未能保存：" + result.allPatternsWritten.message());
   EXPECT_EQ(result.allPatternsWritten.message(),
             "无法建立文件夹 " + program.slipFolder().string() + "：这个名字已被一个文件占用");
 }

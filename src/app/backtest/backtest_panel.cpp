@@ -165,8 +165,8 @@ BacktestPanel::BacktestPanel(QWidget& window, const BacktestServices& services)
   connect(cancel_, &QPushButton::clicked, this, &BacktestPanel::cancel);
   connect(export_, &QPushButton::clicked, this, &BacktestPanel::exportTable);
 
-  const PlanParse saved = loadBacktestPlan(folder_);
-  showPlan(*saved.plan);
+  // An unreadable stored plan gives way to the default one.
+  showPlan(loadBacktestPlan(folder_).valueOr(BacktestPlan{}));
   totals_->setText(QStringLiteral("尚未回测。"));
   setRunning(false);
 }
@@ -269,14 +269,9 @@ void BacktestPanel::setRunning(bool running) {
 void BacktestPanel::start() {
   if (running_) return;
   BacktestPlan plan = planFromControls();
-  if (plan.rule.optimise && plan.rule.optimise->low < 0) {
-    user_.playCue(SoundCue::Error);
-    user_.dialogs().information("容错范围应为“最少-最多”两个整数，如 2-3！");
-    return;
-  }
-  if (const std::string refusal = planRefusal(plan); !refusal.empty()) {
-    user_.playCue(SoundCue::Error);
-    user_.dialogs().information(refusal);
+  if (const Outcome refusal = planRefusal(plan); refusal.refused) {
+    user_.playCue(refusal.cue);
+    user_.dialogs().information(refusal.message);
     return;
   }
   TaskRunner& runner = runner_;
@@ -319,7 +314,7 @@ void BacktestPanel::finishRun(TaskOutcome<BacktestResult> outcome, const Backtes
   running_ = false;
   progressShared_.reset();
   const bool finished =
-      !outcome.failed() && outcome.value->refusal.empty() && !outcome.value->cancelled;
+      !outcome.failed() && !outcome.value->outcome.refused && !outcome.value->cancelled;
   if (finished) {
     model_->setRows(nullptr);
     result_ = std::move(*outcome.value);
@@ -329,10 +324,11 @@ void BacktestPanel::finishRun(TaskOutcome<BacktestResult> outcome, const Backtes
   setRunning(false);
   showResult();
   progress_->setValue(finished ? progress_->maximum() : 0);
-  if (outcome.failed() || (!finished && !outcome.value->refusal.empty())) {
+  if (outcome.failed() || (!finished && outcome.value->outcome.refused)) {
     if (!outcome.closing) {
       user_.playCue(SoundCue::Error);
-      user_.dialogs().information(outcome.failed() ? outcome.failure : outcome.value->refusal);
+      user_.dialogs().information(outcome.failed() ? outcome.failure
+                                                   : outcome.value->outcome.message);
     }
   } else if (finished) {
     if (const WriteResult saved = saveBacktestPlan(folder_, resultPlan_);

@@ -105,28 +105,25 @@ void HistoryGridMouse::enterDrawManually() {
   const std::optional<std::string> answer =
       user_.dialogs().input(prompt.prompt, prompt.title, prompt.defaultAnswer);
   if (!answer) return;
-  const ManualEntryResult result = tolvane::enterDrawManually(folder_, *answer);
-  switch (result.outcome) {
-    case ManualEntryResult::Outcome::Ignored:
-      return;
-    case ManualEntryResult::Outcome::Refused:
-      user_.playCue(SoundCue::Error);
-      user_.dialogs().information(result.refusal);
-      return;
-    case ManualEntryResult::Outcome::Added:
-      model.appendDraw(*result.row, NewRowLook::ManualEntry);
-      history_.scrollHistoryToLatest();
-      // The count in the caption would otherwise stay one short until the
-      // next start.
-      history_.refreshCaption();
-      return;
+  const Result<DrawRecord> added = tolvane::enterDrawManually(folder_, *answer);
+  if (!added) {
+    // A refusal without a cue is an answer of the wrong length: let it pass.
+    if (added.outcome().cue == SoundCue::None) return;
+    user_.playCue(added.outcome().cue);
+    user_.dialogs().information(added.message());
+    return;
   }
+  model.appendDraw(*added, NewRowLook::ManualEntry);
+  history_.scrollHistoryToLatest();
+  // The count in the caption would otherwise stay one short until the
+  // next start.
+  history_.refreshCaption();
 }
 
 void HistoryGridMouse::openChartPage() {
   const auto site = siteAddressOrAsk(user_.dialogs(), folder_, kChartSiteKey);
   if (!site) return;
-  const std::string page = *site + "/plot/3d-hmfb.html";
+  const std::string page = chartPageOfSite(*site);
   if (!user_.desktop().openUrl(page)) user_.dialogs().information("无法打开浏览器访问 " + page);
 }
 

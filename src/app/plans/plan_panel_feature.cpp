@@ -172,7 +172,7 @@ void PlanPanelFeature::make() {
       if (!stored->rows.empty()) panel_.table = PlanTable::fromCells(stored->rows);
     }
   }
-  const PlanOutcome outcome = makePlan(panel_, handedOverSlip_, clock(), folder_.planFile());
+  const Outcome outcome = makePlan(panel_, handedOverSlip_, clock(), folder_.planFile());
   if (outcome.refused && panel_.tablePlan.empty()) panel_.table = shown;
   refresh();
   tell(outcome);
@@ -182,7 +182,7 @@ void PlanPanelFeature::viewCurrentEntry() {
   const QModelIndex current = controls_.list->currentIndex();
   if (!current.isValid()) return;
   panel_.currentEntry = static_cast<size_t>(current.row());
-  const PlanOutcome outcome = viewPlan(panel_, clock(), folder_.planFile());
+  const Outcome outcome = viewPlan(panel_, clock(), folder_.planFile());
   refresh();
   tell(outcome);
 }
@@ -191,7 +191,7 @@ void PlanPanelFeature::deleteUnchecked() {
   const auto question = planDeletionQuestion(panel_.list);
   if (!question) return;
   if (!user_.dialogs().confirm(*question)) return;
-  const PlanOutcome outcome = deleteUncheckedPlans(panel_, folder_.planFile());
+  const Outcome outcome = deleteUncheckedPlans(panel_, folder_.planFile());
   refresh();
   tell(outcome);
 }
@@ -199,8 +199,8 @@ void PlanPanelFeature::deleteUnchecked() {
 void PlanPanelFeature::editTableCell(int tableRow, int column) {
   if (tableRow < 0) return;
   const auto row = static_cast<size_t>(tableRow);
-  if (const auto refusal = planEditRefusal(panel_, row)) {
-    tell(PlanOutcome::refusal(*refusal));
+  if (Outcome refusal = planEditRefusal(panel_, row); refusal.refused) {
+    tell(refusal);
     return;
   }
   const bool issue = column == static_cast<int>(kPlanIssue);
@@ -211,8 +211,8 @@ void PlanPanelFeature::editTableCell(int tableRow, int column) {
   if (!answer) return;  // cancelled: no change, nothing to tell
   const std::string& text = *answer;
   const std::filesystem::path file = folder_.planFile();
-  const PlanOutcome outcome = issue ? editPlanIssues(panel_, row, text, file)
-                                    : editPlanDates(panel_, row, text, clock(), file);
+  const Outcome outcome = issue ? editPlanIssues(panel_, row, text, file)
+                                : editPlanDates(panel_, row, text, clock(), file);
   if (!issue || outcome.refused) {
     refresh();
   } else {
@@ -242,12 +242,12 @@ void PlanPanelFeature::finishMultipleEdit() {
     return;
   }
   const std::string text = utf8(box->text().trimmed());
-  if (!isPlanMultipleText(text)) {
+  if (Outcome refusal = setNumberMultiple(panel_, static_cast<size_t>(editedNumberRow_), text);
+      refusal.refused) {
     // The box stays open with the text, to be put right.
-    tell(PlanOutcome::refusal(std::string(kBadMultipleMessage)));
+    tell(refusal);
     return;
   }
-  setNumberMultiple(panel_, static_cast<size_t>(editedNumberRow_), text);
   editedNumberRow_ = -1;
   box->hide();
   numbersModel_->refresh();
@@ -272,13 +272,13 @@ void PlanPanelFeature::present(const PlanOrder& order) {
   }
   const WriteResult written = writeOrderFiles(folder_, order.text);
   if (!written) {
-    tell(PlanOutcome::failedWrite(written));
+    tell(failedWriteOutcome(written));
     return;
   }
   reports_.present(folder_.reportRtfFile(), RichTextDocument(order.text), kOrderTitle);
 }
 
-void PlanPanelFeature::tell(const PlanOutcome& outcome) {
+void PlanPanelFeature::tell(const Outcome& outcome) {
   user_.playCue(outcome.cue);
   if (!outcome.message.empty()) user_.dialogs().information(outcome.message);
 }

@@ -60,7 +60,7 @@ class PlanPanelFeature : public QObject {
   void present(const PlanOrder& order);
 
   // Plays the outcome's cue and shows its message.
-  void tell(const PlanOutcome& outcome);
+  void tell(const Outcome& outcome);
   // Shows the core state: parameters, buttons, list, table and numbers.
   void refresh();
   void refreshNumbers();

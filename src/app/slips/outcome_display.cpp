@@ -5,13 +5,12 @@
 
 namespace tolvane {
 
-void tellOutcome(UserDialogue& user, const OperationOutcome& outcome) {
+void tellOutcome(UserDialogue& user, const Outcome& outcome) {
   user.playCue(outcome.cue);
   if (!outcome.message.empty()) user.dialogs().information(outcome.message);
 }
 
-void tellSkippedSteps(UserDialogue& user, const OperationOutcome& outcome,
-                      const std::string& heading) {
+void tellSkippedSteps(UserDialogue& user, const Outcome& outcome, const std::string& heading) {
   if (outcome.notes.empty()) return;
   std::string text = heading;
   for (const std::string& note : outcome.notes) text += "\r\n" + note;

@@ -67,7 +67,7 @@ void PatternSelectionFeature::quickSelect() {
 }
 
 void PatternSelectionFeature::clearUnselected() {
-  const OperationOutcome outcome = clearUnselectedRows(grid_);
+  const Outcome outcome = clearUnselectedRows(grid_);
   statsModel_.refresh();
   status_.setPanelText(3, outcome.statusText);
   tellOutcome(user_, outcome);
@@ -90,8 +90,7 @@ void PatternSelectionFeature::saveAsSlips() {
   status_.setLongOperationRunning(true);
   status_.emptyProgress();
   QCoreApplication::processEvents();
-  const OperationOutcome outcome =
-      saveSelectedAsSlips(grid_, history_.history(), slips_, folder_, request);
+  const Outcome outcome = saveSelectedAsSlips(grid_, history_.history(), slips_, folder_, request);
   slipListModel_.refresh();
   status_.fillProgress();
   status_.setLongOperationRunning(false);

@@ -10,6 +10,7 @@
 #include "app/feature_services.h"
 #include "app/reports/report_presenter.h"
 #include "app/slips/outcome_display.h"
+#include "history/results_update.h"
 #include "net/site_settings.h"
 #include "plans/calendar_date.h"
 #include "slips/prize_check.h"
@@ -22,8 +23,6 @@
 namespace tolvane {
 
 namespace {
-
-constexpr std::string_view kResultsPagePath = "/kaijiang/3d/";
 
 SlipAuthor todaysAuthor(const std::string& userName) {
   return {userName, shortDateText(localToday())};
@@ -113,7 +112,7 @@ void SlipListFeature::invertChecks() {
 }
 
 void SlipListFeature::removeUnchecked() {
-  const OperationOutcome outcome = slips_.deleteUnchecked(folder_);
+  const Outcome outcome = slips_.deleteUnchecked(folder_);
   slipListModel_.refresh();
   if (!outcome.refused) showHint();
   tellOutcome(user_, outcome);
@@ -122,12 +121,12 @@ void SlipListFeature::removeUnchecked() {
 
 void SlipListFeature::optimise() {
   SlipList& slips = slips_;
-  const OptimisePreparation preparation = prepareOptimise(slips);
-  if (preparation.refusal) {
-    tellOutcome(user_, *preparation.refusal);
+  const Result<RangeQuestion> preparation = prepareOptimise(slips);
+  if (!preparation) {
+    tellOutcome(user_, preparation.outcome());
     return;
   }
-  const RangeQuestion& question = preparation.question;
+  const RangeQuestion& question = *preparation;
   const std::optional<std::string> answer =
       user_.dialogs().input(question.prompt, question.title, question.defaultAnswer);
   if (!answer || !containsText(*answer, "-")) return;
@@ -143,13 +142,13 @@ void SlipListFeature::optimise() {
     status.setProgress(stage, kOptimiseStages);
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
   };
-  const OperationOutcome outcome = optimiseSlips(slips, folder_, request);
+  const Outcome outcome = optimiseSlips(slips, folder_, request);
   slipListModel_.refresh();
   tellOutcome(user_, outcome);
 }
 
 void SlipListFeature::convert(SlipConversion conversion) {
-  const OperationOutcome outcome = convertSlips(
+  const Outcome outcome = convertSlips(
       slips_, folder_, conversion, todaysAuthor(userName_),
       [this](const std::string& question) { return user_.dialogs().confirmDefaultNo(question); });
   slipListModel_.refresh();
@@ -176,9 +175,9 @@ void SlipListFeature::checkPrizes() {
 void SlipListFeature::openResultsPage() {
   // A convenience after a win: never a box in the way of the report. The
   // address is asked for where the user asks for a page.
-  const SiteAddress site = readSiteAddress(folder_, kResultsSiteKey);
-  if (site.address.empty()) return;
-  const std::string page = site.address + std::string(kResultsPagePath);
+  const Result<std::string> site = readSiteAddress(folder_, kResultsSiteKey);
+  if (!site) return;
+  const std::string page = resultsIndexAddress(*site);
   if (!user_.desktop().openUrl(page)) {
     user_.dialogs().information("无法在浏览器中打开开奖结果网页：" + page);
   }

@@ -9,6 +9,7 @@
 
 #include "app/dialogs.h"
 #include "app/feature_services.h"
+#include "app/slips/outcome_display.h"
 #include "app/task_runner.h"
 #include "history/history_file.h"
 #include "history/table_text.h"
@@ -96,14 +97,12 @@ void DrawImportFeature::exportDraws() {
       user_.dialogs().chooseFileToSave("导出开奖数据", "CSV 文件 (*.csv)", "开奖数据.csv");
   if (!path) return;
   if (!std::filesystem::u8path(*path).has_extension()) *path += ".csv";
-  const DrawExportResult result = tolvane::exportDraws(folder_, std::filesystem::u8path(*path));
-  if (result.failed) {
-    user_.playCue(SoundCue::Error);
-    user_.dialogs().information(result.message);
+  const Result<size_t> count = tolvane::exportDraws(folder_, std::filesystem::u8path(*path));
+  if (!count) {
+    tellOutcome(user_, count.outcome());
     return;
   }
-  user_.dialogs().information("已导出 " + std::to_string(result.count) + " 期开奖数据到 " + *path +
-                              "。");
+  user_.dialogs().information(drawsExportedText(*count, *path));
 }
 
 void DrawImportFeature::prepare(Source source,
@@ -134,9 +133,8 @@ void DrawImportFeature::finish(Source source, const TaskOutcome<DrawImportPrepar
   }
   const DrawImportPreparation& prepared = *outcome.value;
   if (prepared.cancelled) return;
-  if (!prepared.failure.empty()) {
-    user_.playCue(SoundCue::Error);
-    dialogs.information(prepared.failure);
+  if (prepared.outcome.refused) {
+    tellOutcome(user_, prepared.outcome);
     return;
   }
   const DrawImportPlan& plan = prepared.plan;
@@ -168,7 +166,7 @@ void DrawImportFeature::apply(const DrawImportPlan& plan) {
   const DrawImportResult result = applyDrawImport(folder_, plan);
   // The grid follows the file: first any draws it missed, then the new ones.
   HistoryTableModel& model = history_.historyModel();
-  if (result.failed) {
+  if (result.outcome.refused) {
     HistoryFileRead onDisk = readHistoryFile(folder_.historyFile());
     if (onDisk.ok() && model.history().count() != onDisk.history.count())
       model.setHistory(std::move(onDisk.history), folder_);
@@ -176,15 +174,8 @@ void DrawImportFeature::apply(const DrawImportPlan& plan) {
   for (const PlannedDraw& draw : result.added) model.appendDraw(draw.record(), NewRowLook::Update);
   history_.scrollHistoryToLatest();
   history_.refreshCaption();
-  if (result.failed) {
-    user_.playCue(SoundCue::Error);
-    user_.dialogs().information(result.message);
-    return;
-  }
-  history_.setHistoryWidthTwips(HistoryDisplay::kWideWidthTwips);
-  user_.playCue(SoundCue::Found);
-  user_.dialogs().information("已导入 " + std::to_string(result.added.size()) + " 期开奖数据。\n" +
-                              drawImportReport(plan));
+  if (!result.outcome.refused) history_.setHistoryWidthTwips(HistoryDisplay::kWideWidthTwips);
+  tellOutcome(user_, result.outcome);
 }
 
 }  // namespace tolvane

@@ -47,7 +47,7 @@ void OnlineUpgradeFeature::startUpgrade() {
 }
 
 void OnlineUpgradeFeature::finish(const TaskOutcome<UpgradeResult>& outcome) {
-  using Outcome = UpgradeResult::Outcome;
+  using Ending = UpgradeResult::Outcome;
   if (outcome.cancelled) {
     // Files fetched so far were either checked and kept for a later run or
     // failed the check and are gone; nothing was started.
@@ -60,7 +60,7 @@ void OnlineUpgradeFeature::finish(const TaskOutcome<UpgradeResult>& outcome) {
     return;
   }
   const UpgradeResult& result = *outcome.value;
-  if (result.outcome != Outcome::Started) {
+  if (result.outcome != Ending::Started) {
     user_.playCue(result.cue);
     if (!result.message.empty()) user_.dialogs().information(result.message);
     return;

@@ -73,10 +73,12 @@ void ResultsUpdateFeature::finish(const TaskOutcome<ResultsUpdateResult>& outcom
   history_.historyModel().truncate(rowsBefore_ + result.newRows.size());
   if (!result.newRows.empty()) {
     history_.setHistoryWidthTwips(HistoryDisplay::kWideWidthTwips);
-    user_.playCue(SoundCue::Found);
+    // The years written before a failed one were added all the same.
+    if (result.outcome.refused) user_.playCue(SoundCue::Found);
   }
-  if (result.failed) user_.playCue(SoundCue::Error);
-  if (result.message && !outcome.closing) user_.dialogs().information(*result.message);
+  user_.playCue(result.outcome.cue);
+  if (!result.outcome.message.empty() && !outcome.closing)
+    user_.dialogs().information(result.outcome.message);
   history_.scrollHistoryToLatest();
   history_.refreshCaption();
 }
