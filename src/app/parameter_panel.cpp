@@ -6,8 +6,8 @@
 #include <QPushButton>
 
 #include "app/floating_panel.h"
-#include "app/fonts.h"
 #include "app/main_window.h"
+#include "view/fonts.h"
 #include "view/qt_text.h"
 
 namespace tolvane {

@@ -5,13 +5,13 @@
 #include <string>
 
 #include "files/program_folder.h"
+#include "grid/stats_grid.h"
 #include "history/draw_history.h"
 #include "slips/operation_outcome.h"
 #include "slips/pattern_membership.h"
 #include "slips/position_compound_slip.h"
 #include "slips/slip_file_writer.h"
 #include "slips/slip_list.h"
-#include "slips/stats_grid.h"
 
 namespace tolvane {
 

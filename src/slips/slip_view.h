@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "files/program_folder.h"
+#include "grid/stats_grid.h"
 #include "slips/operation_outcome.h"
-#include "slips/stats_grid.h"
 
 namespace tolvane {
 

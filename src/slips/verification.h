@@ -2,10 +2,10 @@
 
 #include <vector>
 
+#include "grid/stats_grid.h"
 #include "history/draw_history.h"
 #include "slips/operation_outcome.h"
 #include "slips/pattern_membership.h"
-#include "slips/stats_grid.h"
 
 namespace tolvane {
 

@@ -5,8 +5,8 @@
 
 #include "app/balls/ball_button.h"
 #include "app/floating_panel.h"
-#include "app/fonts.h"
 #include "app/main_window.h"
+#include "view/fonts.h"
 
 namespace tolvane {
 

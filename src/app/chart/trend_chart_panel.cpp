@@ -8,8 +8,8 @@
 
 #include "app/chart/trend_chart_canvas.h"
 #include "app/floating_panel.h"
-#include "app/fonts.h"
 #include "app/main_window.h"
+#include "view/fonts.h"
 #include "view/stats_table_model.h"
 
 namespace tolvane {

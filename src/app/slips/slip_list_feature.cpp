@@ -9,13 +9,13 @@
 #include "app/dialogs.h"
 #include "app/main_window.h"
 #include "app/slips/outcome_display.h"
+#include "base/calendar_date.h"
 #include "net/site_settings.h"
-#include "plans/calendar_date.h"
 #include "slips/prize_check.h"
-#include "slips/rich_text_document.h"
 #include "slips/slip_name.h"
 #include "slips/slip_optimiser.h"
 #include "slips/slip_view.h"
+#include "text/rich_text_document.h"
 #include "view/slip_list_model.h"
 
 namespace tolvane {

@@ -3,9 +3,9 @@
 #include "app/dialogs.h"
 #include "app/main_window.h"
 #include "app/web/site_address_prompt.h"
+#include "base/calendar_date.h"
 #include "history/history_file.h"
 #include "net/site_settings.h"
-#include "plans/calendar_date.h"
 #include "view/history_table_model.h"
 
 namespace tolvane {

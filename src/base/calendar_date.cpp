@@ -1,8 +1,9 @@
-#include "plans/calendar_date.h"
+#include "base/calendar_date.h"
 
 #include <ctime>
 
-#include "plans/plan_text.h"
+#include "files/number_text.h"
+#include "files/utf8_text.h"
 
 namespace tolvane {
 namespace {

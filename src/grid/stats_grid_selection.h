@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "grid/stats_grid.h"
 #include "slips/operation_outcome.h"
-#include "slips/stats_grid.h"
 
 namespace tolvane {
 
