@@ -1,6 +1,5 @@
 #include <QApplication>
 
-#include "app/fonts.h"
 #include "app/main_window.h"
 #include "app/qt_dialogs.h"
 #include "app/qt_sound_player.h"
@@ -8,6 +7,7 @@
 #include "history/user_program_folder.h"
 #include "program_version.h"
 #include "stats/run_memory.h"
+#include "view/fonts.h"
 
 int main(int argc, char** argv) {
   tolvane::prepareMemoryForStatisticsRuns();

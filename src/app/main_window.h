@@ -19,10 +19,10 @@
 #include "files/folder_lock.h"
 #include "files/program_folder.h"
 #include "files/sound_cue.h"
+#include "grid/stats_grid.h"
 #include "grid/stats_grid_interaction.h"
 #include "history/draw_history.h"
 #include "slips/slip_list.h"
-#include "slips/stats_grid.h"
 #include "stats/item_list.h"
 
 class QAction;

@@ -7,7 +7,7 @@
 
 #include "app/feature_services.h"
 #include "app/floating_panel.h"
-#include "app/fonts.h"
+#include "view/fonts.h"
 #include "view/qt_text.h"
 
 namespace tolvane {

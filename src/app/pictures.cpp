@@ -7,7 +7,7 @@
 #include <QPixmap>
 #include <QRadialGradient>
 
-#include "app/fonts.h"
+#include "view/fonts.h"
 
 namespace tolvane {
 

@@ -1,8 +1,8 @@
 #include "backtest/bet_slate.h"
 
 #include "history/draw.h"
-#include "slips/candidate_numbers.h"
 #include "slips/pattern_membership.h"
+#include "slips/slip_optimiser.h"
 
 namespace tolvane {
 
@@ -47,21 +47,13 @@ const BetSlip* SlipNumbersCache::slipFor(const std::string& itemName, const std:
 }
 
 BetSlip optimisedSlip(const std::vector<const BetSlip*>& slips, bool group, OptimiseRange range) {
-  std::vector<std::string> candidates;
-  if (!group) {
-    candidates = allStraightNumbers();
-  } else {
-    candidates = distinctGroupNumbers();
-    const auto& pairs = pairGroupNumbers();
-    candidates.insert(candidates.end(), pairs.begin(), pairs.end());
-  }
-  std::vector<std::string> kept;
-  for (const std::string& candidate : candidates) {
-    const auto value = static_cast<size_t>(straightNumberValue(candidate));
-    int holding = 0;
-    for (const BetSlip* slip : slips) holding += slip->numbers.test(value) ? 1 : 0;
-    if (range.low <= holding && holding <= range.high) kept.push_back(candidate);
-  }
+  const std::vector<std::string> kept =
+      optimisedNumbers(group, range.low, range.high, [&slips](const std::string& candidate) {
+        const auto value = static_cast<size_t>(straightNumberValue(candidate));
+        size_t holding = 0;
+        for (const BetSlip* slip : slips) holding += slip->numbers.test(value) ? 1 : 0;
+        return holding;
+      });
   return betSlipOf(kept, group);
 }
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "slips/stats_grid.h"
+#include "grid/stats_grid.h"
 
 namespace tolvane {
 

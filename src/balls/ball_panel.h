@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
+#include "grid/stats_grid.h"
 #include "history/draw_history.h"
 #include "slips/position_compound_slip.h"
-#include "slips/stats_grid.h"
 
 namespace tolvane {
 

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "calendar/calendar_date.h"
 #include "cli/command_registry.h"
 #include "files/text_file.h"
 #include "history/history_file.h"
-#include "plans/calendar_date.h"
 #include "plans/plan_edits.h"
 #include "plans/plan_orders.h"
 #include "plans/plan_panel.h"

@@ -2,11 +2,11 @@
 #include <filesystem>
 #include <ostream>
 
+#include "calendar/calendar_date.h"
 #include "cli/command_registry.h"
 #include "files/ini_store.h"
 #include "files/text_file.h"
 #include "history/history_file.h"
-#include "plans/calendar_date.h"
 #include "slips/pattern_slip.h"
 #include "slips/prize_check.h"
 #include "slips/slip_conversion.h"

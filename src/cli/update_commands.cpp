@@ -1,6 +1,7 @@
 #include <filesystem>
 #include <ostream>
 
+#include "calendar/calendar_date.h"
 #include "cli/command_registry.h"
 #include "files/text_file.h"
 #include "history/draw_import.h"
@@ -9,7 +10,6 @@
 #include "history/results_update.h"
 #include "history/user_program_folder.h"
 #include "net/online_upgrade.h"
-#include "plans/calendar_date.h"
 #include "program_version.h"
 
 namespace tolvane::cli {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "slips/stats_grid_selection.h"
+#include "grid/stats_grid_selection.h"
 
 namespace tolvane {
 

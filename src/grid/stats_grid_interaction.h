@@ -4,8 +4,8 @@
 #include <optional>
 #include <vector>
 
+#include "grid/stats_grid.h"
 #include "grid/stats_grid_sort.h"
-#include "slips/stats_grid.h"
 
 namespace tolvane {
 

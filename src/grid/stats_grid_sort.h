@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "slips/stats_grid.h"
+#include "grid/stats_grid.h"
 
 namespace tolvane {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "plans/calendar_date.h"
+#include "calendar/calendar_date.h"
 #include "plans/plan_text.h"
 
 namespace tolvane {

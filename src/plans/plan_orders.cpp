@@ -6,7 +6,7 @@
 
 #include "files/text_file.h"
 #include "plans/plan_text.h"
-#include "slips/rich_text_document.h"
+#include "text/rich_text_document.h"
 
 namespace tolvane {
 namespace {

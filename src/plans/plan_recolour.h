@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "plans/calendar_date.h"
+#include "calendar/calendar_date.h"
 #include "plans/plan_table.h"
 
 namespace tolvane {

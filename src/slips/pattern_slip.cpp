@@ -6,8 +6,8 @@
 #include "files/elapsed_text.h"
 #include "files/file_batch.h"
 #include "files/number_text.h"
+#include "grid/stats_grid_selection.h"
 #include "slips/slip_name.h"
-#include "slips/stats_grid_selection.h"
 
 namespace tolvane {
 namespace {

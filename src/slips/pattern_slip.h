@@ -6,12 +6,12 @@
 
 #include "base/outcome.h"
 #include "files/program_folder.h"
+#include "grid/stats_grid.h"
 #include "history/draw_history.h"
 #include "slips/pattern_membership.h"
 #include "slips/position_compound_slip.h"
 #include "slips/slip_file_writer.h"
 #include "slips/slip_list.h"
-#include "slips/stats_grid.h"
 
 namespace tolvane {
 

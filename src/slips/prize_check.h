@@ -6,8 +6,8 @@
 #include "base/outcome.h"
 #include "files/program_folder.h"
 #include "history/draw_history.h"
-#include "slips/rich_text_document.h"
 #include "slips/slip_list.h"
+#include "text/rich_text_document.h"
 
 namespace tolvane {
 

@@ -83,6 +83,24 @@ Result<RangeQuestion> prepareOptimise(const SlipList& list) {
       "请输入容错范围", k + "-" + k};
 }
 
+std::vector<std::string> optimisedNumbers(
+    bool group, double lo, double hi,
+    const std::function<size_t(const std::string& candidate)>& holdingCount) {
+  static const std::vector<std::string> groupCandidates = [] {
+    std::vector<std::string> numbers = distinctGroupNumbers();
+    const auto& pairs = pairGroupNumbers();
+    numbers.insert(numbers.end(), pairs.begin(), pairs.end());
+    return numbers;
+  }();
+  const std::vector<std::string>& candidates = group ? groupCandidates : allStraightNumbers();
+  std::vector<std::string> kept;
+  for (const std::string& candidate : candidates) {
+    const auto count = static_cast<double>(holdingCount(candidate));
+    if (lo <= count && count <= hi) kept.push_back(candidate);
+  }
+  return kept;
+}
+
 std::string freeOptimisedSlipName(const ProgramFolder& folder, const std::string& issue,
                                   const std::string& mark) {
   for (long long m = 1;; ++m) {
@@ -129,21 +147,12 @@ Outcome optimiseSlips(SlipList& list, const ProgramFolder& folder, const Optimis
   };
   stage(1);
 
-  std::vector<std::string> candidates;
-  if (kinds.mark == kStraightMark) {
-    candidates = allStraightNumbers();
-  } else {
-    candidates = distinctGroupNumbers();
-    const auto& pairs = pairGroupNumbers();
-    candidates.insert(candidates.end(), pairs.begin(), pairs.end());
-  }
-  std::vector<std::string> kept;
-  for (const auto& candidate : candidates) {
-    size_t holding = 0;
-    for (const auto& section : sections) holding += containsText(section, candidate) ? 1 : 0;
-    const auto count = static_cast<double>(holding);
-    if (lo <= count && count <= hi) kept.push_back(candidate);
-  }
+  const std::vector<std::string> kept = optimisedNumbers(
+      kinds.mark != kStraightMark, lo, hi, [&sections](const std::string& candidate) {
+        size_t holding = 0;
+        for (const auto& section : sections) holding += containsText(section, candidate) ? 1 : 0;
+        return holding;
+      });
   if (kept.empty()) {
     return Outcome::refusal("对不起，没有号码符合您的 " + loText + "-" + hiText +
                             " 容错要求，请重新指定！");

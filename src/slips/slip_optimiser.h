@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "base/outcome.h"
 #include "files/program_folder.h"
@@ -38,6 +39,15 @@ struct OptimiseRequest {
 // ends it silently (not refused, no cue, nothing written). On success the
 // new slip is appended to the list and made current; newSlips holds its name.
 Outcome optimiseSlips(SlipList& list, const ProgramFolder& folder, const OptimiseRequest& request);
+
+// The numbers an optimised slip keeps: of the candidates (every straight
+// number, or the 120 组六 numbers followed by the 90 组三 ones), those held by
+// lo to hi of the slips, in that order. holdingCount tells for a candidate
+// how many of the slips hold it. The backtest chooses its 优选 numbers here
+// too, so that a replay keeps what saving the slip would.
+std::vector<std::string> optimisedNumbers(
+    bool group, double lo, double hi,
+    const std::function<size_t(const std::string& candidate)>& holdingCount);
 
 // The optimised slip's name with the first free m, for a target issue and a
 // kind mark ("●", "◎" or empty).

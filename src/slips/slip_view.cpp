@@ -4,9 +4,9 @@
 #include <filesystem>
 
 #include "files/text_file.h"
-#include "slips/rich_text_document.h"
 #include "slips/slip_file_reader.h"
 #include "slips/slip_name.h"
+#include "text/rich_text_document.h"
 
 namespace tolvane {
 namespace {

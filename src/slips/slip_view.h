@@ -7,7 +7,7 @@
 
 #include "base/outcome.h"
 #include "files/program_folder.h"
-#include "slips/stats_grid.h"
+#include "grid/stats_grid.h"
 
 namespace tolvane {
 

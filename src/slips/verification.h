@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "base/outcome.h"
+#include "grid/stats_grid.h"
 #include "history/draw_history.h"
 #include "slips/pattern_membership.h"
-#include "slips/stats_grid.h"
 
 namespace tolvane {
 

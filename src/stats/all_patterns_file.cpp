@@ -5,7 +5,7 @@
 
 #include "files/gbk_text.h"
 #include "files/text_file.h"
-#include "stats/statistics_run.h"
+#include "stats/all_patterns_file.h"
 
 namespace tolvane {
 

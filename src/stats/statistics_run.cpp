@@ -13,6 +13,7 @@
 #include "files/elapsed_text.h"
 #include "files/system_failure.h"
 #include "files/text_file.h"
+#include "stats/all_patterns_file.h"
 #include "stats/digit_count_hits.h"
 #include "stats/omission_legend.h"
 #include "stats/position_windows.h"

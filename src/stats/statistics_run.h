@@ -59,16 +59,6 @@ struct StatisticsRunResult {
 StatisticsRunResult runStatistics(const ProgramFolder& folder, const DrawHistory& history,
                                   int omissionCount, const RunProgress& progress = {});
 
-// The all-patterns file text: the nine cells of every row joined by "|",
-// each line ended by CR LF.
-std::string allPatternsFileText(const std::vector<StatsRowCells>& rows);
-// The same text in GBK, as the file holds it, encoded row by row.
-std::string allPatternsFileBytes(const std::vector<StatsRowCells>& rows);
-// Replaces the all-patterns file with those bytes, encoded and written part
-// by part.
-WriteResult writeAllPatternsFile(const std::filesystem::path& file,
-                                 const std::vector<StatsRowCells>& rows);
-
 // "▲当前显示项目：" + what + " 共" + rows + "条".
 std::string shownItemStatus(std::string_view what, size_t rows);
 

@@ -7,7 +7,7 @@
 #include <span>
 #include <string>
 
-#include "slips/stats_grid.h"
+#include "grid/stats_grid.h"
 #include "view/qt_text.h"
 
 namespace tolvane {

@@ -3,7 +3,7 @@
 #include <QFont>
 #include <array>
 
-#include "app/fonts.h"
+#include "view/fonts.h"
 
 namespace tolvane {
 

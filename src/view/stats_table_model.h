@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "slips/stats_grid.h"
+#include "grid/stats_grid.h"
 #include "view/core_models.h"
 
 namespace tolvane {

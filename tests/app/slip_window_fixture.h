@@ -9,9 +9,9 @@
 #include <memory>
 
 #include "app/main_window.h"
+#include "calendar/calendar_date.h"
 #include "files/text_file.h"
 #include "files/utf8_text.h"
-#include "plans/calendar_date.h"
 #include "slips/slip_file_writer.h"
 #include "slips/slip_name.h"
 #include "slips/snapshot_file.h"

@@ -10,9 +10,9 @@
 #include <filesystem>
 #include <functional>
 
+#include "calendar/calendar_date.h"
 #include "cli/command_registry.h"
 #include "files/program_folder.h"
-#include "plans/calendar_date.h"
 #include "support/cli_runner.h"
 #include "support/file_fixtures.h"
 #include "support/temp_folder.h"

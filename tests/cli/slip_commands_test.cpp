@@ -4,11 +4,11 @@
 #include <filesystem>
 #include <sstream>
 
+#include "calendar/calendar_date.h"
 #include "cli/command_registry.h"
 #include "files/ini_store.h"
 #include "files/program_folder.h"
 #include "files/text_file.h"
-#include "plans/calendar_date.h"
 #include "slips/snapshot_file.h"
 #include "support/cli_runner.h"
 #include "support/file_fixtures.h"

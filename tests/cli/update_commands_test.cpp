@@ -2,10 +2,10 @@
 
 #include <sstream>
 
+#include "calendar/calendar_date.h"
 #include "cli/command_registry.h"
 #include "files/gbk_text.h"
 #include "files/ini_store.h"
-#include "plans/calendar_date.h"
 #include "support/archive_maker.h"
 #include "support/cli_runner.h"
 #include "support/file_fixtures.h"

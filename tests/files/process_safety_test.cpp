@@ -11,11 +11,11 @@
 #include <map>
 #include <thread>
 
+#include "calendar/calendar_date.h"
 #include "cli/command_registry.h"
 #include "files/folder_lock.h"
 #include "files/program_folder.h"
 #include "files/text_file.h"
-#include "plans/calendar_date.h"
 #include "slips/snapshot_file.h"
 #include "support/cli_runner.h"
 #include "support/file_fixtures.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "plans/calendar_date.h"
+#include "calendar/calendar_date.h"
 
 namespace tolvane {
 namespace {

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "slip_test_support.h"
-#include "slips/rich_text_document.h"
 #include "slips/slip_optimiser.h"
+#include "text/rich_text_document.h"
 
 namespace tolvane {
 namespace {

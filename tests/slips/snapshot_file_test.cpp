@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "slips/stats_grid.h"
+#include "grid/stats_grid.h"
 #include "support/file_fixtures.h"
 #include "support/temp_folder.h"
 

@@ -8,6 +8,7 @@
 
 #include "files/gbk_text.h"
 #include "files/text_file.h"
+#include "stats/all_patterns_file.h"
 #include "stats/item_view.h"
 #include "stats/statistics_run.h"
 #include "support/draw_generator.h"

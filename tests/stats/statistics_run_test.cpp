@@ -6,6 +6,7 @@
 
 #include "files/gbk_text.h"
 #include "files/ini_store.h"
+#include "stats/all_patterns_file.h"
 #include "stats/item_view.h"
 #include "stats/omission_legend.h"
 #include "support/draw_generator.h"

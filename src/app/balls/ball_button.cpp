@@ -3,7 +3,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-#include "app/fonts.h"
+#include "view/fonts.h"
 
 namespace tolvane {
 

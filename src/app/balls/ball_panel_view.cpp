@@ -6,7 +6,7 @@
 #include "app/balls/ball_button.h"
 #include "app/feature_services.h"
 #include "app/floating_panel.h"
-#include "app/fonts.h"
+#include "view/fonts.h"
 
 namespace tolvane {
 

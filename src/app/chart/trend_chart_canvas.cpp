@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/fonts.h"
+#include "view/fonts.h"
 
 namespace tolvane {
 

@@ -9,9 +9,9 @@
 #include "app/chart/trend_chart_canvas.h"
 #include "app/feature_services.h"
 #include "app/floating_panel.h"
-#include "app/fonts.h"
+#include "grid/stats_grid.h"
 #include "grid/stats_grid_interaction.h"
-#include "slips/stats_grid.h"
+#include "view/fonts.h"
 #include "view/stats_table_model.h"
 
 namespace tolvane {

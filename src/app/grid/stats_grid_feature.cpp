@@ -6,7 +6,7 @@
 #include "app/chart/trend_chart_panel.h"
 #include "app/feature_services.h"
 #include "grid/stats_grid_interaction.h"
-#include "slips/stats_grid.h"
+#include "grid/stats_grid.h"
 #include "view/item_list_model.h"
 #include "view/stats_grid_view.h"
 #include "view/stats_table_model.h"

@@ -3,8 +3,9 @@
 #include <QHeaderView>
 
 #include "app/feature_services.h"
-#include "app/fonts.h"
+#include "view/fonts.h"
 #include "view/ball_cell_delegate.h"
+#include "view/fonts.h"
 #include "view/frozen_column_table_view.h"
 #include "view/history_table_model.h"
 #include "view/qt_text.h"

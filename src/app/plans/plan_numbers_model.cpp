@@ -2,7 +2,7 @@
 
 #include <QFont>
 
-#include "app/fonts.h"
+#include "view/fonts.h"
 
 namespace tolvane {
 

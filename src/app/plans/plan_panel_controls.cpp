@@ -13,12 +13,13 @@
 
 #include "app/feature_services.h"
 #include "app/floating_panel.h"
-#include "app/fonts.h"
+#include "view/fonts.h"
 #include "app/plans/plan_list_model.h"
 #include "app/plans/plan_numbers_model.h"
 #include "app/plans/plan_table_model.h"
 #include "plans/plan_panel.h"
 #include "plans/plan_record.h"
+#include "view/fonts.h"
 #include "view/number_column_fitter.h"
 
 namespace tolvane {

@@ -21,7 +21,7 @@
 #include "plans/plan_edits.h"
 #include "plans/plan_orders.h"
 #include "plans/plan_slip.h"
-#include "slips/rich_text_document.h"
+#include "text/rich_text_document.h"
 
 namespace tolvane {
 

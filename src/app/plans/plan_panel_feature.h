@@ -5,7 +5,7 @@
 #include <string>
 
 #include "app/plans/plan_panel_controls.h"
-#include "plans/calendar_date.h"
+#include "calendar/calendar_date.h"
 #include "plans/plan_panel.h"
 
 class QKeyEvent;

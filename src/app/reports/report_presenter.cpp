@@ -3,7 +3,7 @@
 #include "app/desktop.h"
 #include "app/dialogs.h"
 #include "app/reports/report_window.h"
-#include "slips/rich_text_document.h"
+#include "text/rich_text_document.h"
 
 namespace tolvane {
 

@@ -12,7 +12,7 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
-#include "app/fonts.h"
+#include "view/fonts.h"
 
 namespace tolvane {
 

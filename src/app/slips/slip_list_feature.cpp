@@ -10,14 +10,14 @@
 #include "app/feature_services.h"
 #include "app/reports/report_presenter.h"
 #include "app/slips/outcome_display.h"
+#include "calendar/calendar_date.h"
 #include "history/results_update.h"
 #include "net/site_settings.h"
-#include "plans/calendar_date.h"
 #include "slips/prize_check.h"
-#include "slips/rich_text_document.h"
 #include "slips/slip_name.h"
 #include "slips/slip_optimiser.h"
 #include "slips/slip_view.h"
+#include "text/rich_text_document.h"
 #include "view/slip_list_model.h"
 
 namespace tolvane {

@@ -31,11 +31,11 @@
 
 #include "app/backtest/backtest_panel.h"
 #include "app/dialogs.h"
-#include "app/fonts.h"
 #include "app/main_window.h"
 #include "app/sound_cues.h"
 #include "files/number_text.h"
 #include "stats/run_memory.h"
+#include "view/fonts.h"
 #include "view/stats_grid_view.h"
 
 namespace {

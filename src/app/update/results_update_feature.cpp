@@ -3,9 +3,9 @@
 #include "app/dialogs.h"
 #include "app/feature_services.h"
 #include "app/web/site_address_prompt.h"
+#include "calendar/calendar_date.h"
 #include "history/history_file.h"
 #include "net/site_settings.h"
-#include "plans/calendar_date.h"
 #include "view/history_table_model.h"
 
 namespace tolvane {

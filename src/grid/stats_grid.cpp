@@ -1,4 +1,4 @@
-#include "slips/stats_grid.h"
+#include "grid/stats_grid.h"
 
 namespace tolvane {
 namespace {

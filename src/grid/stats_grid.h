@@ -1,10 +1,9 @@
 #pragma once
 
 #include <array>
-#include <cstdint>
-#include <optional>
 #include <vector>
 
+#include "base/cell_style.h"
 #include "stats/stats_row.h"
 
 namespace tolvane {
@@ -16,18 +15,6 @@ inline constexpr size_t kStatsItemColumn = 1;      // "组合形态"
 inline constexpr size_t kStatsLabelColumn = 2;     // "组合项目"
 inline constexpr size_t kStatsLegendColumn = 7;    // "出  现  图  例"
 inline constexpr size_t kStatsOrderKeyColumn = 8;  // hidden: the run's order
-
-// A colour as 0xRRGGBB.
-using Rgb = std::uint32_t;
-
-// How one cell is drawn. An unset colour means the grid's own default.
-struct CellStyle {
-  std::optional<Rgb> background;
-  std::optional<Rgb> foreground;
-  bool bold = false;  // bold cells use the "黑体" 10 pt font
-
-  friend bool operator==(const CellStyle&, const CellStyle&) = default;
-};
 
 struct StatsGridRow {
   StatsRowCells cells;

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "slips/stats_grid.h"
+#include "base/cell_style.h"
 
 namespace tolvane {
 

@@ -1,4 +1,4 @@
-#include "slips/rich_text_document.h"
+#include "text/rich_text_document.h"
 
 #include <gtest/gtest.h>
 

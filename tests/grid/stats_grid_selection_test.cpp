@@ -1,4 +1,4 @@
-#include "slips/stats_grid_selection.h"
+#include "grid/stats_grid_selection.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,10 @@
-#include "plans/calendar_date.h"
+#include "calendar/calendar_date.h"
 
 #include <chrono>
 #include <ctime>
 
-#include "plans/plan_text.h"
+#include "files/number_text.h"
+#include "files/utf8_text.h"
 
 namespace tolvane {
 namespace {
