@@ -85,9 +85,11 @@ std::optional<PlanArguments> parsePlanArguments(CommandContext& context,
 }
 
 // Today (--today, else the computer's date) and the latest draw, which decide
-// the past rows of a plan. Nothing for a --today that is no date: the usage
-// error has been told.
-std::optional<PlanClock> planClock(CommandContext& context, const PlanArguments& arguments) {
+// the past rows of a plan. Nothing for a --today that is no date or a history
+// file that cannot be read: the usage error or the refusal has been told.
+std::optional<PlanClock> planClock(CommandContext& context, const PlanArguments& arguments,
+                                   int& exitStatus) {
+  exitStatus = kExitUsage;
   PlanClock clock{localToday(), {}};
   if (const auto today = arguments.options.find("--today"); today != arguments.options.end()) {
     const auto date = parseTodayOption(today->second);
@@ -97,8 +99,12 @@ std::optional<PlanClock> planClock(CommandContext& context, const PlanArguments&
     }
     clock.today = *date;
   }
-  const DrawHistory history = loadHistoryFile(context.folder.historyFile());
-  if (!history.empty()) clock.latestDrawIssue = history.latest().issue;
+  const HistoryFileRead read = readHistoryFile(context.folder.historyFile());
+  if (!read.ok()) {
+    exitStatus = refuse(context, read.failure);
+    return std::nullopt;
+  }
+  if (!read.history.empty()) clock.latestDrawIssue = read.history.latest().issue;
   return clock;
 }
 
@@ -152,8 +158,9 @@ int runMake(CommandContext& context) {
   if (arguments.options.count("--return-rate") && arguments.has("--no-return-rate")) {
     return usageError(context, "plan", "--return-rate and --no-return-rate exclude each other");
   }
-  const auto clock = planClock(context, arguments);
-  if (!clock) return kExitUsage;
+  int clockFailure = kExitUsage;
+  const auto clock = planClock(context, arguments, clockFailure);
+  if (!clock) return clockFailure;
 
   const std::string& slipName = arguments.positional.front();
   if (!isSafeSlipName(slipName)) {
@@ -223,8 +230,9 @@ int runShow(CommandContext& context) {
   const PlanArguments& arguments = *parsed;
   if (arguments.positional.size() != 1)
     return usageError(context, "plan", "plan show takes one NAME");
-  const auto clock = planClock(context, arguments);
-  if (!clock) return kExitUsage;
+  int clockFailure = kExitUsage;
+  const auto clock = planClock(context, arguments, clockFailure);
+  if (!clock) return clockFailure;
   PlanPanel panel;
   const std::string& name = arguments.positional.front();
   if (const auto problem = openNamedPlan(context, panel, name, *clock))
@@ -261,8 +269,9 @@ int runOrder(CommandContext& context) {
   const auto parsed = parsePlanArguments(context, {"--today"}, {"--all"});
   if (!parsed) return kExitUsage;
   const PlanArguments& arguments = *parsed;
-  const auto clock = planClock(context, arguments);
-  if (!clock) return kExitUsage;
+  int clockFailure = kExitUsage;
+  const auto clock = planClock(context, arguments, clockFailure);
+  if (!clock) return clockFailure;
   if (!createDataFolders(context)) return kExitFailure;
   PlanPanel panel;
   if (arguments.has("--all")) {
@@ -332,8 +341,9 @@ int runEdit(CommandContext& context) {
   if (!row || *row == 0) {
     return usageError(context, "plan", "ROW is a data row of the plan, counting from 1");
   }
-  const auto clock = planClock(context, arguments);
-  if (!clock) return kExitUsage;
+  int clockFailure = kExitUsage;
+  const auto clock = planClock(context, arguments, clockFailure);
+  if (!clock) return clockFailure;
 
   PlanPanel panel;
   const std::string& name = arguments.positional.front();

@@ -39,14 +39,25 @@ struct Workspace {
   Snapshot snapshot;
   SlipList list;
   DrawHistory history;
+  std::string historyFailure;  // why the history file could not be read
   SlipAuthor author;
 };
+
+// Commands that work out their numbers from the draws refuse a history file
+// that cannot be read, rather than go on as if there were no draws.
+bool historyReadable(CommandContext& context, const Workspace& workspace) {
+  if (workspace.historyFailure.empty()) return true;
+  refuse(context, workspace.historyFailure);
+  return false;
+}
 
 Workspace openWorkspace(const CommandContext& context) {
   Workspace workspace;
   workspace.snapshot = readSnapshotFile(context.folder.snapshotFile());
   workspace.list = SlipList(workspace.snapshot.slipNames);
-  workspace.history = loadHistoryFile(context.folder.historyFile());
+  HistoryFileRead read = readHistoryFile(context.folder.historyFile());
+  workspace.history = std::move(read.history);
+  workspace.historyFailure = std::move(read.failure);
   workspace.author.userName = readIniValue(kUserSection, kUserKey, context.folder.userFile());
   workspace.author.dateText = shortDateText(localToday());
   return workspace;
@@ -92,6 +103,7 @@ int finishWithNewSlips(CommandContext& context, Workspace& workspace, const Outc
 
 int slipMake(CommandContext& context, Workspace& workspace, const std::vector<std::string>& args) {
   if (args.size() != 2) return usageError(context, "slip", "slip make takes ITEM and LABEL");
+  if (!historyReadable(context, workspace)) return kExitFailure;
   const auto groupings = readRandomGroupings(context.folder.settingsFile());
   const std::string issue = targetIssue(workspace.history, localToday().year);
   const Outcome outcome =
@@ -109,6 +121,7 @@ int slipCompound(CommandContext& context, Workspace& workspace,
     return refuse(context,
                   "every position allows all ten digits: no position-compound slip is made");
   }
+  if (!historyReadable(context, workspace)) return kExitFailure;
   const std::string issue = targetIssue(workspace.history, localToday().year);
   return finishWithNewSlips(
       context, workspace,
@@ -142,6 +155,7 @@ int slipOptimise(CommandContext& context, Workspace& workspace,
   if (const auto preparation = prepareOptimise(workspace.list); !preparation) {
     return refuse(context, preparation.message());
   }
+  if (!historyReadable(context, workspace)) return kExitFailure;
   const OptimiseRequest request{args[0], targetIssue(workspace.history, localToday().year),
                                 workspace.author};
   return finishWithNewSlips(context, workspace,
@@ -237,6 +251,7 @@ int runCheck(CommandContext& context) {
   if (!context.arguments.empty()) return usageError(context, "check", "check takes no arguments");
   if (!createDataFolders(context)) return kExitFailure;
   Workspace workspace = openWorkspace(context);
+  if (!historyReadable(context, workspace)) return kExitFailure;
   const PrizeCheckOutcome result =
       checkPrizes(workspace.list, context.folder, workspace.history, workspace.author.dateText);
   if (result.outcome.refused) return refuse(context, result.outcome.message);
@@ -265,6 +280,7 @@ int runVerify(CommandContext& context) {
     return usageError(context, "verify", "verify takes only --all");
   }
   Workspace workspace = openWorkspace(context);
+  if (!historyReadable(context, workspace)) return kExitFailure;
   StatsGrid grid;
   grid.setRows(allPatterns ? allPatternsRows(context.folder) : workspace.snapshot.rows);
   const VerificationOutcome result =

@@ -112,6 +112,38 @@ INSTANTIATE_TEST_SUITE_P(
                                  userOf}),
     [](const auto& param) { return std::string(param.param.name); });
 
+// Commands that work out numbers from the draws (the issue a slip is for,
+// the prizes, the latest draw of a plan) refuse a damaged history instead of
+// going on as if there were no draws, and write nothing.
+TEST(DamagedHistory, CommandsThatNeedTheDrawsRefuseIt) {
+  const std::vector<std::vector<std::string>> commands = {{"slip", "make", "●跨度", "2"},
+                                                          {"slip", "compound", "123", "456", "789"},
+                                                          {"check"},
+                                                          {"verify"},
+                                                          {"plan", "make", "a"},
+                                                          {"plan", "show", "a"}};
+  for (const auto& command : commands) {
+    SCOPED_TRACE(command[0] + " " + (command.size() > 1 ? command[1] : ""));
+    testing::TempFolder temp;
+    const ProgramFolder folder(temp.path());
+    testing::writeBytes(folder.historyFile(), "[h]\r\n2026=123045998\r\n####=456\r\n");
+    testing::writeBytes(folder.userFile(), "[system]\r\nuser=张三\r\n");
+    testing::writeBytes(folder.snapshotFile(), "a\r\nb\r\n\r\n");
+    testing::writeBytes(folder.planFile(), "[jh]\r\n");
+
+    const CliRun result = testing::runCliIn(temp.path().string(), command);
+
+    EXPECT_EQ(result.status, kExitFailure) << result.out << result.err;
+    EXPECT_NE(result.err.find("历史数据文件已损坏"), std::string::npos) << result.err;
+    EXPECT_EQ(testing::readBytes(folder.snapshotFile()), "a\r\nb\r\n\r\n");
+    EXPECT_EQ(testing::readBytes(folder.planFile()), "[jh]\r\n");
+    if (fs::exists(folder.slipFolder())) {
+      for (const auto& entry : fs::directory_iterator(folder.slipFolder()))
+        EXPECT_NE(entry.path().extension(), ".t") << entry.path();
+    }
+  }
+}
+
 // A slip is written before the slip list that names it; when the list then
 // cannot be written, the new slip file goes again, so that no file is left
 // that no list shows.
