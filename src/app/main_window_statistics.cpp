@@ -56,9 +56,9 @@ PaintPacer duringView() { return PaintPacer(QEventLoop::ExcludeUserInputEvents);
 void MainWindow::runStatistics() {
   const DrawHistory& history = historyModel_->history();
   const std::string omissionText = omissionDrawsBox_->text().toStdString();
-  if (const std::string refusal = omissionCountRangeRefusal(omissionText); !refusal.empty()) {
-    playCue(SoundCue::Error);
-    dialogs_.information(refusal);
+  if (const Outcome refusal = omissionCountRangeRefusal(omissionText); refusal.refused) {
+    playCue(refusal.cue);
+    dialogs_.information(refusal.message);
     return;
   }
   const int omissionCount = parseOmissionCount(omissionText);

@@ -31,8 +31,8 @@ bool readOmissionCount(CommandContext& context, size_t first, std::string_view c
         readIniValue(kSettingsSection, kOmissionCountKey, context.folder.settingsFile());
     text = saved.empty() ? "1" : saved;
   }
-  if (const std::string refusal = omissionCountRangeRefusal(*text); !refusal.empty()) {
-    context.err << refusal << "\n";
+  if (const Outcome refusal = omissionCountRangeRefusal(*text); refusal.refused) {
+    context.err << refusal.message << "\n";
     status = kExitFailure;
     return false;
   }

@@ -59,12 +59,11 @@ int runUpgrade(CommandContext& context) {
     return startProgramFile(updater);
   };
   const UpgradeResult result = runOnlineUpgrade(context.folder, options);
-  using Outcome = UpgradeResult::Outcome;
-  if (result.outcome == Outcome::Started || result.outcome == Outcome::UpToDate) {
-    if (!result.message.empty()) context.out << result.message << "\n";
+  if (!result.outcome.refused) {
+    if (!result.outcome.message.empty()) context.out << result.outcome.message << "\n";
     return kExitOk;
   }
-  context.err << "3dtolvane-cli: " << result.message << "\n";
+  context.err << "3dtolvane-cli: " << result.outcome.message << "\n";
   return kExitFailure;
 }
 

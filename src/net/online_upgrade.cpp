@@ -19,13 +19,14 @@ namespace tolvane {
 namespace fs = std::filesystem;
 namespace {
 
-using UpgradeOutcome = UpgradeResult::Outcome;
+using Ending = UpgradeResult::Ending;
 
-UpgradeResult finish(UpgradeOutcome outcome, std::string message, SoundCue cue) {
+UpgradeResult finish(Ending ending, std::string message, SoundCue cue) {
   UpgradeResult result;
-  result.outcome = outcome;
-  result.message = std::move(message);
-  result.cue = cue;
+  result.ending = ending;
+  result.outcome.refused = ending != Ending::UpToDate && ending != Ending::Started;
+  result.outcome.message = std::move(message);
+  result.outcome.cue = cue;
   return result;
 }
 
@@ -87,16 +88,16 @@ bool startProgramFile(const fs::path& program) {
 
 UpgradeResult runOnlineUpgrade(const ProgramFolder& folder, const UpgradeOptions& options) {
   const Result<std::string> site = readSiteAddress(folder, kProductSiteKey);
-  if (!site) return finish(UpgradeOutcome::Refused, site.message(), SoundCue::Error);
+  if (!site) return finish(Ending::Refused, site.message(), SoundCue::Error);
   const auto lock = FolderLock::tryLock(folder);
-  if (!lock) return finish(UpgradeOutcome::Refused, kBusyText, SoundCue::Error);
+  if (!lock) return finish(Ending::Refused, kBusyText, SoundCue::Error);
   // Every library of the upgrade is there before anything is fetched: a
   // missing one would otherwise pass for a missing version list or a bad
   // signature.
   for (Outcome unavailable :
        {downloaderUnavailable(), decompressionUnavailable(), signatureCheckUnavailable()})
     if (unavailable.refused)
-      return finish(UpgradeOutcome::Refused, std::move(unavailable.message), unavailable.cue);
+      return finish(Ending::Refused, std::move(unavailable.message), unavailable.cue);
 
   // The version list. A left-over list from an interrupted run must not
   // stand in for one that failed to arrive.
@@ -106,15 +107,14 @@ UpgradeResult runOnlineUpgrade(const ProgramFolder& folder, const UpgradeOptions
   const std::string newest = readIniValue("更新", options.executableName, folder.versionListFile());
   deleteDownloadFile(folder);
   removeFile(folder.versionListFile());
-  if (newest.empty())
-    return finish(UpgradeOutcome::NoVersionList, kNoNetworkDataText, SoundCue::Error);
+  if (newest.empty()) return finish(Ending::NoVersionList, kNoNetworkDataText, SoundCue::Error);
   if (newest == options.currentVersion) {
-    UpgradeResult result = finish(UpgradeOutcome::UpToDate, upToDateText(newest), SoundCue::Ok);
+    UpgradeResult result = finish(Ending::UpToDate, upToDateText(newest), SoundCue::Ok);
     result.newestVersion = newest;
     return result;
   }
   if (options.installedCopy) {
-    UpgradeResult result = finish(UpgradeOutcome::Refused,
+    UpgradeResult result = finish(Ending::Refused,
                                   "发现新版本" + newest +
                                       "。本软件由系统的软件包安装，请用软件包管理器升级（例如 "
                                       "sudo apt upgrade）。",
@@ -130,7 +130,7 @@ UpgradeResult runOnlineUpgrade(const ProgramFolder& folder, const UpgradeOptions
   if (!publisherKey) {
     const std::string why = keyText.empty() ? "未设置发布者公钥" : "发布者公钥无效";
     UpgradeResult result =
-        finish(UpgradeOutcome::NotVerified,
+        finish(Ending::NotVerified,
                "发现新版本" + newest + "，但" + why +
                    "（data\\3d\\sz.ini 的 [s] 节 "
                    "gxkey，32字节Ed25519公钥的base64），无法验证升级文件，未安装。",
@@ -164,24 +164,24 @@ UpgradeResult runOnlineUpgrade(const ProgramFolder& folder, const UpgradeOptions
       allGenuine = false;
     }
   }
-  UpgradeResult result;
-  result.newestVersion = newest;
   if (!allGenuine) {
-    result.outcome = UpgradeOutcome::NotVerified;
-    result.message = "升级文件下载不完整或未通过发布者的数字签名验证，已删除，未安装。";
-    result.cue = SoundCue::Error;
+    UpgradeResult result =
+        finish(Ending::NotVerified,
+               "升级文件下载不完整或未通过发布者的数字签名验证，已删除，未安装。", SoundCue::Error);
+    result.newestVersion = newest;
     return result;
   }
+  UpgradeResult result;
+  result.newestVersion = newest;
 
   result.updater = folder.updaterFile();
   if (!options.launch || !options.launch(result.updater)) {
-    result.outcome = UpgradeOutcome::LaunchFailed;
-    result.message = "无法启动升级程序 " + result.updater.string() + "。";
-    result.cue = SoundCue::Error;
+    result.ending = Ending::LaunchFailed;
+    result.outcome = Outcome::refusal("无法启动升级程序 " + result.updater.string() + "。");
     return result;
   }
-  result.outcome = UpgradeOutcome::Started;
-  result.cue = SoundCue::Notice;
+  result.ending = Ending::Started;
+  result.outcome = Outcome::done(SoundCue::Notice);
   return result;
 }
 

@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "base/outcome.h"
 #include "files/program_folder.h"
 #include "files/sound_cue.h"
 #include "net/web_download.h"
@@ -39,7 +40,8 @@ struct UpgradeOptions {
 };
 
 struct UpgradeResult {
-  enum class Outcome {
+  // How the upgrade ended.
+  enum class Ending {
     Refused,        // a setting is missing or another update is running
     NoVersionList,  // nothing usable came from the product site
     UpToDate,
@@ -47,9 +49,11 @@ struct UpgradeResult {
     LaunchFailed,
     Started,  // the updater runs; the program should now close
   };
-  Outcome outcome = Outcome::Refused;
-  std::string message;            // to show with an information icon; empty when started
-  SoundCue cue = SoundCue::None;  // Error, Ok or Notice
+  Ending ending = Ending::Refused;
+  // Refused for every ending but UpToDate and Started; the message is shown
+  // with an information icon (empty when started); the cue is Error, Ok or
+  // Notice.
+  Outcome outcome;
   std::string newestVersion;
   std::filesystem::path updater;  // the program started
 };

@@ -59,11 +59,11 @@ int parseOmissionCount(std::string_view text) {
   return static_cast<int>(readOmissionCountText(text).value);
 }
 
-std::string omissionCountRangeRefusal(std::string_view text) {
+Outcome omissionCountRangeRefusal(std::string_view text) {
   if (!readOmissionCountText(text).outOfRange) return {};
-  return outOfRangeText(kOmissionCountKey, kOmissionCountMeaning, text,
-                        std::numeric_limits<std::int32_t>::min(),
-                        std::numeric_limits<std::int32_t>::max());
+  return Outcome::refusal(outOfRangeText(kOmissionCountKey, kOmissionCountMeaning, text,
+                                         std::numeric_limits<std::int32_t>::min(),
+                                         std::numeric_limits<std::int32_t>::max()));
 }
 
 }  // namespace tolvane

@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/outcome.h"
+
 namespace tolvane {
 
 // The omission count T (`Temptjqs`) from the text of its box: the decimal
@@ -16,7 +18,8 @@ inline constexpr std::string_view kOmissionCountMeaning = "欲出指数统计遗
 
 // Why a text cannot be the omission count because its number lies outside
 // the 32-bit range (parseOmissionCount reads it as 0, which would be told as
-// a count of 0): the setting and the value named; empty for any other text.
-std::string omissionCountRangeRefusal(std::string_view text);
+// a count of 0), naming the setting and the value; not refused for any other
+// text.
+Outcome omissionCountRangeRefusal(std::string_view text);
 
 }  // namespace tolvane

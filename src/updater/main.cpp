@@ -15,9 +15,6 @@ int main() {
   options.mainProgramRunning = [starter] { return starter > 1 && ::getppid() == starter; };
   const tolvane::UpdaterResult result =
       tolvane::runUpdater(tolvane::ProgramFolder::ofExecutable(), options);
-  std::cerr << "Update: " << result.message << "\n";
-  return result.outcome == tolvane::UpdaterOutcome::Swapped ||
-                 result.outcome == tolvane::UpdaterOutcome::NothingToDo
-             ? 0
-             : 1;
+  std::cerr << "Update: " << result.outcome.message << "\n";
+  return result.outcome.refused ? 1 : 0;
 }

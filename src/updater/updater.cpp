@@ -21,8 +21,16 @@ fs::path withSuffix(fs::path path, std::string_view suffix) {
   return path;
 }
 
-UpdaterResult outcome(UpdaterOutcome kind, std::string message) {
-  return {kind, std::move(message)};
+UpdaterResult outcome(UpdaterOutcome ending, std::string message) {
+  UpdaterResult result;
+  result.ending = ending;
+  if (ending == UpdaterOutcome::Swapped || ending == UpdaterOutcome::NothingToDo) {
+    result.outcome = Outcome::ok();
+    result.outcome.message = std::move(message);
+  } else {
+    result.outcome = Outcome::refusal(std::move(message));
+  }
+  return result;
 }
 
 }  // namespace

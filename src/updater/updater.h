@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "base/outcome.h"
 #include "files/program_folder.h"
 #include "net/online_upgrade.h"
 
@@ -34,8 +35,10 @@ enum class UpdaterOutcome {
 };
 
 struct UpdaterResult {
-  UpdaterOutcome outcome = UpdaterOutcome::NothingToDo;
-  std::string message;  // for the updater's report on its error stream
+  UpdaterOutcome ending = UpdaterOutcome::NothingToDo;
+  // Refused for every ending but Swapped and NothingToDo; the message is for
+  // the updater's report on its error stream.
+  Outcome outcome;
 };
 
 UpdaterResult runUpdater(const ProgramFolder& folder, const UpdaterOptions& options);

@@ -33,9 +33,10 @@ TEST(InstalledCopyUpgrade, ReportsTheNewerVersionAndReplacesNothing) {
   options.launch = [&launched](const std::filesystem::path&) { return launched = true; };
 
   const UpgradeResult result = runOnlineUpgrade(program, options);
-  EXPECT_EQ(result.outcome, UpgradeResult::Outcome::Refused);
+  EXPECT_EQ(result.ending, UpgradeResult::Ending::Refused);
   EXPECT_EQ(result.newestVersion, "1.0.0.1");
-  EXPECT_NE(result.message.find("软件包管理器"), std::string::npos) << result.message;
+  EXPECT_NE(result.outcome.message.find("软件包管理器"), std::string::npos)
+      << result.outcome.message;
   EXPECT_EQ(server.requests(), std::vector<std::string>{"/soft/gx.rar"});
   EXPECT_FALSE(launched);
   EXPECT_FALSE(std::filesystem::exists(program.newProgramFile(kWindowExecutableName)));

@@ -19,7 +19,7 @@ namespace tolvane {
 namespace {
 
 using namespace std::chrono_literals;
-using Outcome = UpgradeResult::Outcome;
+using Ending = UpgradeResult::Ending;
 using testing::ArchiveKind;
 
 const std::string kProgramBytes = std::string(
@@ -96,9 +96,10 @@ TEST_F(OnlineUpgradeTest, SameVersionIsTheNewestAndChangesNothing) {
   serveVersionList("1.0.0.0");
   const auto before = folderEntries();
   const UpgradeResult result = upgrade();
-  EXPECT_EQ(result.outcome, Outcome::UpToDate);
-  EXPECT_EQ(result.message, "经查，1.0.0.0是最新版本，无需更新！");
-  EXPECT_EQ(result.cue, SoundCue::Ok);
+  EXPECT_EQ(result.ending, Ending::UpToDate);
+  EXPECT_FALSE(result.outcome.refused);
+  EXPECT_EQ(result.outcome.message, "经查，1.0.0.0是最新版本，无需更新！");
+  EXPECT_EQ(result.outcome.cue, SoundCue::Ok);
   EXPECT_EQ(folderEntries(), before);
   EXPECT_EQ(server.requests(), std::vector<std::string>{"/soft/gx.rar"});
   EXPECT_TRUE(launched.empty());
@@ -116,9 +117,10 @@ TEST_F(OnlineUpgradeTest, NoUsableVersionListGivesTheNetworkMessageAndLeavesNoth
     if (variant == 2) server.serve("/soft/gx.rar", "<html>moved</html>");
     if (variant == 3) writeIniValue("s", "rjwz", closed, program.settingsFile());
     const UpgradeResult result = upgrade();
-    EXPECT_EQ(result.outcome, Outcome::NoVersionList);
-    EXPECT_EQ(result.message, kNoNetworkDataText);
-    EXPECT_EQ(result.cue, SoundCue::Error);
+    EXPECT_EQ(result.ending, Ending::NoVersionList);
+    EXPECT_TRUE(result.outcome.refused);
+    EXPECT_EQ(result.outcome.message, kNoNetworkDataText);
+    EXPECT_EQ(result.outcome.cue, SoundCue::Error);
     EXPECT_EQ(folderEntries(), before);
   }
   EXPECT_TRUE(launched.empty());
@@ -127,15 +129,16 @@ TEST_F(OnlineUpgradeTest, NoUsableVersionListGivesTheNetworkMessageAndLeavesNoth
 TEST_F(OnlineUpgradeTest, ALeftOverVersionListIsNotReadAsTheNewOne) {
   testing::writeBytes(program.versionListFile(), utf8ToGbk("[更新]\r\n3DTolvane=1.0.0.0\r\n"));
   const UpgradeResult result = upgrade();
-  EXPECT_EQ(result.outcome, Outcome::NoVersionList);
+  EXPECT_EQ(result.ending, Ending::NoVersionList);
   EXPECT_FALSE(std::filesystem::exists(program.versionListFile()));
 }
 
 TEST_F(OnlineUpgradeTest, NewerVersionInstallsVerifiedFilesAndStartsTheUpdater) {
   serveGenuineRelease();
   const UpgradeResult result = upgrade();
-  ASSERT_EQ(result.outcome, Outcome::Started) << result.message;
-  EXPECT_EQ(result.cue, SoundCue::Notice);
+  ASSERT_EQ(result.ending, Ending::Started) << result.outcome.message;
+  EXPECT_EQ(result.outcome.cue, SoundCue::Notice);
+  EXPECT_FALSE(result.outcome.refused);
   EXPECT_EQ(result.newestVersion, "1.0.0.1");
   EXPECT_EQ(launched, std::vector<std::filesystem::path>{folder / "Update"});
   EXPECT_EQ(testing::readBytes(folder / "3DTolvanebak"), kProgramBytes);
@@ -150,7 +153,7 @@ TEST_F(OnlineUpgradeTest, AnExistingUpdaterIsStartedWithoutFetchingIt) {
   serveGenuineRelease();
   testing::writeBytes(folder / "Update", "installed updater");
   const UpgradeResult result = upgrade();
-  ASSERT_EQ(result.outcome, Outcome::Started) << result.message;
+  ASSERT_EQ(result.ending, Ending::Started) << result.outcome.message;
   EXPECT_FALSE(requested("/soft/Update.rar"));
   EXPECT_TRUE(requested("/soft/3DTolvane.rar"));
   EXPECT_EQ(testing::readBytes(folder / "Update"), "installed updater");
@@ -177,9 +180,9 @@ TEST_F(OnlineUpgradeTest, AFileThatFailsItsSignatureIsDeletedAndNothingStarts) {
     if (fault == Fault::SignatureIsGarbage)
       server.serve("/soft/3DTolvane.rar.sig", std::string(64, '\0'));
     const UpgradeResult result = upgrade();
-    EXPECT_EQ(result.outcome, Outcome::NotVerified);
-    EXPECT_EQ(result.cue, SoundCue::Error);
-    EXPECT_NE(result.message.find("签名"), std::string::npos);
+    EXPECT_EQ(result.ending, Ending::NotVerified);
+    EXPECT_EQ(result.outcome.cue, SoundCue::Error);
+    EXPECT_NE(result.outcome.message.find("签名"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(folder / failing));
     EXPECT_FALSE(std::filesystem::exists(program.downloadFile()));
     EXPECT_TRUE(launched.empty());
@@ -195,9 +198,9 @@ TEST_F(OnlineUpgradeTest, WithoutAPublisherKeyNothingIsFetchedOrInstalled) {
     writeIniValue("s", "gxkey", key, program.settingsFile());
     const auto before = folderEntries();
     const UpgradeResult result = upgrade();
-    EXPECT_EQ(result.outcome, Outcome::NotVerified);
-    EXPECT_NE(result.message.find("gxkey"), std::string::npos);
-    EXPECT_NE(result.message.find("无法验证"), std::string::npos);
+    EXPECT_EQ(result.ending, Ending::NotVerified);
+    EXPECT_NE(result.outcome.message.find("gxkey"), std::string::npos);
+    EXPECT_NE(result.outcome.message.find("无法验证"), std::string::npos);
     EXPECT_EQ(folderEntries(), before);
   }
   EXPECT_FALSE(requested("/soft/3DTolvane.rar"));
@@ -207,17 +210,17 @@ TEST_F(OnlineUpgradeTest, WithoutAPublisherKeyNothingIsFetchedOrInstalled) {
 TEST_F(OnlineUpgradeTest, RefusalsAndAFailedStart) {
   {
     const auto held = FolderLock::tryLock(program);
-    EXPECT_EQ(upgrade().message, kBusyText);
+    EXPECT_EQ(upgrade().outcome.message, kBusyText);
   }
   serveGenuineRelease();
   launchSucceeds = false;
   const UpgradeResult failedStart = upgrade();
-  EXPECT_EQ(failedStart.outcome, Outcome::LaunchFailed);
-  EXPECT_EQ(failedStart.cue, SoundCue::Error);
+  EXPECT_EQ(failedStart.ending, Ending::LaunchFailed);
+  EXPECT_EQ(failedStart.outcome.cue, SoundCue::Error);
   writeIniValue("s", "rjwz", "", program.settingsFile());
   const UpgradeResult missing = upgrade();
-  EXPECT_EQ(missing.outcome, Outcome::Refused);
-  EXPECT_NE(missing.message.find("rjwz"), std::string::npos);
+  EXPECT_EQ(missing.ending, Ending::Refused);
+  EXPECT_NE(missing.outcome.message.find("rjwz"), std::string::npos);
 }
 
 }  // namespace

@@ -74,7 +74,8 @@ class UpdaterTest : public ::testing::Test {
 TEST_F(UpdaterTest, SwapsInTheVerifiedProgramStartsItAndCleansUp) {
   placeNewProgram(kNewProgram, kNewProgram);
   const UpdaterResult result = update();
-  EXPECT_EQ(result.outcome, UpdaterOutcome::Swapped) << result.message;
+  EXPECT_EQ(result.ending, UpdaterOutcome::Swapped) << result.outcome.message;
+  EXPECT_FALSE(result.outcome.refused);
   EXPECT_EQ(testing::readBytes(programFile()), kNewProgram);
   EXPECT_EQ(launched, std::vector<std::string>{kNewProgram});
   EXPECT_EQ(entries(), (std::vector<std::string>{"3DTolvane", "data"}));
@@ -85,7 +86,8 @@ TEST_F(UpdaterTest, AProgramThatFailsTheCheckIsDeletedAndTheOldOneRunsOn) {
   // Replaced after the window program checked it.
   placeNewProgram(kNewProgram + "# tampered\n", kNewProgram);
   const UpdaterResult result = update();
-  EXPECT_EQ(result.outcome, UpdaterOutcome::NotVerified);
+  EXPECT_EQ(result.ending, UpdaterOutcome::NotVerified);
+  EXPECT_TRUE(result.outcome.refused);
   EXPECT_EQ(testing::readBytes(programFile()), kOldProgram);
   EXPECT_EQ(launched, std::vector<std::string>{kOldProgram});
   EXPECT_EQ(entries(), (std::vector<std::string>{"3DTolvane", "data"}));
@@ -93,14 +95,14 @@ TEST_F(UpdaterTest, AProgramThatFailsTheCheckIsDeletedAndTheOldOneRunsOn) {
   // Without the publisher's key nothing can be checked, so nothing is swapped.
   placeNewProgram(kNewProgram, kNewProgram);
   writeIniValue(kSettingsSection, kPublisherKeyKey, "", program.settingsFile());
-  EXPECT_EQ(update().outcome, UpdaterOutcome::NotVerified);
+  EXPECT_EQ(update().ending, UpdaterOutcome::NotVerified);
   EXPECT_EQ(testing::readBytes(programFile()), kOldProgram);
 }
 
 TEST_F(UpdaterTest, ANewProgramThatWillNotStartGivesWayToTheOldOne) {
   placeNewProgram(kNewProgram, kNewProgram);
   const UpdaterResult result = update(/*launchSucceeds=*/false);
-  EXPECT_EQ(result.outcome, UpdaterOutcome::StartFailed);
+  EXPECT_EQ(result.ending, UpdaterOutcome::StartFailed);
   EXPECT_EQ(testing::readBytes(programFile()), kOldProgram);
   EXPECT_EQ(launched, (std::vector<std::string>{kNewProgram, kOldProgram}));
 }
@@ -112,13 +114,13 @@ TEST_F(UpdaterTest, ItWaitsForTheProgramToEndAndGivesUpWithoutChangingAnything) 
   options.mainProgramRunning = [&polls] { return ++polls < 3; };
   options.pollInterval = 10ms;
   options.launch = [](const fs::path&) { return true; };
-  EXPECT_EQ(runUpdater(program, options).outcome, UpdaterOutcome::Swapped);
+  EXPECT_EQ(runUpdater(program, options).ending, UpdaterOutcome::Swapped);
   EXPECT_EQ(polls, 3);
 
   placeNewProgram(kNewProgram + "#2\n", kNewProgram + "#2\n");
   options.mainProgramRunning = [] { return true; };
   options.waitLimit = 100ms;
-  EXPECT_EQ(runUpdater(program, options).outcome, UpdaterOutcome::MainProgramStillRunning);
+  EXPECT_EQ(runUpdater(program, options).ending, UpdaterOutcome::MainProgramStillRunning);
   EXPECT_EQ(testing::readBytes(programFile()), kNewProgram);
   EXPECT_TRUE(fs::exists(newProgram()));
 }

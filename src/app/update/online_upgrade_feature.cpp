@@ -47,7 +47,7 @@ void OnlineUpgradeFeature::startUpgrade() {
 }
 
 void OnlineUpgradeFeature::finish(const TaskOutcome<UpgradeResult>& outcome) {
-  using Ending = UpgradeResult::Outcome;
+  using Ending = UpgradeResult::Ending;
   if (outcome.cancelled) {
     // Files fetched so far were either checked and kept for a later run or
     // failed the check and are gone; nothing was started.
@@ -60,9 +60,9 @@ void OnlineUpgradeFeature::finish(const TaskOutcome<UpgradeResult>& outcome) {
     return;
   }
   const UpgradeResult& result = *outcome.value;
-  if (result.outcome != Ending::Started) {
-    user_.playCue(result.cue);
-    if (!result.message.empty()) user_.dialogs().information(result.message);
+  if (result.ending != Ending::Started) {
+    user_.playCue(result.outcome.cue);
+    if (!result.outcome.message.empty()) user_.dialogs().information(result.outcome.message);
     return;
   }
   user_.playCue(SoundCue::Notice);
