@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const bool ended = text.empty() || (text.size() >= 2 && text.substr(text.size() - 2) == "\r\n");
   if (settings.text() != (ended ? text : text + "\r\n")) std::abort();
   requireValidUtf8(tolvane::readWholeSetting(settings, tolvane::kQuickSelectSetting).problem);
-  requireValidUtf8(tolvane::omissionCountRangeRefusal(settings.value("s", "t3")));
+  requireValidUtf8(tolvane::omissionCountRangeRefusal(settings.value("s", "t3")).message);
   tolvane::RandomGroupings groupings;
   for (size_t r = 1; r <= tolvane::kRandomGroupingCount; ++r)
     groupings.values[r - 1] = tolvane::readRandomGrouping(settings, r);
