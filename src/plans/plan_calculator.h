@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "calendar/calendar_date.h"
 #include "base/outcome.h"
+#include "calendar/calendar_date.h"
 #include "plans/plan_record.h"
 #include "plans/plan_table.h"
 

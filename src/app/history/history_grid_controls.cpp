@@ -3,7 +3,6 @@
 #include <QHeaderView>
 
 #include "app/feature_services.h"
-#include "view/fonts.h"
 #include "view/ball_cell_delegate.h"
 #include "view/fonts.h"
 #include "view/frozen_column_table_view.h"

@@ -13,7 +13,6 @@
 
 #include "app/feature_services.h"
 #include "app/floating_panel.h"
-#include "view/fonts.h"
 #include "app/plans/plan_list_model.h"
 #include "app/plans/plan_numbers_model.h"
 #include "app/plans/plan_table_model.h"
