@@ -10,13 +10,13 @@
 #include "app/dialogs.h"
 #include "app/main_window.h"
 #include "app/sound_cues.h"
+#include "app/tools/control_lookup.h"
 #include "files/ini_store.h"
 #include "files/text_file.h"
 #include "slips/snapshot_file.h"
 #include "support/draw_generator.h"
 #include "support/temp_folder.h"
 #include "view/stats_grid_view.h"
-#include "view/stats_table_model.h"
 #include "window_bench_support.h"
 
 namespace {
@@ -61,11 +61,13 @@ void BM_HeadingSortAndViewRefresh1800(benchmark::State& state) {
   window.start();
   window.showStarted();
   QApplication::processEvents();
-  const auto column = static_cast<size_t>(state.range(0));
+  tolvane::StatsGridView* grid = tolvane::statsGridOf(window);
+  const auto column = static_cast<int>(state.range(0));
   for (auto _ : state) {
-    const std::vector<size_t> from = window.gridInteraction().sortByHeading(column);
-    window.statsModel()->rowsReordered(from);
-    window.statsView()->viewport()->repaint();
+    // What a release on the heading starts: the core rows sorted and the
+    // view told of the moved rows.
+    emit grid->headingReleased(column, Qt::LeftButton);
+    grid->viewport()->repaint();
   }
   window.close();
 }

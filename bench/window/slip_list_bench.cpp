@@ -10,12 +10,12 @@
 #include "app/dialogs.h"
 #include "app/main_window.h"
 #include "app/sound_cues.h"
+#include "app/tools/control_lookup.h"
 #include "files/ini_store.h"
 #include "files/text_file.h"
 #include "slips/snapshot_file.h"
 #include "support/draw_generator.h"
 #include "support/temp_folder.h"
-#include "view/slip_list_model.h"
 #include "window_bench_support.h"
 
 namespace {
@@ -52,7 +52,7 @@ void BM_SlipList5000ScrollAndCheck(benchmark::State& state) {
   for (int i = 0; i < 5000; ++i) names.push_back("2026001期●跨度→" + std::to_string(i));
   WindowWithSlips started(folder, std::move(names));
   tolvane::MainWindow& window = started.window();
-  QListView* list = window.slipListView();
+  QListView* list = tolvane::slipListOf(window);
   QScrollBar* bar = list->verticalScrollBar();
   int pages = 0;
   for (auto _ : state) {
@@ -82,13 +82,14 @@ void BM_SlipList5000OneCheck(benchmark::State& state) {
   for (int i = 0; i < 5000; ++i) names.push_back("2026001期●" + std::to_string(i));
   WindowWithSlips started(folder, std::move(names));
   tolvane::MainWindow& window = started.window();
-  tolvane::SlipListModel& model = window.slipListModel();
+  QListView* list = tolvane::slipListOf(window);
+  QAbstractItemModel& model = *list->model();
   int row = 0;
   for (auto _ : state) {
     const QModelIndex index = model.index(row, 0);
     const bool checked = index.data(Qt::CheckStateRole).value<Qt::CheckState>() == Qt::Checked;
     model.setData(index, checked ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
-    window.slipListView()->viewport()->repaint();
+    list->viewport()->repaint();
     row = (row + 1) % 20;
   }
 }

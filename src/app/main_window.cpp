@@ -214,8 +214,6 @@ std::string MainWindow::latestDrawIssue() const {
   return history.empty() ? std::string() : history.latest().issue;
 }
 
-void MainWindow::refreshStatsGrid() { statsModel_->refresh(); }
-
 void MainWindow::setLongOperationRunning(bool running) {
   running_ = running;
   setEnabled(!running);

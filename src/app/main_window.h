@@ -98,21 +98,15 @@ class MainWindow : public QMainWindow,
   const std::string& userName() const { return userName_; }
 
   // The core state behind the controls, for the tests and benchmarks that
-  // drive the window: the statistics rows and their model, view and mouse
-  // state, the position ball panel (Frame3) and whether it is shown, the
-  // slip list Listtzd.
+  // drive the window (its controls they find by object name): the statistics
+  // rows, the position ball panel (Frame3) and whether it is shown, the slips
+  // of the slip list.
   const StatsGrid& statsGrid() const { return statsGrid_; }
   StatsGrid& statsGrid() { return statsGrid_; }
-  StatsGridView* statsView() const { return stats_; }
-  StatsTableModel* statsModel() const { return statsModel_; }
-  StatsGridInteraction& gridInteraction() { return gridInteraction_; }
-  void refreshStatsGrid();
   BallPanel& ballPanel() { return ballPanel_; }
   const BallPanel& ballPanel() const { return ballPanel_; }
   bool ballPanelShown() const;
   SlipList& slips() { return slips_; }
-  SlipListModel& slipListModel() { return *slipListModel_; }
-  QListView* slipListView() const { return slipList_; }
 
   bool trayAvailable() const;
   TwipScale twipScale() const override { return scale_; }

@@ -17,6 +17,7 @@ using namespace tolvane;
 using tolvane::testing::historyModelOf;
 using tolvane::testing::historyViewOf;
 using tolvane::testing::StartedWindow;
+using tolvane::testing::verifyTwoDrawsImported;
 using tolvane::testing::waitUntilIdle;
 using tolvane::testing::WindowFolder;
 
@@ -78,15 +79,8 @@ class DrawPasteWindowTest : public QObject {
     QCOMPARE(paste->text(), QString::fromUtf8("粘贴开奖数据…"));
     paste->trigger();
     QVERIFY(waitUntilIdle(run.window));
-    QCOMPARE(prepared.drawsOnDisk(), size_t{122});
-    const HistoryTableModel& model = *historyModelOf(run.window);
-    QCOMPARE(model.rowCount(), 122);
-    QCOMPARE(model.history().latest(), makeDrawRecord("2000122", "456"));
-    QCOMPARE(model.data(model.index(121, 30), Qt::BackgroundRole).value<QBrush>().color(),
-             QColor(0xFFFF00));
-    QCOMPARE(run.window.windowTitle(),
-             QString::fromUtf8("3DTolvane V1.0.0.0--共有历史数据 122 期"));
-    QVERIFY(run.dialogs.messages.back().find("已导入 2 期开奖数据。") == 0);
+    verifyTwoDrawsImported(prepared, run);
+    if (QTest::currentTestFailed()) return;
     QVERIFY(run.played("3"));
   }
 

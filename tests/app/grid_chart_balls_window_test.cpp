@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolButton>
 #include <QToolTip>
 
 #include "app/balls/ball_button.h"
@@ -98,7 +99,7 @@ struct Window {
   explicit Window(const ProgramFolder& folder) : window(folder, dialogs, player) {
     ok = window.start();
     window.showStarted();
-    grid = window.statsView();
+    grid = statsGridOf(window);
   }
 
   template <typename T = QWidget>
@@ -220,7 +221,7 @@ class GridChartBallsWindowTest : public QObject {
     QVERIFY(w.ok);
     auto* items = w.child<QListView>("Listxm");
     const QString panel3 = w.window.panelText(3);
-    QSignalSpy views(w.window.statsModel(), &QAbstractItemModel::modelReset);
+    QSignalSpy views(w.grid->model(), &QAbstractItemModel::modelReset);
     w.player.cues.clear();
     w.click(4, 1);
     QCOMPARE(items->currentIndex().data().toString(), qs("●随机分组5"));
@@ -319,8 +320,9 @@ class GridChartBallsWindowTest : public QObject {
     // Heading sorts carry the highlight and the chart row with the row.
     w.clickHeading(1, Qt::LeftButton);  // descending: run order, no move
     w.clickHeading(1, Qt::LeftButton);  // ascending: reversed
-    QCOMPARE(w.window.gridInteraction().chartRow(), std::optional<size_t>(3));
+    QCOMPARE(w.background(3, 1), QColor(0x00, 0xFF, 0x00));
     QCOMPARE(w.background(3, 7), QColor(0x00, 0xFF, 0x00));
+    QCOMPARE(w.background(6, 1), QColor(0xFC, 0xE8, 0xDC));
     QCOMPARE(w.background(6, 7), QColor(0xFA, 0xD7, 0xB4));
 
     // Ten presses of "<-" bring the first point into view at 1150 twips.
@@ -338,6 +340,13 @@ class GridChartBallsWindowTest : public QObject {
       }
     }
     QVERIFY(magenta);
+
+    // Its "×" gives the sorted chart row, not the one it was opened on, its
+    // colours back.
+    QTest::mouseClick(w.child<QToolButton>("Frame4Close"), Qt::LeftButton);
+    QVERIFY(!outer->isVisible());
+    QCOMPARE(w.background(3, 1), QColor(0xFC, 0xE8, 0xDC));
+    QCOMPARE(w.background(3, 7), QColor(0xFA, 0xD7, 0xB4));
   }
 
   void ballPanelClicksOrderAndRestart() {

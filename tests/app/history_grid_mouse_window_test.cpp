@@ -108,7 +108,7 @@ class HistoryGridMouseWindowTest : public QObject {
     WindowFolder prepared;
     StartedWindow run(prepared.folder);
     FrozenColumnTableView* grid = historyViewOf(run.window);
-    StatsGridView* stats = run.window.statsView();
+    StatsGridView* stats = statsGridOf(run.window);
     auto* items = run.child<QListView>("Listxm");
     const int narrow = run.window.twipScale().toPixels(MainWindow::kHistoryDesignWidth);
     const int wide = run.window.twipScale().toPixels(MainWindow::kHistoryWideWidth);

@@ -15,16 +15,7 @@ using tolvane::testing::StartedWindow;
 namespace {
 
 // A folder whose last run left five items (the list shows six entries).
-struct ItemFolder : tolvane::testing::WindowFolder {
-  ItemFolder() {
-    writeTextFileAtomically(folder.allPatternsFile(),
-                            "|●豹子|000|120|1|3|4|5★6★4|00005\r\n"
-                            "|●奇偶分布|奇奇奇|12|1|3|4|5★6★4|00004\r\n"
-                            "|●大小分布|大大小|9|1|3|4|5★6★4|00003\r\n"
-                            "|◎对子|11|9|1|3|4|5★6★4|00002\r\n"
-                            "|●跨度|3|9|1|3|4|5★6★4|00001\r\n");
-  }
-};
+using ItemFolder = tolvane::testing::FiveItemsFolder;
 
 QModelIndex entry(QListView* list, int row) { return list->model()->index(row, 0); }
 

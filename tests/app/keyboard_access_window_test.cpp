@@ -22,6 +22,7 @@
 using namespace tolvane;
 using tolvane::testing::chartPanelOf;
 using tolvane::testing::deliverPostedEvents;
+using tolvane::testing::FiveItemsFolder;
 using tolvane::testing::historyViewOf;
 using tolvane::testing::StartedWindow;
 using tolvane::testing::WindowFolder;
@@ -36,7 +37,7 @@ QString accessibleName(QObject* object) {
 }
 
 // A folder whose last run left ten statistics rows over five listed items.
-struct KeysFolder : WindowFolder {
+struct KeysFolder : FiveItemsFolder {
   KeysFolder() {
     Snapshot snapshot;
     snapshot.panel2 = "★统计截止期号：2000120";
@@ -46,12 +47,6 @@ struct KeysFolder : WindowFolder {
           {"", "●豹子" + std::to_string(i), "000", "12", "1", "3", "3", "5★★12★3", "00001"});
     }
     writeSnapshotFile(folder.snapshotFile(), snapshot);
-    writeTextFileAtomically(folder.allPatternsFile(),
-                            "|●豹子|000|120|1|3|4|5★6★4|00005\r\n"
-                            "|●奇偶分布|奇奇奇|12|1|3|4|5★6★4|00004\r\n"
-                            "|●大小分布|大大小|9|1|3|4|5★6★4|00003\r\n"
-                            "|◎对子|11|9|1|3|4|5★6★4|00002\r\n"
-                            "|●跨度|3|9|1|3|4|5★6★4|00001\r\n");
     setting("xm", "-1");
   }
 };
@@ -76,12 +71,14 @@ class KeyboardAccessWindowTest : public QObject {
   void theChartIsReadWithItsValues() {
     KeysFolder prepared;
     StartedWindow run(prepared.folder);
-    StatsGridView* grid = run.window.statsView();
+    StatsGridView* grid = statsGridOf(run.window);
     focusOn(grid);
     grid->setCurrentIndex(grid->model()->index(4, 7));
     QTest::keyClick(grid, Qt::Key_Return);  // Enter on a legend opens its chart
     QVERIFY(chartPanelOf(run.window)->isVisible());
-    QCOMPARE(run.window.gridInteraction().chartRow(), std::optional<size_t>(4));
+    // The row shows itself as the chart's.
+    QCOMPARE(grid->model()->index(4, 7).data(Qt::BackgroundRole).value<QBrush>().color(),
+             QColor(0x00, 0xFF, 0x00));
     QCOMPARE(accessibleName(run.child<QLabel>("Label3_6")), qs("●豹子4->000--历史遗漏走势图"));
     const char* figures[][2] = {{"Label1_5", "出现次数：3"},
                                 {"Label1_4", "最大遗漏：12"},
@@ -138,7 +135,7 @@ class KeyboardAccessWindowTest : public QObject {
   void spaceMarksTheCurrentRowAndShiftSpaceARange() {
     KeysFolder prepared;
     StartedWindow run(prepared.folder);
-    StatsGridView* grid = run.window.statsView();
+    StatsGridView* grid = statsGridOf(run.window);
     focusOn(grid);
     grid->setCurrentIndex(grid->model()->index(2, 3));
     QTest::keyClick(grid, Qt::Key_Space);
@@ -159,8 +156,8 @@ class KeyboardAccessWindowTest : public QObject {
     auto* check1 = run.child<QCheckBox>("Check1");
     check1->setChecked(true);
     QVERIFY(run.window.ballPanelShown());
-    focusOn(run.window.statsView());
-    QTest::keyClick(run.window.statsView(), Qt::Key_Escape);
+    focusOn(statsGridOf(run.window));
+    QTest::keyClick(statsGridOf(run.window), Qt::Key_Escape);
     QVERIFY(!run.window.ballPanelShown());
     QVERIFY(!check1->isChecked());
   }

@@ -23,6 +23,7 @@ using tolvane::testing::contextMenuOf;
 using tolvane::testing::historyModelOf;
 using tolvane::testing::LoopbackHttpServer;
 using tolvane::testing::StartedWindow;
+using tolvane::testing::verifyTwoDrawsImported;
 using tolvane::testing::waitUntilIdle;
 using tolvane::testing::WindowFolder;
 
@@ -128,15 +129,8 @@ class UpgradeImportWindowTest : public QObject {
     run.window.runCommand(Command::ImportDraws);
     QVERIFY(waitUntilIdle(run.window));
     QCOMPARE(run.dialogs.questions.size(), size_t{2});
-    QCOMPARE(prepared.drawsOnDisk(), size_t{122});
-    const HistoryTableModel& model = *historyModelOf(run.window);
-    QCOMPARE(model.rowCount(), 122);
-    QCOMPARE(model.history().latest(), makeDrawRecord("2000122", "456"));
-    QCOMPARE(model.data(model.index(121, 30), Qt::BackgroundRole).value<QBrush>().color(),
-             QColor(0xFFFF00));
-    QCOMPARE(run.window.windowTitle(),
-             QString::fromUtf8("3DTolvane V1.0.0.0--共有历史数据 122 期"));
-    QVERIFY(run.dialogs.messages.back().find("已导入 2 期开奖数据。") == 0);
+    verifyTwoDrawsImported(prepared, run);
+    if (QTest::currentTestFailed()) return;
 
     // A cancelled file box does nothing.
     const size_t messages = run.dialogs.messages.size();

@@ -119,9 +119,9 @@ class WindowFidelityWindowTest : public QObject {
     MainWindow& window = run.window;
     window.showNormal();
     window.resize(1400, 800);
-    QWidget* stats = window.statsView();
+    QWidget* stats = statsGridOf(window);
     const auto fitsBeside = [&] {
-      QWidget* slips = window.slipListView();
+      QWidget* slips = slipListOf(window);
       QWidget* viewer = slipViewerOf(window);
       const int statsRight = stats->geometry().right();
       return slips->x() > statsRight && viewer->x() > statsRight &&
@@ -190,7 +190,7 @@ class WindowFidelityWindowTest : public QObject {
     run.window.showNormal();
     run.window.resize(1600, 900);
     QVERIFY(QTest::qWaitForWindowExposed(&run.window));
-    StatsGridView* grid = run.window.statsView();
+    StatsGridView* grid = statsGridOf(run.window);
     const QModelIndex legend = grid->model()->index(4, 7);
     grid->scrollTo(legend);
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier,
@@ -217,7 +217,7 @@ class WindowFidelityWindowTest : public QObject {
     rows[5][4] = "1000000";
     RowsFolder prepared(rows);
     StartedWindow run(prepared.folder);
-    StatsGridView* grid = run.window.statsView();
+    StatsGridView* grid = statsGridOf(run.window);
     const QFontMetrics metrics(grid->font());
     QVERIFY(metrics.horizontalAdvance(qs("112800000")) <= textRoom(grid, 3));
     QVERIFY(metrics.horizontalAdvance(qs("1000000")) <= textRoom(grid, 4));

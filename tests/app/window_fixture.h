@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QBrush>
 #include <QListView>
 #include <QMenu>
 #include <QTest>
@@ -8,6 +9,7 @@
 
 #include "app/floating_panel.h"
 #include "app/main_window.h"
+#include "app/tools/control_lookup.h"
 #include "files/ini_store.h"
 #include "files/text_file.h"
 #include "history/history_file.h"
@@ -48,17 +50,25 @@ struct WindowFolder {
   DrawHistory history;
 };
 
-// A control of the window by its object name; the test program stops when
-// there is none.
-template <typename T>
-T* findControl(const QWidget& window, const char* name) {
-  T* found = window.findChild<T*>(QString::fromLatin1(name));
-  if (found == nullptr) qFatal("no control %s", name);
-  return found;
-}
+// A folder whose last run left five items in its all-patterns file, one
+// line each (the item list shows them after "★全部形态").
+struct FiveItemsFolder : WindowFolder {
+  FiveItemsFolder() {
+    writeTextFileAtomically(folder.allPatternsFile(),
+                            "|●豹子|000|120|1|3|4|5★6★4|00005\r\n"
+                            "|●奇偶分布|奇奇奇|12|1|3|4|5★6★4|00004\r\n"
+                            "|●大小分布|大大小|9|1|3|4|5★6★4|00003\r\n"
+                            "|◎对子|11|9|1|3|4|5★6★4|00002\r\n"
+                            "|●跨度|3|9|1|3|4|5★6★4|00001\r\n");
+  }
+};
 
 // The window's controls and their models, reached as a user would find
-// them: by their object names.
+// them: by their object names (findControl stops the test program when
+// there is none).
+using tolvane::findControl;
+using tolvane::slipListOf;
+using tolvane::statsGridOf;
 inline FrozenColumnTableView* historyViewOf(const QWidget& window) {
   return findControl<FrozenColumnTableView>(window, "CPhistory");
 }
@@ -118,6 +128,21 @@ struct StartedWindow {
     return std::find(player.cues.begin(), player.cues.end(), cue) != player.cues.end();
   }
 };
+
+// The draws 2000121 (123) and 2000122 (456) brought into the 120 of a
+// WindowFolder by an import or a paste, as the user sees them: on disk, in
+// CPhistory with the newest row marked, in the caption and in the report.
+// A failure ends the calling test only after QTest::currentTestFailed().
+inline void verifyTwoDrawsImported(const WindowFolder& prepared, const StartedWindow& run) {
+  QCOMPARE(prepared.drawsOnDisk(), size_t{122});
+  const HistoryTableModel& model = *historyModelOf(run.window);
+  QCOMPARE(model.rowCount(), 122);
+  QCOMPARE(model.history().latest(), makeDrawRecord("2000122", "456"));
+  QCOMPARE(model.data(model.index(121, 30), Qt::BackgroundRole).value<QBrush>().color(),
+           QColor(0xFFFF00));
+  QCOMPARE(run.window.windowTitle(), QString::fromUtf8("3DTolvane V1.0.0.0--共有历史数据 122 期"));
+  QVERIFY(run.dialogs.messages.back().find("已导入 2 期开奖数据。") == 0);
+}
 
 // A results page as a results site serves it (GBK).
 std::string resultsPage(const std::string& number);

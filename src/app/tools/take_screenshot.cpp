@@ -33,6 +33,7 @@
 #include "app/dialogs.h"
 #include "app/main_window.h"
 #include "app/sound_cues.h"
+#include "app/tools/control_lookup.h"
 #include "files/number_text.h"
 #include "stats/run_memory.h"
 #include "view/fonts.h"
@@ -55,6 +56,15 @@ class SilentPlayer : public tolvane::SoundPlayer {
  public:
   void play(tolvane::SoundCue) override {}
 };
+
+// Marks the first `count` rows as the mouse does: a press on the first row,
+// then a press with Shift held on the last.
+void markFirstRows(tolvane::StatsGridView& grid, int count) {
+  const int last = std::min(count, grid.model()->rowCount()) - 1;
+  if (last < 0) return;
+  emit grid.rowPressed(0, Qt::NoModifier);
+  emit grid.rowPressed(last, Qt::ShiftModifier);
+}
 
 }  // namespace
 
@@ -121,7 +131,7 @@ int main(int argc, char** argv) {
   if (runUpdate) window.runCommand(tolvane::Command::UpdateResults);
   if (runUpgrade) window.runCommand(tolvane::Command::OnlineUpgrade);
   // The grid's reactions, as the clicks on it would start them.
-  tolvane::StatsGridView* grid = window.statsView();
+  tolvane::StatsGridView* grid = tolvane::statsGridOf(window);
   if (showBalls) {
     window.findChild<QCheckBox*>(QStringLiteral("Check1"))->setChecked(true);
     const auto& rows = window.statsGrid().rows();
@@ -149,14 +159,12 @@ int main(int argc, char** argv) {
     if (auto* make = window.findChild<QPushButton*>(QStringLiteral("Command8"))) make->click();
   }
   if (makeSlips) {
-    auto& rows = window.statsGrid().rows();
-    for (size_t row = 0; row < rows.size() && row < 6; ++row) rows[row].cells[0] = "√";
-    window.refreshStatsGrid();
+    markFirstRows(*grid, 6);
     window.runCommand(tolvane::Command::SaveSelectionAsSlips);
     window.runCommand(tolvane::Command::PrizeCheck);
     window.runCommand(tolvane::Command::CheckAllSlips);
     // A click on the second slip shows it in the viewer.
-    QListView* list = window.slipListView();
+    QListView* list = tolvane::slipListOf(window);
     const QPoint centre = list->visualRect(list->model()->index(1, 0)).center();
     for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
       QMouseEvent click(type, centre, list->viewport()->mapToGlobal(centre), Qt::LeftButton,
@@ -167,9 +175,7 @@ int main(int argc, char** argv) {
   }
   tolvane::BacktestPanel* backtest = nullptr;
   if (runBacktest) {
-    auto& rows = window.statsGrid().rows();
-    for (size_t row = 0; row < rows.size() && row < 6; ++row) rows[row].cells[0] = "√";
-    window.refreshStatsGrid();
+    markFirstRows(*grid, 6);
     window.runCommand(tolvane::Command::Backtest);
     backtest = window.findChild<tolvane::BacktestPanel*>(QStringLiteral("backtestPanel"));
     if (backtest != nullptr) {
