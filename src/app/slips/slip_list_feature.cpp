@@ -163,10 +163,7 @@ void SlipListFeature::checkPrizes() {
     tellOutcome(user_, result.outcome);
     return;
   }
-  if (!reports_.present(result.fileToOpen, result.report, "投单兑奖报告")) {
-    user_.playCue(SoundCue::Error);
-    user_.dialogs().information("兑奖报告未能打开：" + result.fileToOpen.string());
-  }
+  reports_.present(result.fileToOpen, result.report, "投单兑奖报告");
   if (!result.openResultsPage) return;
   tellOutcome(user_, result.outcome);
   openResultsPage();
