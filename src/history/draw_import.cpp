@@ -282,6 +282,31 @@ std::string drawImportReport(const DrawImportPlan& plan) {
   return text;
 }
 
+DrawImportQuestion drawImportQuestion(const DrawImportPlan& plan, bool pasted) {
+  DrawImportQuestion question;
+  const std::string report = drawImportReport(plan);
+  const std::string newCount = std::to_string(plan.toAdd.size());
+  constexpr std::string_view kSkippedNote = "冲突、缺期和无法识别的行不会导入。";
+  if (plan.toAdd.empty()) {
+    question.nothingNew = true;
+    question.cue = plan.needsConsent() ? SoundCue::Error : SoundCue::Ok;
+    question.text = "没有可导入的新开奖数据。\n" + report;
+    return question;
+  }
+  if (pasted) {
+    question.text = report + "\n\n";
+    if (plan.needsConsent()) question.text += kSkippedNote;
+    question.text += "导入表中的 " + newCount + " 期吗？";
+    question.columns = {"期号", "开奖号码", "处理"};
+    for (size_t i = 0; i < plan.toAdd.size() && i < kImportPreviewRows; ++i)
+      question.rows.push_back({plan.toAdd[i].issueText(), plan.toAdd[i].straightText(), "新增"});
+  } else if (plan.needsConsent()) {
+    question.text =
+        report + "\n\n" + std::string(kSkippedNote) + "将新增 " + newCount + " 期。仍然导入吗？";
+  }
+  return question;
+}
+
 std::string drawsImportedText(size_t count) {
   return "已导入 " + std::to_string(count) + " 期开奖数据。";
 }

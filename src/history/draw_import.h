@@ -10,6 +10,7 @@
 
 #include "base/outcome.h"
 #include "files/program_folder.h"
+#include "files/sound_cue.h"
 #include "files/task_control.h"
 #include "files/write_result.h"
 #include "history/draw.h"
@@ -96,6 +97,24 @@ DrawImportPreparation prepareDrawImportText(const ProgramFolder& folder, std::st
 // "新增 n 期，已有 k 期，冲突 c 期，无法识别 u 行。", the columns and the
 // first reasons.
 std::string drawImportReport(const DrawImportPlan& plan);
+
+// What an import tells or asks before anything is written: worded here so
+// that every front end says the same.
+struct DrawImportQuestion {
+  // Nothing new to add: `text` is only told, with `cue`, and nothing is asked.
+  bool nothingNew = false;
+  SoundCue cue = SoundCue::None;
+  // The question before writing; empty when a clean file needs none.
+  std::string text;
+  // A pasted table is shown before it is imported: the column titles and the
+  // first draws to add (the text above gives the counts).
+  std::vector<std::string> columns;
+  std::vector<std::vector<std::string>> rows;
+};
+inline constexpr size_t kImportPreviewRows = 1000;
+// `pasted`: the draws came from the clipboard rather than a chosen file, so
+// the user has not seen them yet and is always shown them first.
+DrawImportQuestion drawImportQuestion(const DrawImportPlan& plan, bool pasted);
 
 struct DrawImportResult {
   std::vector<PlannedDraw> added;  // written to the history file

@@ -49,6 +49,10 @@ std::string normaliseSiteAddress(std::string_view text) {
   return std::string(address);
 }
 
+std::string browserFailedText(std::string_view page) {
+  return "无法打开浏览器访问 " + std::string(page);
+}
+
 std::string missingSettingText(std::string_view key) {
   return "请先在 data\\3d\\sz.ini 的 [s] 节设置 " + std::string(key) + "（" +
          std::string(settingMeaning(key)) + "）。";

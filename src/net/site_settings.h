@@ -50,6 +50,9 @@ Result<std::string> typedSiteAddress(std::string_view answer);
 Outcome storeSiteAddress(const ProgramFolder& folder, std::string_view key,
                          std::string_view address);
 
+// Told when the desktop's browser could not be opened at the page.
+std::string browserFailedText(std::string_view page);
+
 // Text telling the user to set a key of section "s" of data\3d\sz.ini.
 std::string missingSettingText(std::string_view key);
 

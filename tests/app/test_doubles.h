@@ -97,7 +97,7 @@ class RecordingDesktop : public Desktop {
  public:
   bool openUrl(const std::string& url) override {
     urls.push_back(url);
-    return true;
+    return browserExists;
   }
   bool openDocument(const std::filesystem::path& file) override {
     documents.push_back(file);
@@ -106,6 +106,7 @@ class RecordingDesktop : public Desktop {
   std::vector<std::string> urls;
   std::vector<std::filesystem::path> documents;
   bool documentViewerExists = false;  // false: no program opens the RTF file
+  bool browserExists = true;
 };
 
 }  // namespace tolvane::testing

@@ -53,6 +53,12 @@ class UpgradeImportWindowTest : public QObject {
              (std::vector<std::string>{"https://soft.example.com/", "https://soft.example.com/"}));
     QCOMPARE(run.dialogs.prompts.size(), size_t{1});
     QCOMPARE(prepared.setting(kProductSiteKey), std::string("https://soft.example.com"));
+    QVERIFY(run.dialogs.messages.empty());
+
+    run.desktop.browserExists = false;
+    run.window.runCommand(Command::VisitWebSite);
+    QCOMPARE(run.dialogs.messages,
+             std::vector<std::string>{browserFailedText("https://soft.example.com/")});
   }
 
   void upgradeToTheSameVersionSaysSo() {

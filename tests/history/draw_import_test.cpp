@@ -194,6 +194,50 @@ TEST(DrawImportTest, TheReportShowsTheCountsTheColumnsAndTheFirstFewReasons) {
   EXPECT_NE(report.find("……（其余无法识别的行略）"), std::string::npos);
 }
 
+// Which box an import shows: a told text, a question, a preview table or
+// none, with the counts it quotes.
+TEST(DrawImportTest, TheQuestionBeforeAnImportFollowsThePlanAndTheSource) {
+  struct QuestionCase {
+    const char* name;
+    std::string file;
+    bool pasted;
+    bool nothingNew;
+    SoundCue cue;
+    bool previewed;
+    std::string ending;  // of the text; empty: no question at all
+  };
+  const std::vector<QuestionCase> cases = {
+      {"clean file", "2026004 100\n2026005 200", false, false, SoundCue::None, false, ""},
+      {"clean paste", "2026004 100\n2026005 200", true, false, SoundCue::None, true,
+       "\n\n导入表中的 2 期吗？"},
+      {"file with a bad row", "2026004 100\n2026005 x", false, false, SoundCue::None, false,
+       "\n\n冲突、缺期和无法识别的行不会导入。将新增 1 期。仍然导入吗？"},
+      {"paste with a bad row", "2026004 100\n2026005 x", true, false, SoundCue::None, true,
+       "\n\n冲突、缺期和无法识别的行不会导入。导入表中的 1 期吗？"},
+      {"nothing new", "2026003 998", true, true, SoundCue::Ok, false, ""},
+      {"nothing new but a conflict", "2026003 111", false, true, SoundCue::Error, false, ""},
+  };
+  for (const QuestionCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const DrawImportPlan plan = planDrawImport(sampleHistory(), parseDrawImport(c.file));
+    const DrawImportQuestion question = drawImportQuestion(plan, c.pasted);
+    EXPECT_EQ(question.nothingNew, c.nothingNew);
+    EXPECT_EQ(question.cue, c.cue);
+    EXPECT_EQ(!question.columns.empty(), c.previewed);
+    if (c.nothingNew) {
+      EXPECT_EQ(question.text, "没有可导入的新开奖数据。\n" + drawImportReport(plan));
+    } else if (c.ending.empty()) {
+      EXPECT_EQ(question.text, "");
+    } else {
+      EXPECT_EQ(question.text, drawImportReport(plan) + c.ending);
+    }
+    if (c.previewed) {
+      EXPECT_EQ(question.rows.size(), plan.toAdd.size());
+      EXPECT_EQ(question.rows.front(), (std::vector<std::string>{"2026004", "100", "新增"}));
+    }
+  }
+}
+
 TEST(DrawImportTest, GbkUtf8AndUtf16FilesDecodeAlike) {
   const std::string text = "期号\t号码\r\n2026004\t1 2 3\r\n";
   EXPECT_EQ(decodeDrawImportBytes(utf8ToGbk(text)), text);

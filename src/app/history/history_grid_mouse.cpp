@@ -3,9 +3,9 @@
 #include <QHeaderView>
 #include <QMouseEvent>
 
-#include "app/desktop.h"
 #include "app/dialogs.h"
 #include "app/feature_services.h"
+#include "app/web/browser_page.h"
 #include "app/web/site_address_prompt.h"
 #include "files/folder_lock.h"
 #include "history/manual_entry.h"
@@ -123,8 +123,7 @@ void HistoryGridMouse::enterDrawManually() {
 void HistoryGridMouse::openChartPage() {
   const auto site = siteAddressOrAsk(user_.dialogs(), folder_, kChartSiteKey);
   if (!site) return;
-  const std::string page = chartPageOfSite(*site);
-  if (!user_.desktop().openUrl(page)) user_.dialogs().information("无法打开浏览器访问 " + page);
+  openPageInBrowser(user_, chartPageOfSite(*site));
 }
 
 }  // namespace tolvane

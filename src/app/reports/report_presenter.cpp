@@ -7,7 +7,7 @@
 
 namespace tolvane {
 
-bool ReportPresenter::present(const std::filesystem::path& rtfFile, const RichTextDocument& report,
+void ReportPresenter::present(const std::filesystem::path& rtfFile, const RichTextDocument& report,
                               const std::string& title) {
   auto* window = new ReportWindow(QString::fromStdString(title),
                                   QString::fromStdString(report.toHtml()), parent_);
@@ -18,7 +18,6 @@ bool ReportPresenter::present(const std::filesystem::path& rtfFile, const RichTe
   lastWindow_ = window;
   window->show();
   window->raise();
-  return true;
 }
 
 }  // namespace tolvane

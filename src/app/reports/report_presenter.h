@@ -23,8 +23,7 @@ class ReportPresenter {
 
   void setDesktop(Desktop& desktop) { desktop_ = &desktop; }
 
-  // False only when nothing could be shown.
-  bool present(const std::filesystem::path& rtfFile, const RichTextDocument& report,
+  void present(const std::filesystem::path& rtfFile, const RichTextDocument& report,
                const std::string& title);
 
   // The report window of the last report; null when there is none or it was

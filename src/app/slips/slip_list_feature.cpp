@@ -5,11 +5,11 @@
 #include <QMouseEvent>
 #include <QTextEdit>
 
-#include "app/desktop.h"
 #include "app/dialogs.h"
 #include "app/feature_services.h"
 #include "app/reports/report_presenter.h"
 #include "app/slips/outcome_display.h"
+#include "app/web/browser_page.h"
 #include "calendar/calendar_date.h"
 #include "history/results_update.h"
 #include "net/site_settings.h"
@@ -163,10 +163,7 @@ void SlipListFeature::checkPrizes() {
     tellOutcome(user_, result.outcome);
     return;
   }
-  if (!reports_.present(result.fileToOpen, result.report, "投单兑奖报告")) {
-    user_.playCue(SoundCue::Error);
-    user_.dialogs().information("兑奖报告未能打开：" + result.fileToOpen.string());
-  }
+  reports_.present(result.fileToOpen, result.report, "投单兑奖报告");
   if (!result.openResultsPage) return;
   tellOutcome(user_, result.outcome);
   openResultsPage();
@@ -177,10 +174,7 @@ void SlipListFeature::openResultsPage() {
   // address is asked for where the user asks for a page.
   const Result<std::string> site = readSiteAddress(folder_, kResultsSiteKey);
   if (!site) return;
-  const std::string page = resultsIndexAddress(*site);
-  if (!user_.desktop().openUrl(page)) {
-    user_.dialogs().information("无法在浏览器中打开开奖结果网页：" + page);
-  }
+  openPageInBrowser(user_, resultsIndexAddress(*site));
 }
 
 }  // namespace tolvane

@@ -17,13 +17,6 @@
 #include "view/history_table_model.h"
 
 namespace tolvane {
-namespace {
-
-// Longest preview table: the text above it gives the counts.
-constexpr size_t kPreviewRows = 1000;
-
-}  // namespace
-
 DrawImportFeature::DrawImportFeature(QWidget& window, QWidget& historyView,
                                      CommandHandlers& commands, UserDialogue& user,
                                      HistoryDisplay& history, TaskRunner& runner,
@@ -138,25 +131,15 @@ void DrawImportFeature::finish(Source source, const TaskOutcome<DrawImportPrepar
     return;
   }
   const DrawImportPlan& plan = prepared.plan;
-  const std::string report = drawImportReport(plan);
-  if (plan.toAdd.empty()) {
-    user_.playCue(plan.needsConsent() ? SoundCue::Error : SoundCue::Ok);
-    dialogs.information("没有可导入的新开奖数据。\n" + report);
+  const DrawImportQuestion question = drawImportQuestion(plan, source == Source::Clipboard);
+  if (question.nothingNew) {
+    user_.playCue(question.cue);
+    dialogs.information(question.text);
     return;
   }
-  const std::string question = "将新增 " + std::to_string(plan.toAdd.size()) + " 期。仍然导入吗？";
-  if (source == Source::Clipboard) {
-    std::vector<std::vector<std::string>> rows;
-    for (size_t i = 0; i < plan.toAdd.size() && i < kPreviewRows; ++i)
-      rows.push_back({plan.toAdd[i].issueText(), plan.toAdd[i].straightText(), "新增"});
-    const std::string note = plan.needsConsent()
-                                 ? "\n\n冲突、缺期和无法识别的行不会导入。导入表中的 "
-                                 : "\n\n导入表中的 ";
-    if (!dialogs.confirmTable(report + note + std::to_string(plan.toAdd.size()) + " 期吗？",
-                              {"期号", "开奖号码", "处理"}, rows))
-      return;
-  } else if (plan.needsConsent() &&
-             !dialogs.confirm(report + "\n\n冲突、缺期和无法识别的行不会导入。" + question)) {
+  if (!question.columns.empty()) {
+    if (!dialogs.confirmTable(question.text, question.columns, question.rows)) return;
+  } else if (!question.text.empty() && !dialogs.confirm(question.text)) {
     return;
   }
   apply(plan);

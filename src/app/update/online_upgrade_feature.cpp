@@ -2,9 +2,9 @@
 
 #include <QWidget>
 
-#include "app/desktop.h"
 #include "app/dialogs.h"
 #include "app/feature_services.h"
+#include "app/web/browser_page.h"
 #include "app/web/site_address_prompt.h"
 #include "history/user_program_folder.h"
 #include "net/site_settings.h"
@@ -23,8 +23,7 @@ OnlineUpgradeFeature::OnlineUpgradeFeature(QWidget& window, CommandHandlers& com
 void OnlineUpgradeFeature::visitWebSite() {
   const auto site = siteAddressOrAsk(user_.dialogs(), folder_, kProductSiteKey);
   if (!site) return;
-  if (!user_.desktop().openUrl(*site + "/"))
-    user_.dialogs().information("无法打开浏览器访问 " + *site + "/");
+  openPageInBrowser(user_, *site + "/");
 }
 
 void OnlineUpgradeFeature::startUpgrade() {
