@@ -38,7 +38,13 @@ TwipsPoint twipsPoint(QPoint point) { return {point.x(), point.y()}; }
 bool MainWindow::start() {
   const auto startTime = std::chrono::steady_clock::now();
 
-  folder_.createDataFolders();
+  // The window's lock, the settings and the slips all live in data\3d: a
+  // window that cannot make it could not hold the folder, so it says which
+  // folder failed and why (rather than that it cannot be locked) and ends.
+  if (const Outcome made = folder_.createDataFolders(); made.refused) {
+    dialogs_.information(made.message);
+    return false;
+  }
 
   Result<WindowLock> windowLock = WindowLock::acquire(folder_);
   if (!windowLock) {

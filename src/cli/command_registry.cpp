@@ -93,8 +93,9 @@ std::optional<DrawHistory> readHistory(const CommandContext& context) {
 }
 
 bool createDataFolders(const CommandContext& context) {
-  if (context.folder.createDataFolders()) return true;
-  context.err << "3dtolvane-cli: cannot create " << context.folder.slipFolder().string() << "\n";
+  const Outcome made = context.folder.createDataFolders();
+  if (!made.refused) return true;
+  context.err << "3dtolvane-cli: " << made.message << "\n";
   return false;
 }
 

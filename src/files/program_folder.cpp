@@ -3,8 +3,10 @@
 #include <unistd.h>
 
 #include <array>
+#include <cerrno>
 #include <utility>
 
+#include "files/system_failure.h"
 #include "files/text_file.h"
 
 namespace tolvane {
@@ -60,10 +62,19 @@ std::vector<std::string> ProgramFolder::unreadableDataFiles() const {
   return failures;
 }
 
-bool ProgramFolder::createDataFolders() const {
-  std::error_code error;
-  fs::create_directories(slipFolder(), error);
-  return fs::is_directory(slipFolder(), error);
+Outcome ProgramFolder::createDataFolders() const {
+  std::error_code made;
+  fs::create_directories(slipFolder(), made);
+  std::error_code looked;
+  if (fs::is_directory(slipFolder(), looked)) return {};
+  // Name the folder that failed: data itself, or data\3d below it; a file of
+  // that name in the way is told as such, since the system's own words for it
+  // ("not a directory") would puzzle a player.
+  const fs::path failed = fs::is_directory(dataFolder(), looked) ? slipFolder() : dataFolder();
+  const bool taken = fs::exists(failed, looked);
+  return Outcome::refusal("无法建立数据文件夹 " + failed.string() + "：" +
+                          (taken ? std::string("这个名字已被一个文件占用")
+                                 : systemFailureText(made ? made.value() : EIO)));
 }
 
 }  // namespace tolvane

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/outcome.h"
+
 namespace tolvane {
 
 // The program folder and every data path below it. All code asks this class
@@ -43,8 +45,9 @@ class ProgramFolder {
   std::filesystem::path slipFile(std::string_view slipName) const;
 
   // Creates data and data\3d when missing (data\CPdata comes with the
-  // installation). False when a folder cannot be made.
-  bool createDataFolders() const;
+  // installation). Refused, naming the folder and why, when one cannot be
+  // made.
+  Outcome createDataFolders() const;
 
   // The shared data files (history, settings, user name, snapshot, plans)
   // that exist but cannot be read, each with its reason. Such a file must

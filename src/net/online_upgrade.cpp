@@ -4,6 +4,7 @@
 #include <sys/types.h>
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "files/folder_lock.h"
@@ -79,11 +80,17 @@ fs::path signatureFileOf(const fs::path& file) {
   return signature;
 }
 
-bool startProgramFile(const fs::path& program) {
+std::string updaterStartFailureText(const fs::path& program) {
+  return "无法启动升级程序 " + program.string() + "。";
+}
+
+Outcome startProgramFile(const fs::path& program) {
   const std::string path = program.string();
   std::vector<char*> arguments{const_cast<char*>(path.c_str()), nullptr};
   pid_t child = 0;
-  return ::posix_spawn(&child, path.c_str(), nullptr, nullptr, arguments.data(), environ) == 0;
+  if (::posix_spawn(&child, path.c_str(), nullptr, nullptr, arguments.data(), environ) != 0)
+    return Outcome::refusal(updaterStartFailureText(program));
+  return {};
 }
 
 UpgradeResult runOnlineUpgrade(const ProgramFolder& folder, const UpgradeOptions& options) {
@@ -175,9 +182,11 @@ UpgradeResult runOnlineUpgrade(const ProgramFolder& folder, const UpgradeOptions
   result.newestVersion = newest;
 
   result.updater = folder.updaterFile();
-  if (!options.launch || !options.launch(result.updater)) {
+  Outcome launched = options.launch ? options.launch(result.updater)
+                                    : Outcome::refusal(updaterStartFailureText(result.updater));
+  if (launched.refused) {
     result.ending = Ending::LaunchFailed;
-    result.outcome = Outcome::refusal("无法启动升级程序 " + result.updater.string() + "。");
+    result.outcome = std::move(launched);
     return result;
   }
   result.ending = Ending::Started;

@@ -20,9 +20,18 @@ inline constexpr const char* kNoNetworkDataText = "对不起，不能接收到�
 // "经查，" + version + "是最新版本，无需更新！"
 std::string upToDateText(std::string_view version);
 
+// "无法启动升级程序 " + program + "。"
+std::string updaterStartFailureText(const std::filesystem::path& program);
+
 // Starts a program file directly (no shell, no command line to parse), with
-// no arguments, without waiting for it. False when it cannot be started.
-bool startProgramFile(const std::filesystem::path& program);
+// no arguments, without waiting for it. Refused with
+// updaterStartFailureText when it cannot be started: every program this
+// starts is part of an upgrade.
+Outcome startProgramFile(const std::filesystem::path& program);
+
+// Starts the program that carries on an upgrade; lent by the callers so
+// that tests can record instead of starting anything.
+using ProgramLauncher = std::function<Outcome(const std::filesystem::path&)>;
 
 // The publisher's signature of an unpacked upgrade file, kept beside it for
 // the updater: the file's name + ".sig".
@@ -33,7 +42,7 @@ struct UpgradeOptions {
   std::string currentVersion;  // four-part version of the running program
   DownloadHooks hooks;
   // Starts the updater; startProgramFile unless a caller lends another.
-  std::function<bool(const std::filesystem::path&)> launch = startProgramFile;
+  ProgramLauncher launch = startProgramFile;
   // The running program is an installed copy, which belongs to the package
   // manager: a newer version is reported, nothing is fetched or replaced.
   bool installedCopy = false;

@@ -22,10 +22,20 @@ void deleteDownloadFile(const ProgramFolder& folder) {
   std::filesystem::remove(folder.downloadFile(), error);
 }
 
-bool downloadWebFile(const ProgramFolder& folder, std::string_view address,
-                     const DownloadHooks& hooks) {
+std::string downloadFailureText(std::string_view address) {
+  return "未能下载 " + std::string(address) + "。";
+}
+
+std::string downloadCancelledText(std::string_view address) {
+  return "已取消下载 " + std::string(address) + "。";
+}
+
+Outcome downloadWebFile(const ProgramFolder& folder, std::string_view address,
+                        const DownloadHooks& hooks) {
   deleteDownloadFile(folder);
-  if (downloadCancelled(hooks)) return false;
+  if (downloadCancelled(hooks)) return Outcome::refusal(downloadCancelledText(address));
+  // Without the download library nothing can arrive; its own text says why.
+  if (Outcome unavailable = downloaderUnavailable(); unavailable.refused) return unavailable;
   bool downloaded = false;
   {
     HttpDownloader downloader;
@@ -41,7 +51,11 @@ bool downloadWebFile(const ProgramFolder& folder, std::string_view address,
     downloader.clearCache(address);
     downloaded = downloader.download(address, folder.downloadFile()).value_or(false);
   }
-  return downloaded;
+  if (downloaded) return {};
+  // A transfer cut off by the cancel fails like any other; it is told as
+  // cancelled all the same.
+  return Outcome::refusal(downloadCancelled(hooks) ? downloadCancelledText(address)
+                                                   : downloadFailureText(address));
 }
 
 }  // namespace tolvane

@@ -2,8 +2,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <string_view>
 
+#include "base/outcome.h"
 #include "files/program_folder.h"
 #include "files/task_control.h"
 #include "net/http_downloader.h"
@@ -30,11 +32,16 @@ inline bool downloadCancelled(const DownloadHooks& hooks) {
 // the running transfer, and each transfer reports its bytes as thousandths.
 DownloadHooks downloadHooksFor(const TaskControl& control);
 
+// "未能下载 " + address + "。" and "已取消下载 " + address + "。"
+std::string downloadFailureText(std::string_view address);
+std::string downloadCancelledText(std::string_view address);
+
 // Downloads the address into the download file temp.txt of the program
-// folder, replacing it; a failed download leaves no temp.txt. True when the
-// download succeeded (most callers only look at the file).
-bool downloadWebFile(const ProgramFolder& folder, std::string_view address,
-                     const DownloadHooks& hooks);
+// folder, replacing it; a failed download leaves no temp.txt. Refused,
+// naming the address, when the download failed or was cancelled (most
+// callers only look at the file: a missing page is an answer to them).
+Outcome downloadWebFile(const ProgramFolder& folder, std::string_view address,
+                        const DownloadHooks& hooks);
 
 // Deletes temp.txt if it exists.
 void deleteDownloadFile(const ProgramFolder& folder);

@@ -117,7 +117,9 @@ UpdaterResult runUpdater(const ProgramFolder& folder, const UpdaterOptions& opti
                    "cannot put the new program in place: " + error.message());
   }
 
-  if (!options.launch || !options.launch(program)) {
+  // The report below says more than the launch's own refusal, which is
+  // worded for the window's hand-over to this updater.
+  if (!options.launch || options.launch(program).refused) {
     if (hadProgram) {
       fs::rename(kept, program, error);
       startAgain();

@@ -22,7 +22,7 @@ struct UpdaterOptions {
   std::function<bool()> mainProgramRunning;
   std::chrono::milliseconds waitLimit{std::chrono::minutes(2)};
   std::chrono::milliseconds pollInterval{100};
-  std::function<bool(const std::filesystem::path&)> launch = startProgramFile;
+  ProgramLauncher launch = startProgramFile;
 };
 
 enum class UpdaterOutcome {

@@ -88,6 +88,23 @@ class SharedFolderWindowTest : public QObject {
     }
   }
 
+  // A file where data\3d belongs: the window cannot hold the folder without
+  // it, so it says which folder it could not make and why, once, and ends.
+  void aSlipFolderThatCannotBeMadeIsToldAndTheWindowEnds() {
+    WindowFolder prepared;
+    std::filesystem::remove_all(prepared.folder.slipFolder());
+    tolvane::testing::writeBytes(prepared.folder.slipFolder(), "in the way");
+    ScriptedDialogs dialogs;
+    testing::RecordingPlayer player;
+    MainWindow window(prepared.folder, dialogs, player);
+    QVERIFY(!window.start());
+    QCOMPARE(dialogs.messages, std::vector<std::string>{"无法建立数据文件夹 " +
+                                                        prepared.folder.slipFolder().string() +
+                                                        "：这个名字已被一个文件占用"});
+    QVERIFY(dialogs.prompts.empty());
+    QCOMPARE(tolvane::testing::readBytes(prepared.folder.slipFolder()), std::string("in the way"));
+  }
+
   void anUnreadableSnapshotIsToldAndNotWrittenOver() {
     WindowFolder prepared;
     std::filesystem::create_directories(prepared.folder.snapshotFile() / "inner");

@@ -95,7 +95,7 @@ class UpgradeImportWindowTest : public QObject {
     std::vector<std::filesystem::path> launched;
     feature->launch = [&launched](const std::filesystem::path& file) {
       launched.push_back(file);
-      return true;
+      return Outcome{};
     };
     QSignalSpy closed(&run.window, &MainWindow::closedForGood);
 
@@ -109,6 +109,40 @@ class UpgradeImportWindowTest : public QObject {
     QCOMPARE(tolvane::testing::readBytes(prepared.folder.updaterFile()), updater);
     QTRY_COMPARE(closed.count(), 1);
     QVERIFY(!run.window.isVisible());
+  }
+
+  // The updater would not start: the window shows the launch's own text,
+  // sounds the error and stays open.
+  void anUpdaterThatWillNotStartIsToldAndTheWindowStays() {
+    LoopbackHttpServer server;
+    tolvane::testing::Ed25519Signer publisher;
+    WindowFolder prepared;
+    prepared.setting(kProductSiteKey, server.base());
+    prepared.setting(kPublisherKeyKey, publisher.publicKeyBase64());
+    serveVersionList(server, "1.0.0.1");
+    for (const char* name : {"3DTolvane", "Update"}) {
+      const std::string bytes = std::string("#!/bin/sh\n# ") + name + "\n";
+      server.serve(std::string("/soft/") + name + ".rar",
+                   tolvane::testing::makeArchive(ArchiveKind::Zip, {{name, bytes}}));
+      server.serve(std::string("/soft/") + name + ".rar.sig", publisher.sign(bytes));
+    }
+    StartedWindow run(prepared.folder);
+    auto* feature = run.window.findChild<OnlineUpgradeFeature*>();
+    QVERIFY(feature != nullptr);
+    feature->launch = [](const std::filesystem::path& file) {
+      return Outcome::refusal("不能启动 " + file.string());
+    };
+    QSignalSpy closed(&run.window, &MainWindow::closedForGood);
+
+    run.window.runCommand(Command::OnlineUpgrade);
+    QVERIFY(waitUntilIdle(run.window));
+
+    QCOMPARE(run.dialogs.messages,
+             std::vector<std::string>{"不能启动 " + prepared.folder.updaterFile().string()});
+    QVERIFY(run.played("error"));
+    tolvane::testing::deliverPostedEvents();
+    QCOMPARE(closed.count(), 0);
+    QVERIFY(run.window.isVisible());
   }
 
   void importAddsTheFileDrawsAfterTheQuestion() {

@@ -15,6 +15,7 @@
 #include "files/program_folder.h"
 #include "support/cli_runner.h"
 #include "support/file_fixtures.h"
+#include "support/permission_checks.h"
 #include "support/temp_folder.h"
 
 namespace tolvane::cli {
@@ -167,6 +168,29 @@ TEST(FailedSlipListWrite, LeavesNoUnlistedSlipFile) {
       EXPECT_NE(entry.path().extension(), ".t") << command[1] << ": " << entry.path();
     }
   }
+}
+
+// A command that needs the data folders prints the core's reason when they
+// cannot be made (here: a program folder nobody may write to).
+TEST(DataFoldersNotMade, AreToldWithTheCoresText) {
+  testing::TempFolder temp;
+  const ProgramFolder folder(temp.path());
+  fs::permissions(temp.path(), fs::perms(0555));
+  CliRun result{};
+  {
+    testing::PermissionChecksEnforced enforced;
+    if (!enforced.active()) GTEST_SKIP() << "permission bits do not apply";
+    result = testing::runCliIn(temp.path().string(), {"regroup"});
+  }
+  fs::permissions(temp.path(), fs::perms::owner_all, fs::perm_options::add);
+
+  EXPECT_EQ(result.status, kExitFailure) << result.out;
+  EXPECT_EQ(result.err.rfind("3dtolvane-cli: 无法建立数据文件夹 " + folder.dataFolder().string() +
+                                 "：没有访问权限",
+                             0),
+            0u)
+      << result.err;
+  EXPECT_FALSE(fs::exists(folder.dataFolder()));
 }
 
 TEST(FileModes, ARewriteKeepsTheModeAndALinkIsWrittenThrough) {

@@ -30,7 +30,10 @@ TEST(InstalledCopyUpgrade, ReportsTheNewerVersionAndReplacesNothing) {
   options.installedCopy = true;
   options.hooks.limits.connectTimeout = 2000ms;
   bool launched = false;
-  options.launch = [&launched](const std::filesystem::path&) { return launched = true; };
+  options.launch = [&launched](const std::filesystem::path&) {
+    launched = true;
+    return Outcome{};
+  };
 
   const UpgradeResult result = runOnlineUpgrade(program, options);
   EXPECT_EQ(result.ending, UpgradeResult::Ending::Refused);

@@ -66,7 +66,7 @@ class OnlineUpgradeTest : public ::testing::Test {
     options.hooks.limits.stallTimeout = 300ms;
     options.launch = [this](const std::filesystem::path& file) {
       launched.push_back(file);
-      return launchSucceeds;
+      return launchSucceeds ? Outcome{} : Outcome::refusal("无法启动 " + file.string());
     };
     return runOnlineUpgrade(program, options);
   }
@@ -217,10 +217,28 @@ TEST_F(OnlineUpgradeTest, RefusalsAndAFailedStart) {
   const UpgradeResult failedStart = upgrade();
   EXPECT_EQ(failedStart.ending, Ending::LaunchFailed);
   EXPECT_EQ(failedStart.outcome.cue, SoundCue::Error);
+  // The launch's own refusal is what the front ends show.
+  EXPECT_EQ(failedStart.outcome.message, "无法启动 " + program.updaterFile().string());
   writeIniValue("s", "rjwz", "", program.settingsFile());
   const UpgradeResult missing = upgrade();
   EXPECT_EQ(missing.ending, Ending::Refused);
   EXPECT_NE(missing.outcome.message.find("rjwz"), std::string::npos);
+}
+
+// A program that cannot be started is refused with the text the window and
+// the command line show as it is.
+TEST(StartProgramFile, RefusesAProgramThatCannotRunNamingIt) {
+  testing::TempFolder folder;
+  const std::filesystem::path missing = folder.path() / "Update";
+  const std::filesystem::path notExecutable = folder.path() / "plain";
+  testing::writeBytes(notExecutable, "#!/bin/sh\n");
+  std::filesystem::permissions(notExecutable, std::filesystem::perms(0644));
+  for (const std::filesystem::path& program : {missing, notExecutable}) {
+    const Outcome started = startProgramFile(program);
+    EXPECT_TRUE(started.refused) << program;
+    EXPECT_EQ(started.cue, SoundCue::Error);
+    EXPECT_EQ(started.message, "无法启动升级程序 " + program.string() + "。");
+  }
 }
 
 }  // namespace

@@ -52,7 +52,9 @@ class UpdaterTest : public ::testing::Test {
     options.mainProgramRunning = [] { return false; };
     options.launch = [this, launchSucceeds](const fs::path& file) {
       launched.push_back(testing::readBytes(file));
-      return launchSucceeds || launched.size() > 1;
+      return launchSucceeds || launched.size() > 1
+                 ? Outcome{}
+                 : Outcome::refusal(updaterStartFailureText(file));
     };
     return runUpdater(program, options);
   }
@@ -113,7 +115,7 @@ TEST_F(UpdaterTest, ItWaitsForTheProgramToEndAndGivesUpWithoutChangingAnything) 
   int polls = 0;
   options.mainProgramRunning = [&polls] { return ++polls < 3; };
   options.pollInterval = 10ms;
-  options.launch = [](const fs::path&) { return true; };
+  options.launch = [](const fs::path&) { return Outcome{}; };
   EXPECT_EQ(runUpdater(program, options).ending, UpdaterOutcome::Swapped);
   EXPECT_EQ(polls, 3);
 

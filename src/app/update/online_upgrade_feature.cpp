@@ -39,7 +39,7 @@ void OnlineUpgradeFeature::startUpgrade() {
         options.hooks = downloadHooksFor(control);
         // The updater is started from the window thread once the cue has
         // sounded and the user can no longer cancel.
-        options.launch = [](const std::filesystem::path&) { return true; };
+        options.launch = [](const std::filesystem::path&) { return Outcome{}; };
         return runOnlineUpgrade(folder, options);
       },
       [this](const TaskOutcome<UpgradeResult>& outcome) { finish(outcome); });
@@ -65,9 +65,11 @@ void OnlineUpgradeFeature::finish(const TaskOutcome<UpgradeResult>& outcome) {
     return;
   }
   user_.playCue(SoundCue::Notice);
-  if (!launch || !launch(result.updater)) {
-    user_.playCue(SoundCue::Error);
-    user_.dialogs().information("无法启动升级程序 " + result.updater.string() + "。");
+  const Outcome started =
+      launch ? launch(result.updater) : Outcome::refusal(updaterStartFailureText(result.updater));
+  if (started.refused) {
+    user_.playCue(started.cue);
+    user_.dialogs().information(started.message);
     return;
   }
   window_.close();

@@ -26,7 +26,7 @@ class OnlineUpgradeFeature : public QObject {
   void visitWebSite();
   void startUpgrade();
   // Starts the updater; tests lend one that records instead.
-  std::function<bool(const std::filesystem::path&)> launch = startProgramFile;
+  ProgramLauncher launch = startProgramFile;
 
  private:
   void finish(const TaskOutcome<UpgradeResult>& outcome);
