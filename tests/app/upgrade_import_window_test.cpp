@@ -36,6 +36,23 @@ void serveVersionList(LoopbackHttpServer& server, const std::string& version) {
           ArchiveKind::Zip, {{"temp.ini", utf8ToGbk("[更新]\r\n3DTolvane=" + version + "\r\n")}}));
 }
 
+// The site of a published upgrade to 1.0.0.1: the version list and the
+// program and updater, each signed by the publisher whose key the folder
+// holds. Each file is "#!/bin/sh\n# <its name>\n".
+void servePublishedUpgrade(LoopbackHttpServer& server,
+                           const tolvane::testing::Ed25519Signer& publisher,
+                           WindowFolder& prepared) {
+  prepared.setting(kProductSiteKey, server.base());
+  prepared.setting(kPublisherKeyKey, publisher.publicKeyBase64());
+  serveVersionList(server, "1.0.0.1");
+  for (const char* name : {"3DTolvane", "Update"}) {
+    const std::string bytes = std::string("#!/bin/sh\n# ") + name + "\n";
+    server.serve(std::string("/soft/") + name + ".rar",
+                 tolvane::testing::makeArchive(ArchiveKind::Zip, {{name, bytes}}));
+    server.serve(std::string("/soft/") + name + ".rar.sig", publisher.sign(bytes));
+  }
+}
+
 }  // namespace
 
 class UpgradeImportWindowTest : public QObject {
@@ -78,17 +95,7 @@ class UpgradeImportWindowTest : public QObject {
     LoopbackHttpServer server;
     tolvane::testing::Ed25519Signer publisher;
     WindowFolder prepared;
-    prepared.setting(kProductSiteKey, server.base());
-    prepared.setting(kPublisherKeyKey, publisher.publicKeyBase64());
-    serveVersionList(server, "1.0.0.1");
-    const std::string program = "#!/bin/sh\n# the new program\n";
-    const std::string updater = "#!/bin/sh\n# the updater\n";
-    server.serve("/soft/3DTolvane.rar",
-                 tolvane::testing::makeArchive(ArchiveKind::Zip, {{"3DTolvane", program}}));
-    server.serve("/soft/3DTolvane.rar.sig", publisher.sign(program));
-    server.serve("/soft/Update.rar",
-                 tolvane::testing::makeArchive(ArchiveKind::Zip, {{"Update", updater}}));
-    server.serve("/soft/Update.rar.sig", publisher.sign(updater));
+    servePublishedUpgrade(server, publisher, prepared);
     StartedWindow run(prepared.folder);
     auto* feature = run.window.findChild<OnlineUpgradeFeature*>();
     QVERIFY(feature != nullptr);
@@ -105,8 +112,10 @@ class UpgradeImportWindowTest : public QObject {
     QCOMPARE(launched, std::vector<std::filesystem::path>{prepared.folder.updaterFile()});
     QVERIFY(run.played("1"));
     QVERIFY(run.dialogs.messages.empty());
-    QCOMPARE(tolvane::testing::readBytes(prepared.folder.newProgramFile("3DTolvane")), program);
-    QCOMPARE(tolvane::testing::readBytes(prepared.folder.updaterFile()), updater);
+    QCOMPARE(tolvane::testing::readBytes(prepared.folder.newProgramFile("3DTolvane")),
+             std::string("#!/bin/sh\n# 3DTolvane\n"));
+    QCOMPARE(tolvane::testing::readBytes(prepared.folder.updaterFile()),
+             std::string("#!/bin/sh\n# Update\n"));
     QTRY_COMPARE(closed.count(), 1);
     QVERIFY(!run.window.isVisible());
   }
@@ -117,15 +126,7 @@ class UpgradeImportWindowTest : public QObject {
     LoopbackHttpServer server;
     tolvane::testing::Ed25519Signer publisher;
     WindowFolder prepared;
-    prepared.setting(kProductSiteKey, server.base());
-    prepared.setting(kPublisherKeyKey, publisher.publicKeyBase64());
-    serveVersionList(server, "1.0.0.1");
-    for (const char* name : {"3DTolvane", "Update"}) {
-      const std::string bytes = std::string("#!/bin/sh\n# ") + name + "\n";
-      server.serve(std::string("/soft/") + name + ".rar",
-                   tolvane::testing::makeArchive(ArchiveKind::Zip, {{name, bytes}}));
-      server.serve(std::string("/soft/") + name + ".rar.sig", publisher.sign(bytes));
-    }
+    servePublishedUpgrade(server, publisher, prepared);
     StartedWindow run(prepared.folder);
     auto* feature = run.window.findChild<OnlineUpgradeFeature*>();
     QVERIFY(feature != nullptr);
