@@ -91,7 +91,17 @@ class UpgradeImportWindowTest : public QObject {
     QVERIFY(run.window.isVisible());
   }
 
-  void aVerifiedUpgradeStartsTheUpdaterAndClosesTheWindow() {
+  // A verified upgrade starts the updater and closes the window; an updater
+  // that will not start is told in the launch's own words, with the error
+  // cue, and the window stays open.
+  void aVerifiedUpgradeStartsTheUpdaterOrTellsWhyNot_data() {
+    QTest::addColumn<bool>("starts");
+    QTest::newRow("the updater starts") << true;
+    QTest::newRow("the updater will not start") << false;
+  }
+
+  void aVerifiedUpgradeStartsTheUpdaterOrTellsWhyNot() {
+    QFETCH(bool, starts);
     LoopbackHttpServer server;
     tolvane::testing::Ed25519Signer publisher;
     WindowFolder prepared;
@@ -100,9 +110,9 @@ class UpgradeImportWindowTest : public QObject {
     auto* feature = run.window.findChild<OnlineUpgradeFeature*>();
     QVERIFY(feature != nullptr);
     std::vector<std::filesystem::path> launched;
-    feature->launch = [&launched](const std::filesystem::path& file) {
+    feature->launch = [&launched, starts](const std::filesystem::path& file) {
       launched.push_back(file);
-      return Outcome{};
+      return starts ? Outcome{} : Outcome::refusal("不能启动 " + file.string());
     };
     QSignalSpy closed(&run.window, &MainWindow::closedForGood);
 
@@ -110,6 +120,15 @@ class UpgradeImportWindowTest : public QObject {
     QVERIFY(waitUntilIdle(run.window));
 
     QCOMPARE(launched, std::vector<std::filesystem::path>{prepared.folder.updaterFile()});
+    if (!starts) {
+      QCOMPARE(run.dialogs.messages,
+               std::vector<std::string>{"不能启动 " + prepared.folder.updaterFile().string()});
+      QVERIFY(run.played("error"));
+      tolvane::testing::deliverPostedEvents();
+      QCOMPARE(closed.count(), 0);
+      QVERIFY(run.window.isVisible());
+      return;
+    }
     QVERIFY(run.played("1"));
     QVERIFY(run.dialogs.messages.empty());
     QCOMPARE(tolvane::testing::readBytes(prepared.folder.newProgramFile("3DTolvane")),
@@ -118,32 +137,6 @@ class UpgradeImportWindowTest : public QObject {
              std::string("#!/bin/sh\n# Update\n"));
     QTRY_COMPARE(closed.count(), 1);
     QVERIFY(!run.window.isVisible());
-  }
-
-  // The updater would not start: the window shows the launch's own text,
-  // sounds the error and stays open.
-  void anUpdaterThatWillNotStartIsToldAndTheWindowStays() {
-    LoopbackHttpServer server;
-    tolvane::testing::Ed25519Signer publisher;
-    WindowFolder prepared;
-    servePublishedUpgrade(server, publisher, prepared);
-    StartedWindow run(prepared.folder);
-    auto* feature = run.window.findChild<OnlineUpgradeFeature*>();
-    QVERIFY(feature != nullptr);
-    feature->launch = [](const std::filesystem::path& file) {
-      return Outcome::refusal("不能启动 " + file.string());
-    };
-    QSignalSpy closed(&run.window, &MainWindow::closedForGood);
-
-    run.window.runCommand(Command::OnlineUpgrade);
-    QVERIFY(waitUntilIdle(run.window));
-
-    QCOMPARE(run.dialogs.messages,
-             std::vector<std::string>{"不能启动 " + prepared.folder.updaterFile().string()});
-    QVERIFY(run.played("error"));
-    tolvane::testing::deliverPostedEvents();
-    QCOMPARE(closed.count(), 0);
-    QVERIFY(run.window.isVisible());
   }
 
   void importAddsTheFileDrawsAfterTheQuestion() {
