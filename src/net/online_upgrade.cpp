@@ -93,6 +93,11 @@ Outcome startProgramFile(const fs::path& program) {
   return {};
 }
 
+Outcome launchUpdater(const ProgramLauncher& launch, const fs::path& updater) {
+  if (!launch) return Outcome::refusal(updaterStartFailureText(updater));
+  return launch(updater);
+}
+
 UpgradeResult runOnlineUpgrade(const ProgramFolder& folder, const UpgradeOptions& options) {
   const Result<std::string> site = readSiteAddress(folder, kProductSiteKey);
   if (!site) return finish(Ending::Refused, site.message(), SoundCue::Error);
@@ -182,8 +187,7 @@ UpgradeResult runOnlineUpgrade(const ProgramFolder& folder, const UpgradeOptions
   result.newestVersion = newest;
 
   result.updater = folder.updaterFile();
-  Outcome launched = options.launch ? options.launch(result.updater)
-                                    : Outcome::refusal(updaterStartFailureText(result.updater));
+  Outcome launched = launchUpdater(options.launch, result.updater);
   if (launched.refused) {
     result.ending = Ending::LaunchFailed;
     result.outcome = std::move(launched);

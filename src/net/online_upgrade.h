@@ -33,6 +33,10 @@ Outcome startProgramFile(const std::filesystem::path& program);
 // that tests can record instead of starting anything.
 using ProgramLauncher = std::function<Outcome(const std::filesystem::path&)>;
 
+// Starts the updater with `launch`; without a launcher it cannot be started
+// and is refused as any failed start is.
+Outcome launchUpdater(const ProgramLauncher& launch, const std::filesystem::path& updater);
+
 // The publisher's signature of an unpacked upgrade file, kept beside it for
 // the updater: the file's name + ".sig".
 std::filesystem::path signatureFileOf(const std::filesystem::path& file);

@@ -65,8 +65,7 @@ void OnlineUpgradeFeature::finish(const TaskOutcome<UpgradeResult>& outcome) {
     return;
   }
   user_.playCue(SoundCue::Notice);
-  const Outcome started =
-      launch ? launch(result.updater) : Outcome::refusal(updaterStartFailureText(result.updater));
+  const Outcome started = launchUpdater(launch, result.updater);
   if (started.refused) {
     user_.playCue(started.cue);
     user_.dialogs().information(started.message);
