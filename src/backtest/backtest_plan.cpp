@@ -4,6 +4,8 @@
 #include <limits>
 
 #include "files/text_file.h"
+#include "stats/catalogue.h"
+#include "stats/omission_count.h"
 
 namespace tolvane {
 namespace {
@@ -40,6 +42,21 @@ std::string joined(const std::vector<std::string>& parts, char separator) {
     text += parts[i];
   }
   return text;
+}
+
+std::string omissionBoundsText() {
+  return "欲出指数统计的遗漏次数应在-" + decimal(kMostOmissionCount) + "到" +
+         decimal(kMostOmissionCount) + "之间！";
+}
+
+bool isIssueText(std::string_view text) {
+  return text.size() == 7 && text.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+bool startsSomeItemName(std::string_view family) {
+  for (const CombinationItem& item : catalogueItems())
+    if (item.name.starts_with(family)) return true;
+  return false;
 }
 
 }  // namespace
@@ -139,26 +156,65 @@ Result<BacktestPlan> parseBacktestPlan(std::string_view text) {
   return plan;
 }
 
-Outcome planRefusal(const BacktestPlan& plan) {
+Result<int> readBacktestOmissionCount(std::string_view text) {
+  const int count = parseOmissionCount(text);
+  if (omissionCountRangeRefusal(text).refused || count < -kMostOmissionCount ||
+      count > kMostOmissionCount)
+    return Result<int>::refused(omissionBoundsText());
+  return count;
+}
+
+BacktestPlan planForItsRule(BacktestPlan plan) {
+  const SelectionRule defaults;
+  SelectionRule& rule = plan.rule;
+  if (rule.form != SelectionForm::MarkedItems) {
+    rule.items.clear();
+    rule.optimise.reset();
+  }
+  if (rule.form != SelectionForm::TopDue) {
+    rule.top = defaults.top;
+    rule.family.clear();
+  }
+  if (rule.form != SelectionForm::Threshold) {
+    rule.column = defaults.column;
+    rule.minimum = defaults.minimum;
+  }
+  return plan;
+}
+
+Outcome planRefusal(const BacktestPlan& whole) {
   const auto refuse = [](std::string_view message) {
     return Outcome::refusal(std::string(message));
   };
+  const BacktestPlan plan = planForItsRule(whole);
   if (plan.rule.optimise && plan.rule.optimise->low < 0) return refuse(kBadOptimiseRangeMessage);
   if (plan.omissionCount == 0) return refuse("欲出指数统计至少需要1次遗漏！");
+  if (plan.omissionCount < -kMostOmissionCount || plan.omissionCount > kMostOmissionCount)
+    return refuse(omissionBoundsText());
   if (plan.multiple < 1 || plan.multiple > 10000) return refuse("倍数应在1到10000之间！");
   if (plan.price < 1 || plan.price > 10000) return refuse("每注金额应在1到10000元之间！");
   if (plan.range.from.empty() != plan.range.to.empty())
     return refuse("请同时给出起始期号和结束期号！");
-  if (plan.range.from.empty() && plan.range.last < 1) return refuse("回测期数至少为1期！");
+  if (!plan.range.from.empty()) {
+    if (!isIssueText(plan.range.from) || !isIssueText(plan.range.to))
+      return refuse("起始期号和结束期号应为7位数字，如 2026001！");
+    if (plan.range.from > plan.range.to) return refuse("起始期号不能在结束期号之后！");
+  } else if (plan.range.last < 1) {
+    return refuse("回测期数至少为1期！");
+  }
   const SelectionRule& rule = plan.rule;
   switch (rule.form) {
     case SelectionForm::MarkedItems:
       if (rule.items.empty()) return refuse("你至少要勾选一个组合项目！");
       break;
     case SelectionForm::TopDue:
-      if (rule.top < 1) return refuse("排名至少为1！");
+      if (rule.top < 1 || rule.top > kMostTopRows)
+        return refuse("排名K应在1到" + decimal(kMostTopRows) + "之间！");
+      if (!rule.family.empty() && !startsSomeItemName(rule.family))
+        return refuse("没有以“" + rule.family + "”开头的组合形态！");
       break;
     case SelectionForm::Threshold:
+      if (rule.minimum < 0) return refuse("阈值不能小于0！");
       break;
   }
   return {};

@@ -71,8 +71,29 @@ Result<BacktestPlan> parseBacktestPlan(std::string_view text);
 // Reads "lo-hi" (two whole numbers from 0 up, lo not above hi).
 std::optional<OptimiseRange> parseOptimiseRange(std::string_view text);
 
+// The plan with only what its rule uses: the items and "投单优选" of the
+// marked-items rule, K and the family of the top-K rule, the column and
+// minimum of the threshold rule; the others back at their defaults. Options
+// of another rule, still set in the window's greyed controls, never shape a
+// run.
+BacktestPlan planForItsRule(BacktestPlan plan);
+
+// Bounds that keep a run within reach: each row bought at each issue is kept
+// for the table, and a whole-catalogue rule reruns the statistics at every
+// issue, so neither the rows per issue nor T may grow without end.
+inline constexpr int kMostTopRows = 1000;
+inline constexpr size_t kMostRowsPerIssue = 1000;
+inline constexpr int kMostOmissionCount = 1'000'000;
+
+// T from the text of the parameter box or an argument, read as the box
+// reads it; a number beyond ±kMostOmissionCount (however large) is refused
+// with the bounds. 0 is read as 0: planRefusal tells what is wrong with it.
+Result<int> readBacktestOmissionCount(std::string_view text);
+
 // The refusal for a plan that cannot run (an unreadable tolerance range,
-// T = 0, no items, multiple below 1, ...); not refused when it can.
+// T = 0, no items, multiple below 1, a family no item name starts with, an
+// issue that is not seven digits, ...); not refused when it can. Options of
+// another rule than the plan's are not looked at.
 Outcome planRefusal(const BacktestPlan& plan);
 
 // A tolerance range the window could not read is kept as one whose low end

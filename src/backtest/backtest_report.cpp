@@ -1,9 +1,12 @@
 #include "backtest/backtest_report.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
+#include "backtest/bet_slate.h"
 #include "files/ini_store.h"
+#include "files/program_settings.h"
 #include "files/text_file.h"
 
 namespace tolvane {
@@ -14,6 +17,40 @@ std::string fixed(double value, int precision) {
   const auto end =
       std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, precision).ptr;
   return {buffer, end};
+}
+
+// A cell as CSV writes it: quoted when it holds a comma, a quote or a line
+// break (a family name is the player's text).
+std::string csvCell(const std::string& text) {
+  if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
+  std::string quoted = "\"";
+  for (const char c : text) {
+    if (c == '"') quoted += '"';
+    quoted += c;
+  }
+  return quoted + "\"";
+}
+
+std::string joinedNames(const std::vector<std::string>& names) {
+  std::string text;
+  for (const auto& name : names) text += (text.empty() ? "" : "、") + name;
+  return text;
+}
+
+std::string ruleText(const SelectionRule& rule) {
+  switch (rule.form) {
+    case SelectionForm::MarkedItems:
+      return "勾选的组合形态（" + integerText(static_cast<long long>(rule.items.size())) +
+             "个）：" + joinedNames(rule.items);
+    case SelectionForm::TopDue:
+      return "欲出概率前" + integerText(rule.top) + "名，" +
+             (rule.family.empty() ? std::string("全部组合形态")
+                                  : "限以“" + rule.family + "”开头的组合形态");
+    case SelectionForm::Threshold:
+      return std::string(rule.column == ThresholdColumn::Due ? "欲出概率" : "当前遗漏") + "不小于" +
+             integerText(rule.minimum);
+  }
+  return {};
 }
 
 }  // namespace
@@ -30,6 +67,10 @@ std::string yuanText(double value) { return integerText(std::llround(value)); }
 
 std::vector<std::string> backtestTotalsLines(const BacktestTotals& totals, int multiple) {
   const long long bets = totals.bets.straights + totals.bets.groupPairs + totals.bets.groupSixes;
+  // Without bets there is nothing to have missed: no streak is told.
+  const std::string streak = bets == 0
+                                 ? "未投注，没有连续未中"
+                                 : "最长连续未中：" + integerText(totals.longestDrought) + "期";
   std::vector<std::string> lines = {
       "回测期数：" + integerText(totals.issues) + "期，共投" + integerText(bets) + "注（倍数" +
           integerText(multiple) + "）",
@@ -37,8 +78,7 @@ std::vector<std::string> backtestTotalsLines(const BacktestTotals& totals, int m
           "元，净收益：" + integerText(totals.net) + "元，返奖率：" +
           percentText(totals.returnRate),
       "命中期数：" + integerText(totals.hitIssues) + "期，中奖注数：" +
-          integerText(totals.winningBets) + "注，最长连续未中：" +
-          integerText(totals.longestDrought) + "期，最大回撤：" +
+          integerText(totals.winningBets) + "注，" + streak + "，最大回撤：" +
           integerText(totals.largestDrawdown) + "元",
       "随机选号同样注数：期望奖金" + yuanText(totals.chancePrize) + "元，期望净收益" +
           yuanText(totals.chancePrize - static_cast<double>(totals.cost)) + "元，期望返奖率" +
@@ -48,20 +88,80 @@ std::vector<std::string> backtestTotalsLines(const BacktestTotals& totals, int m
   return lines;
 }
 
+std::vector<ReportField> backtestRuleFields(const BacktestResult& result) {
+  const BacktestPlan& plan = result.plan;
+  std::vector<ReportField> fields = {{"选号规则", ruleText(plan.rule)}};
+  if (plan.rule.form == SelectionForm::MarkedItems)
+    fields.push_back({"投单优选", plan.rule.optimise
+                                      ? "容错范围" + integerText(plan.rule.optimise->low) + "-" +
+                                            integerText(plan.rule.optimise->high)
+                                      : std::string("未用")});
+  fields.push_back({"欲出指数统计", "近" + integerText(plan.omissionCount) + "次遗漏"});
+  fields.push_back({"倍数", integerText(plan.multiple)});
+  if (!result.rows.empty())
+    fields.push_back(
+        {"回测期号", replayedIssuesText(plan.range, result.rows.front().issue,
+                                        result.rows.back().issue, result.rows.size())});
+  return fields;
+}
+
+ReportField prizeRulesField(const BacktestPlan& plan) {
+  return {"奖金规则", "每注" + integerText(plan.price) + "元；直选每注奖金" +
+                          integerText(kStraightPrize) + "元，组三" + integerText(kGroupThreePrize) +
+                          "元，组六" + integerText(kGroupSixPrize) + "元；投入与奖金均乘倍数"};
+}
+
+std::vector<std::string> backtestReportLines(const BacktestResult& result) {
+  std::vector<std::string> lines;
+  for (const ReportField& field : backtestRuleFields(result))
+    lines.push_back(field.label + "：" + field.value);
+  for (std::string& line : backtestTotalsLines(result.totals, result.plan.multiple))
+    lines.push_back(std::move(line));
+  const ReportField prizes = prizeRulesField(result.plan);
+  lines.push_back(prizes.label + "：" + prizes.value);
+  return lines;
+}
+
 std::string backtestCsvText(const BacktestResult& result) {
   std::string text = "\xEF\xBB\xBF";
+  std::vector<ReportField> fields = backtestRuleFields(result);
+  fields.push_back(prizeRulesField(result.plan));
+  for (const ReportField& field : fields)
+    text += csvCell(field.label) + "," + csvCell(field.value) + "\r\n";
+  text += "\r\n";
   text += "期号,注数,投入,命中,奖金,累计投入,累计净收益,开奖号码,中奖注数,随机期望累计净收益\r\n";
   for (const auto& row : result.rows) {
     text += row.issue + "," + integerText(row.bets) + "," + integerText(row.cost) + "," +
-            std::string(hitKindText(row.hit)) + "," + integerText(row.prize) + "," +
-            integerText(row.totalCost) + "," + integerText(row.totalNet) + "," + row.drawn + "," +
-            integerText(row.winningBets) + "," + fixed(row.chanceNet, 2) + "\r\n";
+            winsText(row.wins) + "," + integerText(row.prize) + "," + integerText(row.totalCost) +
+            "," + integerText(row.totalNet) + "," + row.drawn + "," + integerText(row.winningBets) +
+            "," + fixed(row.chanceNet, 2) + "\r\n";
   }
   return text;
 }
 
 WriteResult writeBacktestCsv(const std::filesystem::path& file, const BacktestResult& result) {
   return writeFileBytesAtomically(file, backtestCsvText(result));
+}
+
+std::string backtestProgressLine(size_t done, size_t total) {
+  const auto count = [](size_t value) { return integerText(static_cast<long long>(value)); };
+  return "回测进度：" + count(done) + "/" + count(total) + "期（" +
+         count(total == 0 ? 0 : done * 100 / total) + "%）";
+}
+
+std::optional<std::string> ProgressLines::after(size_t done, size_t total) {
+  if (!tells_ || total < kIssuesWorthProgress) return std::nullopt;
+  const size_t tenths = std::min(done, total) * 10 / total;
+  if (tenths <= toldTenths_) return std::nullopt;
+  toldTenths_ = tenths;
+  return backtestProgressLine(done, total);
+}
+
+std::filesystem::path withCsvExtension(const std::filesystem::path& chosen) {
+  if (chosen.has_extension()) return chosen;
+  std::filesystem::path named = chosen;
+  named += ".csv";
+  return named;
 }
 
 Result<BacktestPlan> loadBacktestPlan(const ProgramFolder& folder) {
@@ -74,6 +174,20 @@ Result<BacktestPlan> loadBacktestPlan(const ProgramFolder& folder) {
 WriteResult saveBacktestPlan(const ProgramFolder& folder, const BacktestPlan& plan) {
   return writeIniValue(kSettingsSection, kBacktestPlanKey, backtestPlanText(plan),
                        folder.settingsFile());
+}
+
+std::optional<PanelSizeTwips> loadBacktestPanelSize(const ProgramFolder& folder) {
+  const IniFileRead read = readIniFile(folder.settingsFile());
+  if (!read.ok()) return std::nullopt;
+  // Stored as a panel position is: two whole numbers in range.
+  const auto pair = readPanelPosition(read.document, kBacktestPanelSizeKey);
+  if (!pair || pair->left <= 0 || pair->top <= 0) return std::nullopt;
+  return PanelSizeTwips{pair->left, pair->top};
+}
+
+WriteResult saveBacktestPanelSize(const ProgramFolder& folder, PanelSizeTwips size) {
+  return writeIniValue(kSettingsSection, kBacktestPanelSizeKey,
+                       panelPositionText({size.width, size.height}), folder.settingsFile());
 }
 
 }  // namespace tolvane

@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <atomic>
 #include <charconv>
+#include <exception>
+#include <future>
 #include <optional>
-#include <thread>
 
 #include "backtest/bet_slate.h"
 #include "backtest/item_tracker.h"
@@ -30,6 +31,7 @@ std::vector<std::string> distinctItems(const std::vector<std::string>& items) {
 struct Selections {
   std::vector<std::vector<ChosenRow>> perIssue;
   bool cancelled = false;
+  std::string refusal;  // a threshold rule that reached too many rows
 };
 
 bool isCancelled(const BacktestOptions& options) {
@@ -68,8 +70,17 @@ Selections selectMarkedItems(const DrawHistory& history, const BacktestPlan& pla
   return selections;
 }
 
+std::string tooManyRowsText(const std::string& issue) {
+  char limit[24];
+  const auto end = std::to_chars(limit, limit + sizeof limit, kMostRowsPerIssue).ptr;
+  return "第" + issue + "期达到阈值的组合超过" + std::string(limit, end) +
+         "个，请提高阈值后再回测！";
+}
+
 // Whole-catalogue rules: a full statistics run at every issue, over the
-// draws before it, the issues shared out between threads.
+// draws before it, the issues shared out between helpers. A helper that
+// fails (memory running out) stops the others, and its exception reaches
+// the caller through its future instead of ending the program.
 Selections selectFromRuns(const DrawHistory& history, const BacktestPlan& plan, DrawSpan span,
                           const BacktestOptions& options) {
   Selections selections;
@@ -78,29 +89,60 @@ Selections selectFromRuns(const DrawHistory& history, const BacktestPlan& plan, 
   std::atomic<size_t> next{0};
   std::atomic<size_t> done{0};
   std::atomic<bool> stop{false};
+  std::atomic<size_t> tooMany{total};  // the first issue with too many rows
   const auto& draws = history.draws();
   auto work = [&](bool reports) {
-    for (;;) {
-      if (stop.load() || isCancelled(options)) {
-        stop = true;
-        return;
+    try {
+      for (;;) {
+        if (stop.load() || isCancelled(options)) {
+          stop = true;
+          return;
+        }
+        const size_t k = next.fetch_add(1);
+        if (k >= total) return;
+        const size_t index = span.first + k;
+        const DrawHistory before(std::vector<DrawRecord>(
+            draws.begin(), draws.begin() + static_cast<std::ptrdiff_t>(index)));
+        selections.perIssue[k] = chooseFromRun(before, plan, options.groupings);
+        if (selections.perIssue[k].size() > kMostRowsPerIssue) {
+          size_t first = tooMany.load();
+          while (k < first && !tooMany.compare_exchange_weak(first, k)) {
+          }
+          stop = true;
+          return;
+        }
+        const size_t finished = done.fetch_add(1) + 1;
+        if (reports && options.progress) options.progress(finished, total);
       }
-      const size_t k = next.fetch_add(1);
-      if (k >= total) return;
-      const size_t index = span.first + k;
-      const DrawHistory before(std::vector<DrawRecord>(
-          draws.begin(), draws.begin() + static_cast<std::ptrdiff_t>(index)));
-      selections.perIssue[k] = chooseFromRun(before, plan, options.groupings);
-      const size_t finished = done.fetch_add(1) + 1;
-      if (reports && options.progress) options.progress(finished, total);
+    } catch (...) {
+      stop = true;
+      throw;
     }
   };
   const unsigned helpers = std::max(1u, options.threads) - 1;
-  std::vector<std::thread> threads;
-  threads.reserve(helpers);
-  for (unsigned t = 0; t < helpers; ++t) threads.emplace_back(work, false);
-  work(true);
-  for (auto& thread : threads) thread.join();
+  std::vector<std::future<void>> futures;
+  futures.reserve(helpers);
+  for (unsigned t = 0; t < helpers; ++t)
+    futures.push_back(std::async(std::launch::async, work, false));
+  std::exception_ptr failure;
+  try {
+    work(true);
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  // Every helper is waited for before anything they write to goes away.
+  for (auto& future : futures) {
+    try {
+      future.get();
+    } catch (...) {
+      if (!failure) failure = std::current_exception();
+    }
+  }
+  if (failure) std::rethrow_exception(failure);
+  if (tooMany.load() < total) {
+    selections.refusal = tooManyRowsText(draws[span.first + tooMany.load()].issue);
+    return selections;
+  }
   if (stop.load() && done.load() < total) selections.cancelled = true;
   if (!selections.cancelled && options.progress) options.progress(total, total);
   return selections;
@@ -115,7 +157,7 @@ void addTotals(BacktestTotals& totals, const BacktestIssueRow& row, long long& d
   if (row.hit != HitKind::None) {
     ++totals.hitIssues;
     drought = 0;
-  } else {
+  } else if (row.bets > 0) {
     totals.longestDrought = std::max(totals.longestDrought, ++drought);
   }
   peak = std::max(peak, row.totalNet);
@@ -123,29 +165,6 @@ void addTotals(BacktestTotals& totals, const BacktestIssueRow& row, long long& d
 }
 
 }  // namespace
-
-DrawSpan replayedDraws(const DrawHistory& history, const IssueRange& range) {
-  const size_t count = history.count();
-  DrawSpan span;
-  if (count < 2) return span;
-  if (range.from.empty()) {
-    const size_t last = static_cast<size_t>(std::max(range.last, 0));
-    span.first = count - std::min(last, count - 1);
-    span.last = count;
-    return span;
-  }
-  const auto& draws = history.draws();
-  span.first = count;
-  span.last = count;
-  for (size_t i = 1; i < count; ++i) {
-    if (draws[i].issue >= range.from && draws[i].issue <= range.to) {
-      if (span.first == count) span.first = i;
-      span.last = i + 1;
-    }
-  }
-  if (span.first == count) span.first = span.last = 0;
-  return span;
-}
 
 std::vector<ChosenRow> chooseFromRun(const DrawHistory& before, const BacktestPlan& plan,
                                      const RandomGroupings& groupings) {
@@ -163,9 +182,12 @@ std::vector<ChosenRow> chooseFromRun(const DrawHistory& before, const BacktestPl
   std::vector<ChosenRow> chosen;
   if (rule.form == SelectionForm::Threshold) {
     const size_t column = rule.column == ThresholdColumn::Due ? 3 : 6;
-    for (const auto& row : rows)
-      if (cellNumber(row[column]) >= rule.minimum && buysSomething(row))
+    for (const auto& row : rows) {
+      if (cellNumber(row[column]) >= rule.minimum && buysSomething(row)) {
         chosen.push_back({row[1], row[2]});
+        if (chosen.size() > kMostRowsPerIssue) break;
+      }
+    }
     return chosen;
   }
   // The K highest due indexes; equal ones keep the run's order.
@@ -183,9 +205,11 @@ std::vector<ChosenRow> chooseFromRun(const DrawHistory& before, const BacktestPl
   return chosen;
 }
 
-BacktestResult runBacktest(const DrawHistory& history, const BacktestPlan& plan,
+BacktestResult runBacktest(const DrawHistory& history, const BacktestPlan& given,
                            const BacktestOptions& options) {
   BacktestResult result;
+  result.plan = planForItsRule(given);
+  const BacktestPlan& plan = result.plan;
   result.outcome = planRefusal(plan);
   if (result.outcome.refused) return result;
   const SelectionRule& rule = plan.rule;
@@ -211,17 +235,20 @@ BacktestResult runBacktest(const DrawHistory& history, const BacktestPlan& plan,
       }
     }
   }
-  const DrawSpan span = replayedDraws(history, plan.range);
-  if (span.first == span.last) {
-    result.outcome =
-        Outcome::refusal(history.count() < 2 ? "开奖数据太少，无法回测！"
-                                             : "指定的期号范围内没有可以回测的开奖数据！");
+  const Result<DrawSpan> checked = replayedDraws(history, plan.range);
+  if (!checked) {
+    result.outcome = checked.outcome();
     return result;
   }
+  const DrawSpan span = *checked;
 
-  const Selections selections = rule.form == SelectionForm::MarkedItems
-                                    ? selectMarkedItems(history, plan, items, span, options)
-                                    : selectFromRuns(history, plan, span, options);
+  Selections selections = rule.form == SelectionForm::MarkedItems
+                              ? selectMarkedItems(history, plan, items, span, options)
+                              : selectFromRuns(history, plan, span, options);
+  if (!selections.refusal.empty()) {
+    result.outcome = Outcome::refusal(selections.refusal);
+    return result;
+  }
   if (selections.cancelled) {
     result.cancelled = true;
     return result;
@@ -234,6 +261,7 @@ BacktestResult runBacktest(const DrawHistory& history, const BacktestPlan& plan,
   long long peak = 0;
   double chanceNet = 0.0;
   const long long multiple = plan.multiple;
+  result.rows.reserve(selections.perIssue.size());
   for (size_t k = 0; k < selections.perIssue.size(); ++k) {
     const size_t index = span.first + k;
     const DrawRecord& draw = draws[index];
@@ -242,7 +270,10 @@ BacktestResult runBacktest(const DrawHistory& history, const BacktestPlan& plan,
     BacktestIssueRow row;
     row.issue = draw.issue;
     row.drawn = draw.straight;
-    for (const ChosenRow& chosen : selections.perIssue[k]) {
+    // The issue's choices are let go as they are scored: a long run keeps
+    // only the texts of its rows.
+    const std::vector<ChosenRow> chosenRows = std::move(selections.perIssue[k]);
+    for (const ChosenRow& chosen : chosenRows) {
       if (const BetSlip* slip = cache.slipFor(chosen.itemName, chosen.label, previous)) {
         slips.push_back(slip);
         row.chosen.push_back(chosen.itemName + "→" + chosen.label);
@@ -257,6 +288,7 @@ BacktestResult runBacktest(const DrawHistory& history, const BacktestPlan& plan,
     row.bets = score.bets;
     row.cost = score.bets * plan.price * multiple;
     row.hit = score.hit;
+    row.wins = score.wins;
     row.winningBets = score.winningBets;
     row.prize = score.prize * multiple;
     row.totalCost = totals.cost + row.cost;

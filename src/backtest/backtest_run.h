@@ -8,6 +8,7 @@
 #include "backtest/backtest_plan.h"
 #include "backtest/bet_slate.h"
 #include "backtest/chance_baseline.h"
+#include "backtest/replayed_span.h"
 #include "history/draw_history.h"
 #include "stats/catalogue.h"
 
@@ -20,7 +21,8 @@ struct BacktestIssueRow {
   std::vector<std::string> chosen;  // item name + "→" + label of every row bought
   long long bets = 0;               // bets bought (before the multiple)
   long long cost = 0;               // yuan, multiple included
-  HitKind hit = HitKind::None;
+  HitKind hit = HitKind::None;      // the best prize won
+  WinCounts wins;                   // every prize won
   long long winningBets = 0;
   long long prize = 0;      // yuan, multiple included
   long long totalCost = 0;  // so far
@@ -37,7 +39,9 @@ struct BacktestTotals {
   double returnRate = 0.0;  // prize / cost, 0 without cost
   long long hitIssues = 0;  // issues with any win
   long long winningBets = 0;
-  long long longestDrought = 0;   // most issues in a row without a win
+  // Most issues in a row that bought bets and won nothing; issues that
+  // bought nothing neither lengthen nor end a streak.
+  long long longestDrought = 0;
   long long largestDrawdown = 0;  // deepest fall of the cumulative net from its high
   BetCounts bets;                 // every bet bought, by kind (before the multiple)
   double chancePrize = 0.0;       // random picks' average prize, multiple included
@@ -49,6 +53,7 @@ struct BacktestTotals {
 struct BacktestResult {
   Outcome outcome;  // refused: the plan cannot run (no rows); done: the cue Success
   bool cancelled = false;
+  BacktestPlan plan;  // as it ran: planForItsRule of the plan given
   std::vector<BacktestIssueRow> rows;
   BacktestTotals totals;
 };
@@ -67,21 +72,16 @@ struct BacktestOptions {
 
 // Replays the plan: at every issue of the range, the statistics of the draws
 // before it alone choose the rows, their slips are bought and scored against
-// the issue's draw.
+// the issue's draw. Only the options of the plan's own rule count. A failure
+// in a helper thread (memory running out) reaches the caller as the
+// exception it was.
 BacktestResult runBacktest(const DrawHistory& history, const BacktestPlan& plan,
                            const BacktestOptions& options = {});
 
-// The first and one-past-the-last draw index (0-based, oldest first) of the
-// plan's range; empty (first == last) when no draw of the range has a draw
-// before it.
-struct DrawSpan {
-  size_t first = 0;
-  size_t last = 0;
-};
-DrawSpan replayedDraws(const DrawHistory& history, const IssueRange& range);
-
 // The rows a statistics run over the given draws offers a whole-catalogue
-// rule, already filtered and ordered by it (item name and label each).
+// rule, already filtered and ordered by it (item name and label each). A
+// threshold rule gives at most kMostRowsPerIssue + 1 rows: one more than
+// that says the rule reaches too many.
 struct ChosenRow {
   std::string itemName;
   std::string label;

@@ -1,5 +1,7 @@
 #include "backtest/bet_slate.h"
 
+#include <charconv>
+
 #include "history/draw.h"
 #include "slips/pattern_membership.h"
 #include "slips/slip_optimiser.h"
@@ -73,11 +75,13 @@ IssueScore scoreSlips(const std::vector<const BetSlip*>& slips, std::string_view
         ++score.winningBets;
         score.prize += kStraightPrize;
         score.hit = HitKind::Straight;
+        ++score.wins.straights;
       }
     } else if (type != GroupType::Triple && slip->numbers.test(static_cast<size_t>(groupValue))) {
       ++score.winningBets;
       const bool pair = type == GroupType::Pair;
       score.prize += pair ? kGroupThreePrize : kGroupSixPrize;
+      ++(pair ? score.wins.groupThrees : score.wins.groupSixes);
       if (score.hit != HitKind::Straight)
         score.hit = pair ? HitKind::GroupThree : HitKind::GroupSix;
     }
@@ -98,6 +102,24 @@ std::string_view hitKindText(HitKind kind) {
       break;
   }
   return "";
+}
+
+std::string winsText(const WinCounts& wins) {
+  std::string text;
+  const auto add = [&text](HitKind kind, long long count) {
+    if (count <= 0) return;
+    if (!text.empty()) text += "、";
+    text += hitKindText(kind);
+    if (count > 1) {
+      char digits[24];
+      text += "×";
+      text.append(digits, std::to_chars(digits, digits + sizeof digits, count).ptr);
+    }
+  };
+  add(HitKind::Straight, wins.straights);
+  add(HitKind::GroupThree, wins.groupThrees);
+  add(HitKind::GroupSix, wins.groupSixes);
+  return text;
 }
 
 }  // namespace tolvane

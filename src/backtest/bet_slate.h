@@ -56,6 +56,14 @@ BetSlip optimisedSlip(const std::vector<const BetSlip*>& slips, bool group, Opti
 
 enum class HitKind { None, Straight, GroupThree, GroupSix };
 
+// The winning bets of one issue by prize.
+struct WinCounts {
+  long long straights = 0;
+  long long groupThrees = 0;
+  long long groupSixes = 0;
+  friend bool operator==(const WinCounts&, const WinCounts&) = default;
+};
+
 // What a set of slips won on one draw, at multiple 1: every slip is bought
 // as it is, so a number in two slips is two bets and wins twice.
 struct IssueScore {
@@ -66,10 +74,15 @@ struct IssueScore {
   long long winningBets = 0;
   long long prize = 0;
   HitKind hit = HitKind::None;  // the best kind won
+  WinCounts wins;
 };
 IssueScore scoreSlips(const std::vector<const BetSlip*>& slips, std::string_view drawn);
 
 // "直选", "组三", "组六" or empty.
 std::string_view hitKindText(HitKind kind);
+
+// Every prize won, the best first, with "×N" when one was won N times:
+// "直选、组六", "组三×2"; empty when nothing was won.
+std::string winsText(const WinCounts& wins);
 
 }  // namespace tolvane

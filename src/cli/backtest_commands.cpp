@@ -1,3 +1,4 @@
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <thread>
@@ -9,7 +10,6 @@
 #include "files/number_text.h"
 #include "files/text_file.h"
 #include "history/history_file.h"
-#include "stats/omission_count.h"
 #include "stats/regrouping_settings.h"
 
 namespace tolvane::cli {
@@ -22,6 +22,7 @@ constexpr std::string_view kUsage =
 struct Arguments {
   BacktestPlan plan;
   std::optional<std::string> csv;
+  std::string omissionText;  // T as given, or as the window left it
 };
 
 // Reads the arguments into a plan; returns the usage problem, empty when
@@ -96,26 +97,40 @@ std::string readArguments(const CommandContext& context, Arguments& parsed) {
     const std::string saved = readIniValue(kSettingsSection, "t3", context.folder.settingsFile());
     omissionText = saved.empty() ? "1" : saved;
   }
-  plan.omissionCount = parseOmissionCount(*omissionText);
+  parsed.omissionText = *omissionText;
   return {};
+}
+
+// A long run tells its progress on the error stream: the totals on the
+// output stay as scripts read them.
+std::function<void(size_t, size_t)> progressLines(const BacktestPlan& plan, std::ostream& err) {
+  return [&err, lines = ProgressLines(plan)](size_t done, size_t total) mutable {
+    if (const auto line = lines.after(done, total)) err << *line << "\n" << std::flush;
+  };
 }
 
 int runBacktestCommand(CommandContext& context) {
   Arguments parsed;
   if (const std::string problem = readArguments(context, parsed); !problem.empty())
     return usageError(context, "backtest", problem);
+  const Result<int> omission = readBacktestOmissionCount(parsed.omissionText);
+  if (!omission) {
+    context.err << "3dtolvane-cli: " << omission.message() << "\n";
+    return kExitFailure;
+  }
+  parsed.plan.omissionCount = *omission;
   if (!historyFileExists(context)) return kExitFailure;
   const DrawHistory history = loadHistoryFile(context.folder.historyFile());
   BacktestOptions options;
   options.groupings = readRandomGroupings(context.folder.settingsFile());
   options.threads = std::max(1u, std::thread::hardware_concurrency());
+  options.progress = progressLines(parsed.plan, context.err);
   const BacktestResult result = runBacktest(history, parsed.plan, options);
   if (result.outcome.refused) {
     context.err << "3dtolvane-cli: " << result.outcome.message << "\n";
     return kExitFailure;
   }
-  for (const auto& line : backtestTotalsLines(result.totals, parsed.plan.multiple))
-    context.out << line << "\n";
+  for (const auto& line : backtestReportLines(result)) context.out << line << "\n";
   if (parsed.csv) {
     const WriteResult written = writeBacktestCsv(*parsed.csv, result);
     if (!written) {

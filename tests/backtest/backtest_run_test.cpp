@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+#include <thread>
+
+#include "backtest/backtest_report.h"
 #include "stats/statistics_run.h"
 #include "support/draw_generator.h"
 
@@ -57,6 +61,7 @@ TEST(Backtest, HandCheckedTriples) {
     EXPECT_EQ(row.bets, 1);
     EXPECT_EQ(row.cost, 2);
     EXPECT_EQ(row.hit, hits[i]);
+    EXPECT_EQ(row.wins, (hits[i] == HitKind::None ? WinCounts{} : WinCounts{1, 0, 0}));
     EXPECT_EQ(row.prize, hits[i] == HitKind::None ? 0 : 1040);
     EXPECT_EQ(row.totalCost, 2 * static_cast<long long>(i + 1));
     EXPECT_EQ(row.totalNet, nets[i]);
@@ -90,17 +95,60 @@ TEST(Backtest, MultipleScalesCostAndPrizeButNotBets) {
   EXPECT_DOUBLE_EQ(result.rows.back().chanceNet, 3 * 5 * 1.04 - 30);
 }
 
-TEST(Backtest, RangeOfIssuesLeavesOutTheFirstDraw) {
-  const DrawHistory history = historyOf({"123", "000", "111", "000", "222", "111"});
-  // More issues than draws with a draw before them: all of those.
-  EXPECT_EQ(runBacktest(history, triplesPlan(50)).rows.size(), 5u);
-  BacktestPlan plan = triplesPlan(1);
-  plan.range.from = "2026001";
-  plan.range.to = "2026003";
-  const BacktestResult result = runBacktest(history, plan);
-  ASSERT_EQ(result.rows.size(), 2u);
-  EXPECT_EQ(result.rows.front().issue, "2026002");
-  EXPECT_EQ(result.rows.back().issue, "2026003");
+// The range is checked against the history: one that reaches past it is
+// refused, never cut to fit; the issues that ran are stated.
+TEST(Backtest, RangeIsCheckedAgainstTheHistory) {
+  const DrawHistory six = historyOf({"123", "000", "111", "000", "222", "111"});
+  const DrawHistory one = historyOf({"123"});
+  struct Case {
+    const char* what;
+    const DrawHistory& history;
+    int last;
+    const char* from;
+    const char* to;
+    const char* refusal;  // empty: runs
+    const char* issues;   // the 回测期号 stated
+  };
+  const std::vector<Case> cases = {
+      {"all there is", six, 5, "", "", "", "2026002至2026006，共5期（最近5期）"},
+      {"one more than there is", six, 6, "", "",
+       "回测最近6期超出了历史数据：只有5期可以回测（2026002至2026006期，第一期之前没有数据）！",
+       ""},
+      {"far more", six, 100000, "", "",
+       "回测最近100000期超出了历史数据：只有5期可以回测（2026002至2026006期，第一期之前没有数据）"
+       "！",
+       ""},
+      {"one draw", one, 100000, "", "", "开奖数据太少，无法回测！", ""},
+      {"from the first draw", six, 1, "2026001", "2026003", "",
+       "2026002至2026003，共2期（按起止期号2026001至2026003，不用最近期数）"},
+      {"before the history", six, 1, "2025350", "2026003",
+       "期号范围2025350至2026003超出了历史数据（2026001至2026006期）！", ""},
+      {"after the history", six, 1, "2026004", "2026009",
+       "期号范围2026004至2026009超出了历史数据（2026001至2026006期）！", ""},
+      {"the first draw alone", six, 1, "2026001", "2026001",
+       "指定的期号范围内没有可以回测的开奖数据！", ""},
+      {"backwards", six, 1, "2026004", "2026002", "起始期号不能在结束期号之后！", ""},
+      {"not an issue", six, 1, "26001", "2026003", "起始期号和结束期号应为7位数字，如 2026001！",
+       ""},
+      {"one end only", six, 1, "2026002", "", "请同时给出起始期号和结束期号！", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    BacktestPlan plan = triplesPlan(c.last);
+    plan.range.from = c.from;
+    plan.range.to = c.to;
+    const BacktestResult result = runBacktest(c.history, plan);
+    EXPECT_EQ(result.outcome.message, c.refusal);
+    EXPECT_EQ(result.outcome.refused, *c.refusal != 0);
+    if (result.outcome.refused) {
+      EXPECT_TRUE(result.rows.empty());
+      continue;
+    }
+    ASSERT_FALSE(result.rows.empty());
+    EXPECT_EQ(replayedIssuesText(plan.range, result.rows.front().issue, result.rows.back().issue,
+                                 result.rows.size()),
+              c.issues);
+  }
 }
 
 struct RefusalCase {
@@ -123,9 +171,17 @@ TEST(Backtest, RefusesPlansThatCannotRun) {
   BacktestPlan badRange = triplesPlan(3);  // as the window keeps a range it cannot read
   badRange.rule.optimise = OptimiseRange{-1, 2};
   badRange.omissionCount = 0;  // the range is told first
-  BacktestPlan outside = triplesPlan(3);
-  outside.range.from = "2030001";
-  outside.range.to = "2030100";
+  BacktestPlan family = triplesPlan(3);
+  family.rule.form = SelectionForm::TopDue;
+  family.rule.family = "●没有";
+  BacktestPlan manyTop = triplesPlan(3);
+  manyTop.rule.form = SelectionForm::TopDue;
+  manyTop.rule.top = 1001;
+  BacktestPlan belowZero = triplesPlan(3);
+  belowZero.rule.form = SelectionForm::Threshold;
+  belowZero.rule.minimum = -1;
+  BacktestPlan hugeT = triplesPlan(3);
+  hugeT.omissionCount = 1000001;
   const std::vector<RefusalCase> cases = {
       {"T = 0", zeroT, {"123", "456"}, "欲出指数统计至少需要1次遗漏！"},
       {"unknown item", unknown, {"123", "456"}, "没有名为“●没有”的组合形态！"},
@@ -136,7 +192,10 @@ TEST(Backtest, RefusesPlansThatCannotRun) {
       {"no items", none, {"123", "456"}, "你至少要勾选一个组合项目！"},
       {"unreadable range", badRange, {"123", "456"}, "容错范围应为“最少-最多”两个整数，如 2-3！"},
       {"one draw", triplesPlan(3), {"123"}, "开奖数据太少，无法回测！"},
-      {"range outside", outside, {"123", "456"}, "指定的期号范围内没有可以回测的开奖数据！"},
+      {"unknown family", family, {"123", "456"}, "没有以“●没有”开头的组合形态！"},
+      {"K too large", manyTop, {"123", "456"}, "排名K应在1到1000之间！"},
+      {"threshold below 0", belowZero, {"123", "456"}, "阈值不能小于0！"},
+      {"T too large", hugeT, {"123", "456"}, "欲出指数统计的遗漏次数应在-1000000到1000000之间！"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -275,6 +334,90 @@ TEST(Backtest, CancelGivesNoRows) {
     EXPECT_TRUE(result.rows.empty());
     EXPECT_EQ(result.totals.issues, 0);
   }
+}
+
+// The options of another rule, as the window's greyed controls may still
+// hold them, change nothing: the same figures as the rule alone, and the
+// plan that ran names only its own options.
+TEST(Backtest, OptionsOfAnotherRuleAreIgnored) {
+  const DrawHistory history = testing::generateHistory(7, 60);
+  BacktestPlan top;
+  top.rule.form = SelectionForm::TopDue;
+  top.rule.top = 3;
+  top.range.last = 2;
+  BacktestPlan cluttered = top;
+  cluttered.rule.items = {"●跨度", "◎跨度"};  // could not even be optimised together
+  cluttered.rule.optimise = OptimiseRange{1, 1};
+  cluttered.rule.column = ThresholdColumn::Omission;
+  cluttered.rule.minimum = 5;
+  const BacktestResult alone = runBacktest(history, top);
+  const BacktestResult withOthers = runBacktest(history, cluttered);
+  ASSERT_FALSE(withOthers.outcome.refused) << withOthers.outcome.message;
+  EXPECT_EQ(withOthers.plan, top);
+  ASSERT_EQ(withOthers.rows.size(), alone.rows.size());
+  for (size_t k = 0; k < alone.rows.size(); ++k) {
+    EXPECT_EQ(withOthers.rows[k].chosen, alone.rows[k].chosen);
+    EXPECT_EQ(withOthers.rows[k].bets, alone.rows[k].bets);
+  }
+  EXPECT_EQ(withOthers.totals.cost, alone.totals.cost);
+  EXPECT_EQ(withOthers.totals.prize, alone.totals.prize);
+  // A marked-items plan drops K, the family and the threshold.
+  BacktestPlan marked = triplesPlan(2);
+  BacktestPlan markedCluttered = marked;
+  markedCluttered.rule.top = 7;
+  markedCluttered.rule.family = "●没有";
+  EXPECT_EQ(planForItsRule(markedCluttered), marked);
+  EXPECT_FALSE(planRefusal(markedCluttered).refused);
+}
+
+// Issues that bought nothing are no misses: without a bet there is no
+// streak of issues without a win.
+TEST(Backtest, NoBetsNoStreak) {
+  const DrawHistory history = testing::generateHistory(7, 40);
+  BacktestPlan plan;
+  plan.rule.form = SelectionForm::Threshold;
+  plan.rule.column = ThresholdColumn::Omission;
+  plan.rule.minimum = 1'000'000;  // no row has missed a million draws
+  plan.range.last = 3;
+  const BacktestResult result = runBacktest(history, plan);
+  ASSERT_EQ(result.rows.size(), 3u);
+  EXPECT_EQ(result.totals.cost, 0);
+  EXPECT_EQ(result.totals.longestDrought, 0);
+  const auto lines = backtestTotalsLines(result.totals, 1);
+  EXPECT_EQ(lines[2], "命中期数：0期，中奖注数：0注，未投注，没有连续未中，最大回撤：0元");
+}
+
+// A threshold every row reaches would buy the whole catalogue at every
+// issue: refused, naming the issue.
+TEST(Backtest, ThresholdReachingTooManyRowsIsRefused) {
+  const DrawHistory history = testing::generateHistory(7, 40);
+  BacktestPlan plan;
+  plan.rule.form = SelectionForm::Threshold;
+  plan.rule.minimum = 0;
+  plan.range.last = 1;
+  BacktestOptions options;
+  options.threads = 2;
+  const BacktestResult result = runBacktest(history, plan, options);
+  EXPECT_EQ(result.outcome.message,
+            "第" + history.latest().issue + "期达到阈值的组合超过1000个，请提高阈值后再回测！");
+  EXPECT_TRUE(result.rows.empty());
+}
+
+// A failure in a helper thread reaches the caller instead of ending the
+// program.
+TEST(Backtest, AHelperThreadsFailureReachesTheCaller) {
+  const DrawHistory history = testing::generateHistory(7, 40);
+  BacktestPlan plan;
+  plan.rule.form = SelectionForm::TopDue;
+  plan.range.last = 6;
+  BacktestOptions options;
+  options.threads = 3;
+  const auto caller = std::this_thread::get_id();
+  options.cancelled = [caller] {
+    if (std::this_thread::get_id() != caller) throw std::runtime_error("helper failed");
+    return false;
+  };
+  EXPECT_THROW(runBacktest(history, plan, options), std::runtime_error);
 }
 
 }  // namespace

@@ -8,22 +8,27 @@ namespace {
 TEST(BetSlate, ScoresEachKindWithItsFixedPrize) {
   const BetSlip straight = betSlipOf({"210", "555"}, false);
   const BetSlip group = betSlipOf({"012", "112"}, true);
+  // Prizes worked by hand: 直选 1040, 组三 346, 组六 173 a bet.
   struct Case {
     const char* drawn;
     std::vector<const BetSlip*> slips;
     long long prize;
     long long winning;
     HitKind hit;
+    WinCounts wins;
+    const char* shown;
   };
   const std::vector<Case> cases = {
-      {"210", {&group}, 173, 1, HitKind::GroupSix},              // 组六: any order
-      {"121", {&group}, 346, 1, HitKind::GroupThree},            // 组三: any order
-      {"111", {&group}, 0, 0, HitKind::None},                    // a triple never wins a group bet
-      {"201", {&straight}, 0, 0, HitKind::None},                 // straight: order counts
-      {"555", {&straight}, 1040, 1, HitKind::Straight},          // a triple as a straight bet
-      {"210", {&straight, &group}, 1213, 2, HitKind::Straight},  // both, the best kind shown
+      {"210", {&group}, 173, 1, HitKind::GroupSix, {0, 0, 1}, "组六"},    // 组六: any order
+      {"121", {&group}, 346, 1, HitKind::GroupThree, {0, 1, 0}, "组三"},  // 组三: any order
+      {"111", {&group}, 0, 0, HitKind::None, {}, ""},     // a triple never wins a group bet
+      {"201", {&straight}, 0, 0, HitKind::None, {}, ""},  // straight: order counts
+      {"555", {&straight}, 1040, 1, HitKind::Straight, {1, 0, 0}, "直选"},  // a triple as straight
+      // Both won: the best kind first, and both named.
+      {"210", {&straight, &group}, 1213, 2, HitKind::Straight, {1, 0, 1}, "直选、组六"},
       // A number in two slips is bought twice and wins twice.
-      {"210", {&straight, &straight}, 2080, 2, HitKind::Straight},
+      {"210", {&straight, &straight}, 2080, 2, HitKind::Straight, {2, 0, 0}, "直选×2"},
+      {"211", {&group, &group}, 692, 2, HitKind::GroupThree, {0, 2, 0}, "组三×2"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.drawn);
@@ -31,6 +36,8 @@ TEST(BetSlate, ScoresEachKindWithItsFixedPrize) {
     EXPECT_EQ(score.prize, c.prize);
     EXPECT_EQ(score.winningBets, c.winning);
     EXPECT_EQ(score.hit, c.hit);
+    EXPECT_EQ(score.wins, c.wins);
+    EXPECT_EQ(winsText(score.wins), c.shown);
   }
   const IssueScore both = scoreSlips({&straight, &group}, "999");
   EXPECT_EQ(both.bets, 4);

@@ -40,17 +40,23 @@ TEST_F(BacktestCommandTest, PrintsTheCoreTotalsAndWritesTheTable) {
   plan.multiple = 2;
   const BacktestResult expected = runBacktest(history, plan);
   std::string lines;
-  for (const auto& line : backtestTotalsLines(expected.totals, 2)) lines += line + "\n";
+  for (const auto& line : backtestReportLines(expected)) lines += line + "\n";
   EXPECT_EQ(result.out, lines);
   EXPECT_NE(result.out.find("随机选号同样注数"), std::string::npos);
+  // A short run tells no progress.
+  EXPECT_EQ(result.err, "");
 
   const std::string text = testing::readBytes(csv);
-  ASSERT_EQ(text.rfind("\xEF\xBB\xBF期号,注数,投入,命中,奖金,累计投入,累计净收益", 0), 0u);
+  EXPECT_EQ(text, backtestCsvText(expected));
+  ASSERT_EQ(text.rfind("\xEF\xBB\xBF选号规则,勾选的组合形态（2个）：●豹子、●跨度\r\n", 0), 0u);
   const auto rows = splitCrLf(text);
-  ASSERT_EQ(rows.size(), 22u);  // header, 20 issues, the empty piece after the last CR LF
-  EXPECT_EQ(rows[1].substr(0, 7), history.draws()[100].issue);
-  EXPECT_EQ(rows[20].substr(0, 7), history.latest().issue);
-  const auto last = splitText(rows[20], ',');
+  // Five rule rows and the prizes, an empty line, the header, 20 issues and
+  // the empty piece after the last CR LF.
+  ASSERT_EQ(rows.size(), 29u);
+  EXPECT_EQ(rows[7].rfind("期号,注数,投入,命中,奖金,累计投入,累计净收益", 0), 0u);
+  EXPECT_EQ(rows[8].substr(0, 7), history.draws()[100].issue);
+  EXPECT_EQ(rows[27].substr(0, 7), history.latest().issue);
+  const auto last = splitText(rows[27], ',');
   EXPECT_EQ(last[5], std::to_string(expected.totals.cost));
   EXPECT_EQ(last[6], std::to_string(expected.totals.net));
 }
@@ -84,6 +90,21 @@ TEST_F(BacktestCommandTest, BadArgumentsAndRefusals) {
       {{"--last", "0", "--items", "●跨度"}, kExitUsage, "--last needs"},
       {{"--last", "5", "--items", "●没有"}, kExitFailure, "没有名为“●没有”的组合形态！"},
       {{"--last", "5", "--t", "0", "--top", "3"}, kExitFailure, "至少需要1次遗漏"},
+      {{"--last", "5", "--top", "3", "--family", "●没有"},
+       kExitFailure,
+       "没有以“●没有”开头的组合形态！"},
+      {{"--last", "5", "--t", "2147483648", "--top", "3"},
+       kExitFailure,
+       "欲出指数统计的遗漏次数应在-1000000到1000000之间！"},
+      {{"--last", "5", "--t", "1000001", "--top", "3"},
+       kExitFailure,
+       "欲出指数统计的遗漏次数应在-1000000到1000000之间！"},
+      {{"--last", "120", "--items", "●跨度"},
+       kExitFailure,
+       "回测最近120期超出了历史数据：只有119期可以回测"},
+      {{"--last", "100000", "--top", "3"}, kExitFailure, "回测最近100000期超出了历史数据"},
+      {{"--last", "5", "--top", "100000"}, kExitFailure, "排名K应在1到1000之间！"},
+      {{"--last", "5", "--min-due", "-1"}, kExitFailure, "阈值不能小于0！"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.told);
@@ -92,6 +113,20 @@ TEST_F(BacktestCommandTest, BadArgumentsAndRefusals) {
     EXPECT_NE(result.err.find(c.told), std::string::npos) << result.err;
     EXPECT_TRUE(result.out.empty());
   }
+}
+
+// The figures of a rule are the core's for that rule alone, as the window
+// gives them whatever its greyed controls still hold (its own test).
+TEST_F(BacktestCommandTest, TopRuleGivesTheCoreFiguresOfTheRuleAlone) {
+  const CliRun result = run({"--last", "3", "--t", "1", "--top", "3"});
+  ASSERT_EQ(result.status, kExitOk) << result.err;
+  BacktestPlan plan;
+  plan.rule.form = SelectionForm::TopDue;
+  plan.rule.top = 3;
+  plan.range.last = 3;
+  std::string lines;
+  for (const auto& line : backtestReportLines(runBacktest(history, plan))) lines += line + "\n";
+  EXPECT_EQ(result.out, lines);
 }
 
 }  // namespace
