@@ -79,10 +79,13 @@ std::optional<OptimiseRange> parseOptimiseRange(std::string_view text);
 BacktestPlan planForItsRule(BacktestPlan plan);
 
 // Bounds that keep a run within reach: each row bought at each issue is kept
-// for the table, and a whole-catalogue rule reruns the statistics at every
-// issue, so neither the rows per issue nor T may grow without end.
-inline constexpr int kMostTopRows = 1000;
+// until it is scored and named in the table, so neither K, the rows a
+// threshold reaches at one issue, the rows of the whole run (some 200 MB at
+// the most) nor T may grow without end. A threshold reaches far more rows
+// than a player ranks: 39 missed draws in 40 are some hundreds of rows.
+inline constexpr int kMostTopRows = 100;
 inline constexpr size_t kMostRowsPerIssue = 1000;
+inline constexpr size_t kMostChosenRows = 2'000'000;
 inline constexpr int kMostOmissionCount = 1'000'000;
 
 // T from the text of the parameter box or an argument, read as the box

@@ -70,11 +70,20 @@ Selections selectMarkedItems(const DrawHistory& history, const BacktestPlan& pla
   return selections;
 }
 
+std::string decimal(size_t value) {
+  char digits[24];
+  const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+  return {digits, end};
+}
+
 std::string tooManyRowsText(const std::string& issue) {
-  char limit[24];
-  const auto end = std::to_chars(limit, limit + sizeof limit, kMostRowsPerIssue).ptr;
-  return "第" + issue + "期达到阈值的组合超过" + std::string(limit, end) +
+  return "第" + issue + "期达到阈值的组合超过" + decimal(kMostRowsPerIssue) +
          "个，请提高阈值后再回测！";
+}
+
+std::string tooManyChosenText() {
+  return "回测各期选出的组合合计超过" + decimal(kMostChosenRows) +
+         "个，请缩短期号范围、减少组合或提高阈值后再回测！";
 }
 
 // Whole-catalogue rules: a full statistics run at every issue, over the
@@ -90,6 +99,8 @@ Selections selectFromRuns(const DrawHistory& history, const BacktestPlan& plan, 
   std::atomic<size_t> done{0};
   std::atomic<bool> stop{false};
   std::atomic<size_t> tooMany{total};  // the first issue with too many rows
+  std::atomic<size_t> chosenRows{0};
+  std::atomic<bool> overBudget{false};
   const auto& draws = history.draws();
   auto work = [&](bool reports) {
     try {
@@ -108,6 +119,12 @@ Selections selectFromRuns(const DrawHistory& history, const BacktestPlan& plan, 
           size_t first = tooMany.load();
           while (k < first && !tooMany.compare_exchange_weak(first, k)) {
           }
+          stop = true;
+          return;
+        }
+        const size_t rows = selections.perIssue[k].size();
+        if (chosenRows.fetch_add(rows) + rows > kMostChosenRows) {
+          overBudget = true;
           stop = true;
           return;
         }
@@ -141,6 +158,10 @@ Selections selectFromRuns(const DrawHistory& history, const BacktestPlan& plan, 
   if (failure) std::rethrow_exception(failure);
   if (tooMany.load() < total) {
     selections.refusal = tooManyRowsText(draws[span.first + tooMany.load()].issue);
+    return selections;
+  }
+  if (overBudget.load()) {
+    selections.refusal = tooManyChosenText();
     return selections;
   }
   if (stop.load() && done.load() < total) selections.cancelled = true;
@@ -241,6 +262,12 @@ BacktestResult runBacktest(const DrawHistory& history, const BacktestPlan& given
     return result;
   }
   const DrawSpan span = *checked;
+  // The marked items buy at most one row each at every issue: too many for
+  // the whole run is known before it starts.
+  if (items.size() * (span.last - span.first) > kMostChosenRows) {
+    result.outcome = Outcome::refusal(tooManyChosenText());
+    return result;
+  }
 
   Selections selections = rule.form == SelectionForm::MarkedItems
                               ? selectMarkedItems(history, plan, items, span, options)

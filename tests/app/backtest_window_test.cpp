@@ -1,9 +1,12 @@
 // The backtest panel of the menu "投资理财" in the real window: a short
-// run with its totals, the export, and cancelling.
+// run with its totals, the export, cancelling, the rule options, the issue
+// range and the panel's size.
 #include <QAccessible>
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
@@ -12,6 +15,7 @@
 
 #include "app/backtest/backtest_panel.h"
 #include "app/command_table.h"
+#include "app/twips.h"
 #include "backtest/backtest_report.h"
 #include "slip_window_fixture.h"
 
@@ -22,6 +26,14 @@ using tolvane::testing::statsRow;
 namespace {
 
 QString q(const std::string& text) { return QString::fromStdString(text); }
+
+// What the panel shows of a finished result: the core's lines.
+QString reportText(const BacktestResult& result) {
+  QString text;
+  for (const auto& line : backtestReportLines(result))
+    text += (text.isEmpty() ? QString() : QStringLiteral("\n")) + q(line);
+  return text;
+}
 
 std::vector<StatsRowCells> markedRows() {
   return {statsRow("●豹子", "000", "1", "√"), statsRow("●奇偶分布", "奇奇奇", "125"),
@@ -76,9 +88,7 @@ class BacktestWindowTest : public QObject {
     plan.range.last = 12;
     plan.multiple = 2;
     const BacktestResult expected = runBacktest(run.window.history, plan);
-    QString totals;
-    for (const auto& line : backtestTotalsLines(expected.totals, 2))
-      totals += (totals.isEmpty() ? QString() : QStringLiteral("\n")) + q(line);
+    const QString totals = reportText(expected);
     auto* label = run.control<QLabel>("backtestTotals");
     QCOMPARE(label->text(), totals);
     QVERIFY(label->text().contains(q(expected.totals.sentence)));
@@ -100,7 +110,15 @@ class BacktestWindowTest : public QObject {
     QVERIFY(bytes.has_value());
     QCOMPARE(*bytes, backtestCsvText(expected));
 
-    // A cancelled run over the whole catalogue leaves the last result whole.
+    // Without an extension the export adds ".csv".
+    const auto bare = run.window.temp.path() / "回测结果";
+    run.window.dialogs.saveAnswers.push_back(bare.string());
+    run.click("backtestExport");
+    QVERIFY(!std::filesystem::exists(bare));
+    QCOMPARE(readFileBytes(run.window.temp.path() / "回测结果.csv").value_or(""),
+             backtestCsvText(expected));
+
+    // A cancelled run says so and keeps no totals of the last one.
     run.control<QComboBox>("backtestForm")->setCurrentIndex(1);
     run.control<QSpinBox>("backtestLast")->setValue(60);
     run.click("backtestStart");
@@ -108,10 +126,10 @@ class BacktestWindowTest : public QObject {
     QVERIFY(run.control<QPushButton>("backtestCancel")->isEnabled());
     run.click("backtestCancel");
     QTRY_VERIFY_WITH_TIMEOUT(!panel->running(), 60000);
-    QCOMPARE(table->model()->rowCount(), 12);
-    QCOMPARE(label->text(), totals);
+    QCOMPARE(table->model()->rowCount(), 0);
+    QCOMPARE(label->text(), QStringLiteral("已取消。"));
     QCOMPARE(run.window.setting("hc"), backtestPlanText(plan));
-    QVERIFY(run.control<QPushButton>("backtestExport")->isEnabled());
+    QVERIFY(!run.control<QPushButton>("backtestExport")->isEnabled());
   }
 
   void cancellingTheFirstRunShowsNothing() {
@@ -123,10 +141,74 @@ class BacktestWindowTest : public QObject {
     run.click("backtestCancel");
     QTRY_VERIFY_WITH_TIMEOUT(!panel->running(), 60000);
     QCOMPARE(run.control<QTableView>("backtestTable")->model()->rowCount(), 0);
-    QCOMPARE(run.control<QLabel>("backtestTotals")->text(), QStringLiteral("尚未回测。"));
+    QCOMPARE(run.control<QLabel>("backtestTotals")->text(), QStringLiteral("已取消。"));
     QCOMPARE(run.control<QProgressBar>("backtestProgress")->value(), 0);
     QVERIFY(!run.control<QPushButton>("backtestExport")->isEnabled());
     QCOMPARE(run.window.setting("hc"), std::string());
+  }
+
+  // "投单优选" ticked for the marked items, then the top-K rule chosen: the
+  // greyed option is cleared and the figures are the core's for the top-K
+  // rule alone, the same the command line prints for it (its own test).
+  void aGreyedOptionDoesNotShapeAnotherRule() {
+    PanelRun run(60);
+    BacktestPanel* panel = run.open();
+    auto* optimise = run.control<QCheckBox>("backtestOptimise");
+    optimise->setChecked(true);
+    run.control<QLineEdit>("backtestOptimiseRange")->setText(QStringLiteral("1-1"));
+    run.control<QComboBox>("backtestForm")->setCurrentIndex(1);
+    QVERIFY(!optimise->isEnabled());
+    QVERIFY(!optimise->isChecked());
+    run.control<QSpinBox>("backtestTop")->setValue(3);
+    run.control<QSpinBox>("backtestLast")->setValue(3);
+    run.control<QSpinBox>("backtestT")->setValue(1);
+    run.click("backtestStart");
+    QTRY_VERIFY_WITH_TIMEOUT(!panel->running(), 60000);
+
+    BacktestPlan top;
+    top.rule.form = SelectionForm::TopDue;
+    top.rule.top = 3;
+    top.range.last = 3;
+    const BacktestResult expected = runBacktest(run.window.history, top);
+    QCOMPARE(run.control<QLabel>("backtestTotals")->text(), reportText(expected));
+    QCOMPARE(run.window.setting("hc"), backtestPlanText(top));
+  }
+
+  // Start and end issues kept from the last run decide the issues: 最近期数
+  // is greyed and the panel says why.
+  void savedIssuesOverridingTheLastAreShown() {
+    PanelRun run(30);
+    BacktestPlan saved;
+    saved.rule.items = {"●跨度"};
+    saved.range.from = "2000002";
+    saved.range.to = "2000010";
+    run.window.setting("hc", backtestPlanText(saved));
+    run.open();
+    auto* last = run.control<QSpinBox>("backtestLast");
+    auto* note = run.control<QLabel>("backtestRangeNote");
+    QVERIFY(!last->isEnabled());
+    QCOMPARE(note->text(), q(std::string(kRangeOverridesLastText)));
+    run.control<QLineEdit>("backtestFrom")->clear();
+    run.control<QLineEdit>("backtestTo")->clear();
+    QVERIFY(last->isEnabled());
+    QCOMPARE(note->text(), QString());
+  }
+
+  // The panel opens at the size it was left at and keeps a new one.
+  void thePanelKeepsItsSize() {
+    PanelRun run(30);
+    run.window.setting(kBacktestPanelSizeKey, "10500|8400");  // 700 × 560 pixels at 96 dpi
+    BacktestPanel* panel = run.open();
+    const TwipScale scale(panel->logicalDpiX());
+    QCOMPARE(panel->size(), QSize(scale.toPixels(10500), scale.toPixels(8400)));
+    auto* table = run.control<QTableView>("backtestTable");
+    const int tableHeight = table->height();
+    panel->resize(panel->width() + 60, panel->height() + 40);
+    QTRY_VERIFY(table->height() > tableHeight);
+    QVERIFY(panel->close());
+    QCOMPARE(run.window.setting(kBacktestPanelSizeKey),
+             std::to_string(scale.toTwips(panel->width())) + "|" +
+                 std::to_string(scale.toTwips(panel->height())));
   }
 
   void aPlanThatCannotRunIsRefused() {

@@ -176,7 +176,7 @@ TEST(Backtest, RefusesPlansThatCannotRun) {
   family.rule.family = "●没有";
   BacktestPlan manyTop = triplesPlan(3);
   manyTop.rule.form = SelectionForm::TopDue;
-  manyTop.rule.top = 1001;
+  manyTop.rule.top = 101;
   BacktestPlan belowZero = triplesPlan(3);
   belowZero.rule.form = SelectionForm::Threshold;
   belowZero.rule.minimum = -1;
@@ -193,7 +193,7 @@ TEST(Backtest, RefusesPlansThatCannotRun) {
       {"unreadable range", badRange, {"123", "456"}, "容错范围应为“最少-最多”两个整数，如 2-3！"},
       {"one draw", triplesPlan(3), {"123"}, "开奖数据太少，无法回测！"},
       {"unknown family", family, {"123", "456"}, "没有以“●没有”开头的组合形态！"},
-      {"K too large", manyTop, {"123", "456"}, "排名K应在1到1000之间！"},
+      {"K too large", manyTop, {"123", "456"}, "排名K应在1到100之间！"},
       {"threshold below 0", belowZero, {"123", "456"}, "阈值不能小于0！"},
       {"T too large", hugeT, {"123", "456"}, "欲出指数统计的遗漏次数应在-1000000到1000000之间！"},
   };
@@ -401,6 +401,18 @@ TEST(Backtest, ThresholdReachingTooManyRowsIsRefused) {
   EXPECT_EQ(result.outcome.message,
             "第" + history.latest().issue + "期达到阈值的组合超过1000个，请提高阈值后再回测！");
   EXPECT_TRUE(result.rows.empty());
+}
+
+// Every item marked over a long range would choose millions of rows: the
+// run is refused before it starts.
+TEST(Backtest, RunsChoosingTooManyRowsInAllAreRefused) {
+  const DrawHistory history = testing::generateHistory(7, 1200);
+  BacktestPlan plan;
+  for (const CombinationItem& item : catalogueItems()) plan.rule.items.push_back(item.name);
+  plan.range.last = static_cast<int>(kMostChosenRows / plan.rule.items.size()) + 1;
+  const BacktestResult result = runBacktest(history, plan);
+  EXPECT_EQ(result.outcome.message,
+            "回测各期选出的组合合计超过2000000个，请缩短期号范围、减少组合或提高阈值后再回测！");
 }
 
 // A failure in a helper thread reaches the caller instead of ending the

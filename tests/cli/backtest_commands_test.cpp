@@ -103,7 +103,7 @@ TEST_F(BacktestCommandTest, BadArgumentsAndRefusals) {
        kExitFailure,
        "回测最近120期超出了历史数据：只有119期可以回测"},
       {{"--last", "100000", "--top", "3"}, kExitFailure, "回测最近100000期超出了历史数据"},
-      {{"--last", "5", "--top", "100000"}, kExitFailure, "排名K应在1到1000之间！"},
+      {{"--last", "5", "--top", "100000"}, kExitFailure, "排名K应在1到100之间！"},
       {{"--last", "5", "--min-due", "-1"}, kExitFailure, "阈值不能小于0！"},
   };
   for (const auto& c : cases) {

@@ -4,12 +4,14 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QSpinBox>
 #include <QTableView>
 #include <QTimer>
@@ -20,6 +22,7 @@
 #include "app/backtest/backtest_table_model.h"
 #include "app/dialogs.h"
 #include "app/feature_services.h"
+#include "app/twips.h"
 #include "backtest/backtest_report.h"
 #include "backtest/marked_items.h"
 #include "stats/regrouping_settings.h"
@@ -68,7 +71,7 @@ BacktestPanel::BacktestPanel(QWidget& window, const BacktestServices& services)
   optimise_ = named(new QCheckBox(QStringLiteral("投单优选，容错范围")), "backtestOptimise",
                     QStringLiteral("投单优选"));
   optimiseRange_ = named(new QLineEdit, "backtestOptimiseRange", QStringLiteral("容错范围"));
-  top_ = spinBox("backtestTop", QStringLiteral("前K名"), 1, 2000, 10);
+  top_ = spinBox("backtestTop", QStringLiteral("前K名"), 1, kMostTopRows, 10);
   family_ = named(new QLineEdit, "backtestFamily", QStringLiteral("限定组合形态"));
   family_->setPlaceholderText(QStringLiteral("如 ●位码，空为全部"));
   column_ = named(new QComboBox, "backtestColumn", QStringLiteral("阈值列"));
@@ -80,6 +83,7 @@ BacktestPanel::BacktestPanel(QWidget& window, const BacktestServices& services)
   to_ = named(new QLineEdit, "backtestTo", QStringLiteral("结束期号"));
   from_->setPlaceholderText(QStringLiteral("起始期号"));
   to_->setPlaceholderText(QStringLiteral("结束期号"));
+  rangeNote_ = named(new QLabel, "backtestRangeNote", QStringLiteral("期号范围说明"));
   multiple_ = spinBox("backtestMultiple", QStringLiteral("倍数"), 1, 10000, 1);
   start_ = named(new QPushButton(QStringLiteral("开始")), "backtestStart", QStringLiteral("开始"));
   cancel_ =
@@ -132,6 +136,7 @@ BacktestPanel::BacktestPanel(QWidget& window, const BacktestServices& services)
   range->addWidget(new QLabel(QStringLiteral("至")));
   range->addWidget(to_);
   rule->addLayout(range, 6, 2, 1, 2);
+  rule->addWidget(rangeNote_, 7, 0, 1, 4);
 
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(start_);
@@ -143,13 +148,19 @@ BacktestPanel::BacktestPanel(QWidget& window, const BacktestServices& services)
   charts->addWidget(netChart_);
   charts->addWidget(hitChart_);
 
+  // A larger panel goes to the table first: it is what a player reads.
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(rule);
   layout->addLayout(buttons);
   layout->addWidget(totals_);
-  layout->addWidget(table_, 1);
+  layout->addWidget(table_, 3);
   layout->addLayout(charts, 1);
+  table_->setMinimumHeight(120);
+  netChart_->setMinimumHeight(120);
+  hitChart_->setMinimumHeight(120);
+  setSizeGripEnabled(true);
   resize(980, 760);
+  restoreSize();
 
   progressTimer_ = new QTimer(this);
   progressTimer_->setInterval(50);
@@ -160,6 +171,8 @@ BacktestPanel::BacktestPanel(QWidget& window, const BacktestServices& services)
   });
   connect(form_, &QComboBox::currentIndexChanged, this, [this] { refreshFormControls(); });
   connect(optimise_, &QCheckBox::toggled, this, [this] { refreshFormControls(); });
+  connect(from_, &QLineEdit::textChanged, this, [this] { refreshFormControls(); });
+  connect(to_, &QLineEdit::textChanged, this, [this] { refreshFormControls(); });
   connect(takeFromGrid_, &QPushButton::clicked, this, [this] { takeFromWindow(); });
   connect(start_, &QPushButton::clicked, this, &BacktestPanel::start);
   connect(cancel_, &QPushButton::clicked, this, &BacktestPanel::cancel);
@@ -216,6 +229,25 @@ void BacktestPanel::showPlan(const BacktestPlan& plan) {
   refreshFormControls();
 }
 
+void BacktestPanel::restoreSize() {
+  const auto stored = loadBacktestPanelSize(folder_);
+  if (!stored) return;
+  const TwipScale scale(logicalDpiX());
+  QSize size(scale.toPixels(stored->width), scale.toPixels(stored->height));
+  // A size left on a larger screen still fits this one.
+  if (const QScreen* screen = QGuiApplication::primaryScreen())
+    size = size.boundedTo(screen->availableGeometry().size());
+  resize(size.expandedTo(minimumSizeHint()));
+  savedSize_ = this->size();
+}
+
+void BacktestPanel::saveSize() {
+  if (size() == savedSize_) return;
+  const TwipScale scale(logicalDpiX());
+  if (saveBacktestPanelSize(folder_, {scale.toTwips(width()), scale.toTwips(height())}))
+    savedSize_ = size();
+}
+
 BacktestPlan BacktestPanel::planFromControls() const {
   BacktestPlan plan;
   plan.rule.form = static_cast<SelectionForm>(form_->currentIndex());
@@ -235,13 +267,17 @@ BacktestPlan BacktestPanel::planFromControls() const {
   plan.range.from = from_->text().trimmed().toStdString();
   plan.range.to = to_->text().trimmed().toStdString();
   plan.multiple = multiple_->value();
-  return plan;
+  // The greyed controls of the other rules keep what they show, but it is
+  // no part of this rule.
+  return planForItsRule(std::move(plan));
 }
 
 void BacktestPanel::refreshFormControls() {
   const auto form = static_cast<SelectionForm>(form_->currentIndex());
   const bool idle = !running_;
   const bool marked = form == SelectionForm::MarkedItems;
+  // A tick in a greyed box would look as if it applied: it goes with its rule.
+  if (!marked) optimise_->setChecked(false);
   takeFromGrid_->setEnabled(idle && marked);
   optimise_->setEnabled(idle && marked);
   optimiseRange_->setEnabled(idle && marked && optimise_->isChecked());
@@ -249,9 +285,13 @@ void BacktestPanel::refreshFormControls() {
   family_->setEnabled(idle && form == SelectionForm::TopDue);
   column_->setEnabled(idle && form == SelectionForm::Threshold);
   minimum_->setEnabled(idle && form == SelectionForm::Threshold);
-  for (QWidget* widget :
-       std::initializer_list<QWidget*>{form_, omission_, last_, from_, to_, multiple_})
+  for (QWidget* widget : std::initializer_list<QWidget*>{form_, omission_, from_, to_, multiple_})
     widget->setEnabled(idle);
+  // Start and end issues decide the issues: 最近期数 is greyed and the
+  // note says why, also for a range kept from the last run.
+  const bool byIssues = !from_->text().trimmed().isEmpty() || !to_->text().trimmed().isEmpty();
+  last_->setEnabled(idle && !byIssues);
+  rangeNote_->setText(byIssues ? qs(std::string(kRangeOverridesLastText)) : QString());
 }
 
 void BacktestPanel::setRunning(bool running) {
@@ -297,7 +337,7 @@ void BacktestPanel::start() {
   };
   const bool started = runner.start<BacktestResult>(
       std::move(work),
-      [this, plan](TaskOutcome<BacktestResult> outcome) { finishRun(std::move(outcome), plan); });
+      [this](TaskOutcome<BacktestResult> outcome) { finishRun(std::move(outcome)); });
   if (!started) return;
   progressShared_ = std::move(progress);
   progress_->setValue(0);
@@ -310,28 +350,30 @@ void BacktestPanel::cancel() {
   if (running_) runner_.cancel();
 }
 
-void BacktestPanel::finishRun(TaskOutcome<BacktestResult> outcome, const BacktestPlan& plan) {
+void BacktestPanel::finishRun(TaskOutcome<BacktestResult> outcome) {
   running_ = false;
   progressShared_.reset();
-  const bool finished =
-      !outcome.failed() && !outcome.value->outcome.refused && !outcome.value->cancelled;
-  if (finished) {
+  const bool cancelled = !outcome.failed() && outcome.value->cancelled;
+  const bool finished = !outcome.failed() && !outcome.value->outcome.refused && !cancelled;
+  if (finished || cancelled) {
+    // A cancelled run keeps no totals of an earlier one: they would stand
+    // beside a rule that did not make them.
     model_->setRows(nullptr);
-    result_ = std::move(*outcome.value);
-    resultPlan_ = plan;
+    result_ = finished ? std::move(*outcome.value) : BacktestResult{};
   }
-  // Anything else leaves the last result as it was.
+  // A refusal or a failure leaves the last result as it was.
   setRunning(false);
   showResult();
+  if (cancelled) totals_->setText(QStringLiteral("已取消。"));
   progress_->setValue(finished ? progress_->maximum() : 0);
-  if (outcome.failed() || (!finished && outcome.value->outcome.refused)) {
+  if (outcome.failed() || (!finished && !cancelled)) {
     if (!outcome.closing) {
       user_.playCue(SoundCue::Error);
       user_.dialogs().information(outcome.failed() ? outcome.failure
                                                    : outcome.value->outcome.message);
     }
   } else if (finished) {
-    if (const WriteResult saved = saveBacktestPlan(folder_, resultPlan_);
+    if (const WriteResult saved = saveBacktestPlan(folder_, result_.plan);
         !saved && !outcome.closing)
       user_.dialogs().information(saved.message());
     user_.playCue(SoundCue::Success);
@@ -344,7 +386,7 @@ void BacktestPanel::showResult() {
     totals_->setText(QStringLiteral("尚未回测。"));
   } else {
     QString text;
-    for (const auto& line : backtestTotalsLines(result_.totals, resultPlan_.multiple)) {
+    for (const auto& line : backtestReportLines(result_)) {
       if (!text.isEmpty()) text += QLatin1Char('\n');
       text += qs(line);
     }
@@ -359,7 +401,8 @@ void BacktestPanel::exportTable() {
   const auto file =
       user_.dialogs().chooseFileToSave("导出回测结果", "CSV 文件 (*.csv)", "回测结果.csv");
   if (!file) return;
-  const WriteResult written = writeBacktestCsv(std::filesystem::u8path(*file), result_);
+  const WriteResult written =
+      writeBacktestCsv(withCsvExtension(std::filesystem::u8path(*file)), result_);
   if (!written) {
     user_.playCue(SoundCue::Error);
     user_.dialogs().information(written.message());
@@ -371,6 +414,11 @@ void BacktestPanel::exportTable() {
 void BacktestPanel::closeEvent(QCloseEvent* event) {
   cancel();
   QDialog::closeEvent(event);
+}
+
+void BacktestPanel::hideEvent(QHideEvent* event) {
+  saveSize();
+  QDialog::hideEvent(event);
 }
 
 void BacktestPanel::reject() {

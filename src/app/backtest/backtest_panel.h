@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QSize>
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -12,6 +13,7 @@
 #include "history/draw_history.h"
 
 class QCheckBox;
+class QHideEvent;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -44,8 +46,10 @@ struct BacktestServices {
 // "策略回测": the rule (the grid's marked items, the top K rows or a
 // threshold), the issue range, T and the multiple; "开始" runs the backtest
 // through the window's task runner while the window keeps painting, "取消"
-// ends it and leaves the last result as it was; the table, the totals with the chance
-// baseline, the two charts and "导出" show the last finished result.
+// ends it and clears the last result, saying "已取消"; the table, the totals
+// with the rule that made them, the chance baseline and the prize rules,
+// the two charts and "导出" show the last finished result. The panel can be
+// resized, the table taking the room, and opens at the size it was left at.
 class BacktestPanel : public QDialog {
   Q_OBJECT
 
@@ -64,16 +68,19 @@ class BacktestPanel : public QDialog {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
   void reject() override;
 
  private:
   BacktestPlan planFromControls() const;
   void showPlan(const BacktestPlan& plan);
   void showItems();
-  void finishRun(TaskOutcome<BacktestResult> outcome, const BacktestPlan& plan);
+  void finishRun(TaskOutcome<BacktestResult> outcome);
   void showResult();
   void setRunning(bool running);
   void refreshFormControls();
+  void restoreSize();
+  void saveSize();
 
   UserDialogue& user_;
   HistoryDisplay& history_;
@@ -96,6 +103,7 @@ class BacktestPanel : public QDialog {
   QSpinBox* last_ = nullptr;
   QLineEdit* from_ = nullptr;
   QLineEdit* to_ = nullptr;
+  QLabel* rangeNote_ = nullptr;
   QSpinBox* multiple_ = nullptr;
   QPushButton* start_ = nullptr;
   QPushButton* cancel_ = nullptr;
@@ -115,8 +123,8 @@ class BacktestPanel : public QDialog {
   };
   std::shared_ptr<Progress> progressShared_;
   bool running_ = false;
-  BacktestResult result_;  // the last finished run's
-  BacktestPlan resultPlan_;
+  BacktestResult result_;  // the last finished run's, with the plan as it ran
+  QSize savedSize_;        // as the settings hold it, in pixels
 };
 
 }  // namespace tolvane

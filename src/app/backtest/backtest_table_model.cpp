@@ -57,7 +57,7 @@ QVariant BacktestTableModel::data(const QModelIndex& index, int role) const {
       text = integerText(row.cost);
       break;
     case 4:
-      text = hitKindText(row.hit);
+      text = winsText(row.wins);
       break;
     case 5:
       text = integerText(row.prize);
