@@ -7,6 +7,7 @@
 #include "cli/command_registry.h"
 #include "files/ini_store.h"
 #include "files/number_text.h"
+#include "files/output_target.h"
 #include "files/text_file.h"
 #include "history/history_file.h"
 #include "stats/omission_count.h"
@@ -117,7 +118,9 @@ int runBacktestCommand(CommandContext& context) {
   for (const auto& line : backtestTotalsLines(result.totals, parsed.plan.multiple))
     context.out << line << "\n";
   if (parsed.csv) {
-    const WriteResult written = writeBacktestCsv(*parsed.csv, result);
+    const WriteResult written =
+        writeOutputFile(context.folder, std::filesystem::u8path(*parsed.csv),
+                        [&result](const auto& file) { return writeBacktestCsv(file, result); });
     if (!written) {
       context.err << "3dtolvane-cli: " << written.message() << "\n";
       return kExitFailure;
