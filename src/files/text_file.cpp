@@ -27,8 +27,18 @@ const fs::file_time_type kProcessStart = fs::file_time_type::clock::now();
 // anybody else's by its name.
 constexpr std::string_view kTemporaryMarker = ".3dtolvane-tmp";
 
-std::mutex sweepMutex;
-std::vector<fs::path> ownFolders;  // guarded by sweepMutex
+// The program folders writes may sweep, and the folders swept so far. Made
+// on first use: a program folder may be made before this file's globals.
+struct SweepRecord {
+  std::mutex mutex;
+  std::vector<fs::path> ownFolders;
+  std::set<fs::path> swept;
+};
+
+SweepRecord& sweepRecord() {
+  static SweepRecord record;
+  return record;
+}
 
 // The folder as the file system knows it, so that two spellings compare.
 fs::path comparable(const fs::path& folder) {
@@ -124,14 +134,15 @@ bool isOurTemporaryName(const std::string& name) {
 // only in a program folder: in a folder of the user's nothing but the file
 // asked for is ever touched.
 void sweepStaleTemporaries(const fs::path& folder) {
-  static std::set<fs::path> swept;
   {
-    std::lock_guard lock(sweepMutex);
-    if (!swept.insert(folder).second) return;
+    SweepRecord& record = sweepRecord();
+    std::lock_guard lock(record.mutex);
+    if (record.swept.count(folder) != 0) return;
     const fs::path looked = comparable(folder);
-    if (std::none_of(ownFolders.begin(), ownFolders.end(),
+    if (std::none_of(record.ownFolders.begin(), record.ownFolders.end(),
                      [&looked](const fs::path& root) { return isWithin(looked, root); }))
       return;
+    record.swept.insert(folder);
   }
   std::error_code error;
   for (fs::directory_iterator entry(folder, error), end; !error && entry != end;
@@ -186,9 +197,11 @@ bool putInPlaceWithoutReplacing(const fs::path& from, const fs::path& to) {
 
 void allowTemporarySweepIn(const fs::path& programFolder) {
   const fs::path root = comparable(programFolder);
-  std::lock_guard lock(sweepMutex);
-  if (std::find(ownFolders.begin(), ownFolders.end(), root) == ownFolders.end())
-    ownFolders.push_back(root);
+  SweepRecord& record = sweepRecord();
+  std::lock_guard lock(record.mutex);
+  if (std::find(record.ownFolders.begin(), record.ownFolders.end(), root) ==
+      record.ownFolders.end())
+    record.ownFolders.push_back(root);
 }
 
 AtomicFileWrite::AtomicFileWrite(const fs::path& requested, NameRule rule)

@@ -28,7 +28,7 @@ bool equalsLower(std::string_view text, std::string_view lowerName) {
 }
 
 bool isOneOf(std::string_view name, std::initializer_list<std::string_view> names) {
-  return std::find(names.begin(), names.end(), name) == names.end() ? false : true;
+  return std::find(names.begin(), names.end(), name) != names.end();
 }
 
 // The entity at text[at] ('&') decoded into `out`; returns the bytes it took.
