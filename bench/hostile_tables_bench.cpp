@@ -2,10 +2,12 @@
 // of '&' without ';', a page of scripts, an HTML row of a million
 // colspan=16 cells, an .xlsx of 13 million empty shared strings (94 KB
 // packed) and a CSV line of millions of fields. Each must be read or
-// refused in well under a second and in a few times its size: the import
-// as a user runs it (3dtolvane-cli import, its own process) gives the
-// child's processor time and peak resident size beside the same for a
-// two-line file, so that the extra memory the input costs can be told.
+// refused in well under a second: in this process, and as a user runs it
+// (3dtolvane-cli import, its own process; its processor time beside a
+// two-line file's). The child's peak memory is not counted here: a child
+// started from this large process is charged with this process's pages.
+// Measure it by hand with /usr/bin/time -f %M on the Release tool and the
+// same files; each must stay within a few times its file.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -87,10 +89,15 @@ void BM_HostileTableCliImport(benchmark::State& state) {
   testing::TempFolder temp;
   const ProgramFolder folder(temp.path());
   testing::writeBytes(folder.historyFile(), "[h]\r\n");
-  const auto [name, bytes] = hostileFile(static_cast<int>(state.range(0)));
-  testing::writeBytes(temp / name, bytes);
+  std::string name;
+  double fileMegabytes = 0;
+  {
+    const auto [file, bytes] = hostileFile(static_cast<int>(state.range(0)));
+    testing::writeBytes(temp / file, bytes);
+    name = file;
+    fileMegabytes = static_cast<double>(bytes.size()) / (1 << 20);
+  }
   const std::string out = (temp / "out.txt").string();
-  long maxRssKb = 0;
   double cpuMs = 0;
   for (auto _ : state) {
     const auto run = bench::runCliProcess(
@@ -100,14 +107,12 @@ void BM_HostileTableCliImport(benchmark::State& state) {
       state.SkipWithError("cannot start 3dtolvane-cli");
       break;
     }
-    maxRssKb = std::max(maxRssKb, run->maxRssKb);
     cpuMs += run->cpuMs;
   }
   state.SetLabel(kindName(static_cast<int>(state.range(0))));
   if (state.iterations() > 0)
     state.counters["child_cpu_ms"] = cpuMs / static_cast<double>(state.iterations());
-  state.counters["child_max_rss_MB"] = static_cast<double>(maxRssKb) / 1024.0;
-  state.counters["file_MB"] = static_cast<double>(bytes.size()) / (1 << 20);
+  state.counters["file_MB"] = fileMegabytes;
 }
 BENCHMARK(BM_HostileTableCliImport)
     ->DenseRange(Baseline, WideCsvLine)

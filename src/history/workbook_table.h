@@ -36,8 +36,8 @@ inline constexpr size_t kMaxWorkbookPartBytes = 64 * 1024 * 1024;
 // What a sheet of draws (under ten thousand rows of a few cells) is far
 // from needing; a workbook past them is no draw table and is refused before
 // it takes much memory.
-inline constexpr size_t kMaxWorkbookSharedStrings = 1'000'000;
-inline constexpr size_t kMaxWorkbookSharedStringBytes = 16 * 1024 * 1024;
+inline constexpr size_t kMaxWorkbookSharedStrings = 200'000;
+inline constexpr size_t kMaxWorkbookSharedStringBytes = 4 * 1024 * 1024;
 inline constexpr size_t kMaxWorkbookRows = 1'000'000;
 inline constexpr size_t kMaxWorkbookCellBytes = 64 * 1024;
 

@@ -67,7 +67,7 @@ TEST(WorkbookTable, RefusesWhatWouldTakeTimeOrMemory) {
       {"ManyEmptyStrings",
        {{"xl/worksheets/sheet1.xml", sheetOf("")},
         {"xl/sharedStrings.xml", stringsOf(repeated("<si/>", kMaxWorkbookSharedStrings + 1))}},
-       "共享文本超过 1000000 条"},
+       "共享文本超过 200000 条"},
       {"HugeCell",
        {{"xl/worksheets/sheet1.xml",
          sheetOf("<row><c><v>" + std::string(kMaxWorkbookCellBytes + 1, '1') + "</v></c></row>")}},
