@@ -1,6 +1,6 @@
 // A table of draws from outside: decoding (UTF-8, UTF-16, GBK), the
-// delimited and HTML table readers, the column finding, the plan against a
-// short history and its report. Every report is valid UTF-8 without control
+// delimited and HTML table readers (bounded: no row wider than the bound), the column finding, the
+// plan against a short history and its report. Every report is valid UTF-8 without control
 // characters other than its line breaks, and every row of the table is
 // counted once.
 #include <cstddef>
@@ -9,6 +9,7 @@
 
 #include "files/utf8_text.h"
 #include "history/draw_import.h"
+#include "history/html_table.h"
 #include "history/table_text.h"
 
 namespace {
@@ -39,11 +40,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     checkReport(reader.finish());
   }
   tolvane::DrawTableReader html;
-  tolvane::readHtmlTableRows(text, [&html](const auto& cells, size_t line) {
-    for (const std::string& cell : cells)
-      if (!tolvane::isValidUtf8(cell)) std::abort();
-    html.addRow(cells, line);
-  });
+  const std::string failure =
+      tolvane::readHtmlTables(text, [&html](size_t, const auto& cells, size_t row) {
+        if (cells.size() > tolvane::kMaxHtmlRowCells) std::abort();
+        for (const std::string& cell : cells)
+          if (!tolvane::isValidUtf8(cell) || cell.size() > 4 * tolvane::kMaxHtmlCellBytes)
+            std::abort();
+        html.addRow(cells, row);
+      });
+  if (!tolvane::isValidUtf8(failure)) std::abort();
   checkReport(html.finish());
   return 0;
 }

@@ -37,7 +37,13 @@ for target in $targets; do
   work="$build/corpus/$target"
   mkdir -p "$work"
   cp -n "$root/fuzz/corpus/$target"/* "$work"/ 2>/dev/null || true
-  if "$build/fuzz/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+  # The readers of tables from outside promise time and memory in proportion
+  # to their input: a slow or large run is a finding there.
+  limits=(-timeout=10 -rss_limit_mb=2048)
+  case "$target" in
+    draw_import_fuzz | workbook_fuzz) limits=(-timeout=2 -rss_limit_mb=512 -malloc_limit_mb=256) ;;
+  esac
+  if "$build/fuzz/$target" -max_total_time="$seconds" "${limits[@]}" \
       -artifact_prefix="$build/artifacts/$target-" -print_final_stats=1 "$work" \
       >"$build/$target.log" 2>&1; then
     runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$build/$target.log")

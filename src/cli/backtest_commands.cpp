@@ -8,6 +8,7 @@
 #include "cli/command_registry.h"
 #include "files/ini_store.h"
 #include "files/number_text.h"
+#include "files/output_target.h"
 #include "files/text_file.h"
 #include "history/history_file.h"
 #include "stats/regrouping_settings.h"
@@ -132,7 +133,9 @@ int runBacktestCommand(CommandContext& context) {
   }
   for (const auto& line : backtestReportLines(result)) context.out << line << "\n";
   if (parsed.csv) {
-    const WriteResult written = writeBacktestCsv(*parsed.csv, result);
+    const WriteResult written =
+        writeOutputFile(context.folder, std::filesystem::u8path(*parsed.csv),
+                        [&result](const auto& file) { return writeBacktestCsv(file, result); });
     if (!written) {
       context.err << "3dtolvane-cli: " << written.message() << "\n";
       return kExitFailure;

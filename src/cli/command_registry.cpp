@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 #include <ostream>
+#include <sstream>
 
 #include "files/folder_lock.h"
 #include "files/utf8_text.h"
@@ -182,8 +183,21 @@ int runCommandLine(const std::vector<std::string>& arguments, std::ostream& out,
     err << "3dtolvane-cli: 数据文件无法读取，未做任何操作。\n";
     return kExitFailure;
   }
-  CommandContext context{std::move(programFolder), std::move(commandArguments), out, err};
-  return command->run(context);
+  if (!writeLock) {
+    CommandContext context{std::move(programFolder), std::move(commandArguments), out, err};
+    return command->run(context);
+  }
+  // A writer's output is held until its change is written and the lock let
+  // go: a reader that is slow to take the output (a pager) must not keep
+  // other writers waiting.
+  std::ostringstream heldOut;
+  std::ostringstream heldErr;
+  CommandContext context{std::move(programFolder), std::move(commandArguments), heldOut, heldErr};
+  const int status = command->run(context);
+  writeLock.reset();
+  out << heldOut.str();
+  err << heldErr.str();
+  return status;
 }
 
 }  // namespace tolvane::cli

@@ -45,14 +45,17 @@ std::map<fs::path, HeldWriteLock>& heldWriteLocks() {
 
 }  // namespace
 
-std::optional<FolderLock> FolderLock::tryLock(const ProgramFolder& folder) {
+Result<FolderLock> FolderLock::tryLock(const ProgramFolder& folder) {
   const int fd = openFolder(folder.root());
-  if (fd < 0) return std::nullopt;
+  // A folder that cannot be opened is not busy: the reason is told.
+  if (fd < 0) return Result<FolderLock>::refused(lockFailureText(folder.root(), errno));
   // flock belongs to the open file description, so a second tryLock in the
   // same process is refused as well.
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const int error = errno;
     ::close(fd);
-    return std::nullopt;
+    if (error == EWOULDBLOCK) return Result<FolderLock>::refused(kBusyText);
+    return Result<FolderLock>::refused(lockFailureText(folder.root(), error));
   }
   return FolderLock(fd);
 }

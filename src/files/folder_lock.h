@@ -28,11 +28,12 @@ namespace tolvane {
 // Order: a process takes FolderLock before WriteLock, never the other way;
 // WindowLock is only ever tried, never waited for, so no order can deadlock.
 
-// Held while an operation fetches from the web or appends a draw. Nothing
-// when another operation holds the lock (also in this process).
+// Held while an operation fetches from the web or appends a draw. Refused
+// with kBusyText when another operation holds the lock (also in this
+// process), and with the reason when the folder cannot be opened.
 class FolderLock {
  public:
-  static std::optional<FolderLock> tryLock(const ProgramFolder& folder);
+  static Result<FolderLock> tryLock(const ProgramFolder& folder);
 
   FolderLock(FolderLock&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
   FolderLock& operator=(FolderLock&&) = delete;

@@ -25,11 +25,15 @@ bool isHeaderOf(std::string_view line, std::string_view section) {
 
 IniDocument IniDocument::parse(std::string_view text) {
   IniDocument document;
+  // A file edited by hand may end its lines in LF alone: read alike, and
+  // written back with CR LF.
   for (size_t start = 0; start < text.size();) {
-    size_t end = text.find(kCrLf, start);
+    size_t end = text.find('\n', start);
     if (end == std::string_view::npos) end = text.size();
+    const size_t next = end + 1;
+    if (end > start && text[end - 1] == '\r') --end;
     document.lines_.emplace_back(text.substr(start, end - start));
-    start = end + kCrLf.size();
+    start = next;
   }
   return document;
 }

@@ -14,7 +14,7 @@ namespace tolvane {
 
 // The key-value file format shared by the settings, the history file, the plan
 // file and the upgrade's version list: "[section]" headers, "key=value" lines,
-// CR LF line ends, GBK on disk.
+// CR LF line ends (a hand-written LF alone is read alike), GBK on disk.
 //
 // One parse for every reader and writer, so they agree on where a section
 // is: a section starts at a line that is exactly its header and runs to the
@@ -24,8 +24,8 @@ namespace tolvane {
 class IniDocument {
  public:
   IniDocument() = default;
-  // The text's lines (UTF-8), split at CR LF; the empty piece after a final
-  // CR LF is no line.
+  // The text's lines (UTF-8), split at CR LF or LF alone; the empty piece
+  // after a final line end is no line.
   static IniDocument parse(std::string_view text);
 
   // The lines each followed by CR LF: the on-disk form, byte for byte what

@@ -12,7 +12,9 @@
 namespace tolvane {
 namespace fs = std::filesystem;
 
-ProgramFolder::ProgramFolder(fs::path root) : root_(std::move(root)) {}
+ProgramFolder::ProgramFolder(fs::path root) : root_(std::move(root)) {
+  allowTemporarySweepIn(root_);
+}
 
 ProgramFolder ProgramFolder::ofExecutable() {
   std::array<char, 4096> buffer{};

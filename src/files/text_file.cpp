@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <mutex>
@@ -22,7 +23,38 @@ namespace {
 // that was killed, never to one still running here.
 const fs::file_time_type kProcessStart = fs::file_time_type::clock::now();
 
-constexpr std::string_view kTemporaryMarker = ".tmp";
+// Only this program names a file so: a stale one can be told from a file of
+// anybody else's by its name.
+constexpr std::string_view kTemporaryMarker = ".3dtolvane-tmp";
+
+// The program folders writes may sweep, and the folders swept so far. Made
+// on first use: a program folder may be made before this file's globals.
+struct SweepRecord {
+  std::mutex mutex;
+  std::vector<fs::path> ownFolders;
+  std::set<fs::path> swept;
+};
+
+SweepRecord& sweepRecord() {
+  static SweepRecord record;
+  return record;
+}
+
+// The folder as the file system knows it, so that two spellings compare.
+fs::path comparable(const fs::path& folder) {
+  std::error_code error;
+  fs::path canonical = fs::weakly_canonical(fs::absolute(folder, error), error);
+  return error ? folder.lexically_normal() : canonical;
+}
+
+bool isWithin(const fs::path& folder, const fs::path& root) {
+  auto part = folder.begin();
+  for (auto rootPart = root.begin(); rootPart != root.end(); ++rootPart, ++part) {
+    if (rootPart->empty()) continue;  // a trailing separator
+    if (part == folder.end() || *part != *rootPart) return false;
+  }
+  return true;
+}
 
 }  // namespace
 
@@ -98,13 +130,19 @@ bool isOurTemporaryName(const std::string& name) {
   return true;
 }
 
-// Removes temporaries of killed writes, once per folder and process.
+// Removes temporaries of killed writes, once per folder and process, and
+// only in a program folder: in a folder of the user's nothing but the file
+// asked for is ever touched.
 void sweepStaleTemporaries(const fs::path& folder) {
-  static std::mutex mutex;
-  static std::set<fs::path> swept;
   {
-    std::lock_guard lock(mutex);
-    if (!swept.insert(folder).second) return;
+    SweepRecord& record = sweepRecord();
+    std::lock_guard lock(record.mutex);
+    if (record.swept.count(folder) != 0) return;
+    const fs::path looked = comparable(folder);
+    if (std::none_of(record.ownFolders.begin(), record.ownFolders.end(),
+                     [&looked](const fs::path& root) { return isWithin(looked, root); }))
+      return;
+    record.swept.insert(folder);
   }
   std::error_code error;
   for (fs::directory_iterator entry(folder, error), end; !error && entry != end;
@@ -156,6 +194,15 @@ bool putInPlaceWithoutReplacing(const fs::path& from, const fs::path& to) {
 }
 
 }  // namespace
+
+void allowTemporarySweepIn(const fs::path& programFolder) {
+  const fs::path root = comparable(programFolder);
+  SweepRecord& record = sweepRecord();
+  std::lock_guard lock(record.mutex);
+  if (std::find(record.ownFolders.begin(), record.ownFolders.end(), root) ==
+      record.ownFolders.end())
+    record.ownFolders.push_back(root);
+}
 
 AtomicFileWrite::AtomicFileWrite(const fs::path& requested, NameRule rule)
     : target_(rule == NameRule::FollowLink ? writeTarget(requested) : requested) {

@@ -36,8 +36,9 @@ std::string readWholeFile(const std::filesystem::path& path);
 // A file whose mode allows nobody to write is refused (it is read-only on
 // purpose); a rewrite keeps the file's mode; a symbolic link is written
 // through to its target, atomically in the target's folder. Temporaries
-// that a killed write left in the folder before this process started are
-// removed the first time the process writes there.
+// that a killed write left in a program folder (allowTemporarySweepIn)
+// before this process started are removed the first time the process writes
+// there; no other folder is ever swept.
 //
 // With NameRule::OwnFileOnly (files the program names and makes itself in
 // its folder, such as slips) a symbolic link at the name is refused instead
@@ -48,6 +49,10 @@ std::string readWholeFile(const std::filesystem::path& path);
 enum class NameRule { FollowLink, OwnFileOnly };
 WriteResult writeFileBytesAtomically(const std::filesystem::path& path, std::string_view bytes,
                                      NameRule rule = NameRule::FollowLink);
+
+// Lets writes sweep the folder and every folder below it of stale
+// temporaries (ProgramFolder allows its root when it is made).
+void allowTemporarySweepIn(const std::filesystem::path& programFolder);
 
 // The same replacement in its steps, for a writer that stages many files and
 // flushes them to disk together (TextFileBatch); writeFileBytesAtomically is

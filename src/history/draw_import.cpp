@@ -6,9 +6,11 @@
 
 #include "files/folder_lock.h"
 #include "files/ini_store.h"
+#include "files/output_target.h"
 #include "files/text_file.h"
 #include "files/utf8_text.h"
 #include "history/history_file.h"
+#include "history/html_draw_rows.h"
 #include "history/table_text.h"
 #include "history/workbook_table.h"
 
@@ -36,6 +38,10 @@ std::string tooLargeText(uintmax_t bytes) {
 
 DrawImportPreparation planAgainstHistoryFile(const ProgramFolder& folder, DrawTable table) {
   DrawImportPreparation preparation;
+  if (!table.failure.empty()) {
+    preparation.outcome = Outcome::refusal(std::move(table.failure));
+    return preparation;
+  }
   const HistoryFileRead history = readHistoryFile(folder.historyFile());
   if (!history.ok()) {
     // A damaged file says so itself; only a failed read needs saying what failed.
@@ -61,15 +67,16 @@ DrawTable parseDrawImport(std::string_view text, const TaskControl& control) {
   const auto sink = [&reader](const std::vector<std::string>& cells, size_t line) {
     reader.addRow(cells, line);
   };
-  if (looksLikeHtmlTable(text)) {
-    readHtmlTableRows(text, sink);
-  } else {
-    readDelimitedRows(text, guessTableDelimiter(text), sink, [&control](int percent) {
-      control.report(percent, 100);
-      return !control.isCancelled();
-    });
-  }
-  return reader.finish();
+  const std::string failure =
+      looksLikeHtmlTable(text)
+          ? readHtmlDrawRows(text, sink, control)
+          : readDelimitedRows(text, guessTableDelimiter(text), sink, [&control](int percent) {
+              control.report(percent, 100);
+              return !control.isCancelled();
+            });
+  DrawTable table = reader.finish();
+  table.failure = failure;
+  return table;
 }
 
 std::string decodeDrawImportBytes(std::string_view bytes) { return decodeTableBytes(bytes); }
@@ -246,7 +253,7 @@ DrawImportPreparation prepareDrawImport(const ProgramFolder& folder,
       DrawTableReader reader;
       const std::string failure = readWorkbookRows(
           bytes.text(), file,
-          [&reader](const auto& cells, size_t line) { reader.addRow(cells, line); });
+          [&reader](const auto& cells, size_t line) { reader.addRow(cells, line); }, control);
       if (!failure.empty()) {
         preparation.outcome = Outcome::refusal(failure);
         return preparation;
@@ -327,7 +334,7 @@ DrawImportResult applyDrawImport(const ProgramFolder& folder, const DrawImportPl
     return result;
   }
   const auto lock = FolderLock::tryLock(folder);
-  if (!lock) return refuse(std::string(kBusyText));
+  if (!lock) return refuse(lock.message());
   const ReadResult file = readTextFile(folder.historyFile());
   if (!file) return refuse("无法读取历史数据文件，未导入：" + file.message());
   const DrawHistory history = parseHistorySection(iniSectionInText(file.text(), kHistorySection));
@@ -373,11 +380,10 @@ Result<size_t> exportDraws(const ProgramFolder& folder, const std::filesystem::p
                                        ? history.failure + "未导出。"
                                        : "无法读取历史数据文件，未导出：" + history.failure);
   }
-  const WriteResult written = writeFileBytesAtomically(to, drawExportCsv(history.history));
-  if (!written) {
-    return Result<size_t>::refused("无法写入文件 " + validUtf8(to.string()) + "：" +
-                                   written.message());
-  }
+  const WriteResult written = writeOutputFile(folder, to, [&history](const auto& file) {
+    return writeFileBytesAtomically(file, drawExportCsv(history.history));
+  });
+  if (!written) return Result<size_t>::refused(written.message());
   return history.history.count();
 }
 

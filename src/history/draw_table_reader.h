@@ -39,6 +39,7 @@ struct DrawTable {
   size_t unreadable = 0;
   std::vector<std::string> unreadableLines;  // "第n行无法识别：“...”", the first few
   std::string columns;  // "期号取自“期号”列，号码取自“号码”列"
+  std::string failure;  // why the text is no table that can be read; empty when it is
 };
 
 inline constexpr size_t kUnreadableLinesKept = 5;

@@ -59,6 +59,7 @@ std::vector<std::string_view> crLfLines(std::string_view text) {
 HistoryFileRead parseHistoryLines(const std::vector<std::string_view>& lines, size_t firstLine) {
   // Checked whole before a draw is made: a damaged file costs no memory.
   size_t drawCount = 0;
+  std::vector<size_t> yearLines(10000, 0);  // a year's first line number, by year
   for (size_t i = 0; i < lines.size(); ++i) {
     const std::string_view line = lines[i];
     if (line.empty()) continue;
@@ -67,10 +68,28 @@ HistoryFileRead parseHistoryLines(const std::vector<std::string_view>& lines, si
     if (!yearLine || !allDigits(line.substr(kYearLength + 1))) {
       return {DrawHistory(), damagedText(firstLine + i, line, "不是“年份=开奖号码”"), true};
     }
-    const size_t draws = (line.size() - kYearLength - 1) / 3;
+    const size_t digits = line.size() - kYearLength - 1;
+    if (digits % 3 != 0) {
+      // A digit lost or added anywhere shifts every later draw of the year.
+      return {DrawHistory(), damagedText(firstLine + i, line, "的号码位数不是3的倍数"), true};
+    }
+    const size_t draws = digits / 3;
     if (draws > kLargestYearDraws) {
       return {DrawHistory(), damagedText(firstLine + i, line, "一年超过999期"), true};
     }
+    // Two lines of a year would give each issue twice, and an import would
+    // go into the first of them only.
+    const std::string_view year = line.substr(0, kYearLength);
+    size_t& seen = yearLines[static_cast<size_t>((year[0] - '0') * 1000 + (year[1] - '0') * 100 +
+                                                 (year[2] - '0') * 10 + (year[3] - '0'))];
+    if (seen != 0) {
+      return {DrawHistory(),
+              damagedText(firstLine + i, line,
+                          "与第" + wholeNumberText(static_cast<std::int64_t>(seen)) +
+                              "行是同一年份（" + std::string(year) + "）"),
+              true};
+    }
+    seen = firstLine + i;
     drawCount += draws;
   }
   std::vector<DrawRecord> draws;
@@ -98,11 +117,24 @@ DrawHistory parseHistorySection(std::string_view sectionBody) {
   return parseHistoryBody(sectionBody).history;
 }
 
-HistoryFileRead readHistoryFile(const std::filesystem::path& historyFile) {
-  const IniFileRead file = readIniFile(historyFile);
+namespace {
+
+HistoryFileRead parseHistoryDocument(const IniFileRead& file) {
   if (!file.ok()) return {DrawHistory(), file.failure, false};
+  // An empty file is a history without draws; a file with text but no
+  // section of draws is something else put in its place.
+  if (!file.missing && !file.document.empty() &&
+      file.document.sectionLineNumber(kHistorySection) == 0) {
+    return {DrawHistory(), "历史数据文件已损坏：其中没有[h]节（开奖数据）。", true};
+  }
   return parseHistoryLines(file.document.sectionLines(kHistorySection),
                            file.document.sectionLineNumber(kHistorySection) + 1);
+}
+
+}  // namespace
+
+HistoryFileRead readHistoryFile(const std::filesystem::path& historyFile) {
+  return parseHistoryDocument(readIniFile(historyFile));
 }
 
 DrawHistory loadHistoryFile(const std::filesystem::path& historyFile) {
@@ -119,8 +151,7 @@ WriteResult appendDraws(const std::filesystem::path& historyFile,
   IniFileRead file = readIniFile(historyFile);
   if (!file.ok()) return WriteResult::failure(file.failure);
   IniDocument& document = file.document;
-  const HistoryFileRead history = parseHistoryLines(
-      document.sectionLines(kHistorySection), document.sectionLineNumber(kHistorySection) + 1);
+  const HistoryFileRead history = parseHistoryDocument(file);
   if (!history.ok()) return WriteResult::failure(history.failure);
   for (const YearDraws& draws : years) {
     std::string line(document.find(kHistorySection, draws.year).value_or(std::string_view()));

@@ -22,12 +22,12 @@ struct HistoryFileRead {
 };
 
 // The lines of section "h": each "YYYY=" (four digits) followed by the
-// year's straight numbers as consecutive triplets of digits; characters left
-// over after the last whole triplet are ignored, empty lines skipped, and a
-// repeated year line is loaded twice. Anything else (a line that is not
-// digits, a year with more than 999 draws) is a damaged file, refused with
-// the number of the line: firstLine is the file's line number of the first
-// line given.
+// year's straight numbers as consecutive triplets of digits; empty lines are
+// skipped. Anything else (a line that is not digits, digits that are no
+// whole triplets, a year given on two lines, a year with more than 999
+// draws) is a damaged file, refused with the number of the line: firstLine
+// is the file's line number of the first line given. A file with text but
+// no section "h" is damaged too; an empty one is a history without draws.
 HistoryFileRead parseHistoryLines(const std::vector<std::string_view>& lines, size_t firstLine);
 // The same on the section's body (lines joined by CR LF) as the first lines
 // of a file, for a text from elsewhere.

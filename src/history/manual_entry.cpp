@@ -38,7 +38,7 @@ Result<DrawRecord> enterDrawManually(const ProgramFolder& folder, std::string_vi
     return Result<DrawRecord>::refused("期号必须是七位数字，格式例为“2026001 000”，未保存。");
   }
   const auto lock = FolderLock::tryLock(folder);
-  if (!lock) return Result<DrawRecord>::refused(std::string(kBusyText));
+  if (!lock) return Result<DrawRecord>::refused(lock.message());
   const WriteResult written = appendDraws(folder.historyFile(), answer.substr(0, 4), straight);
   if (!written) return Result<DrawRecord>::refused("无法写入历史数据文件：" + written.message());
   return makeDrawRecord(std::string(answer.substr(0, 7)), std::string(straight));

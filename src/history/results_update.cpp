@@ -120,7 +120,7 @@ ResultsUpdateResult runResultsUpdate(const ProgramFolder& folder,
   const Result<std::string> site = readSiteAddress(folder, kResultsSiteKey);
   if (!site) return refuse(site.message());
   const auto lock = FolderLock::tryLock(folder);
-  if (!lock) return refuse(std::string(kBusyText));
+  if (!lock) return refuse(lock.message());
   // Without the download library every page would look missing, and the
   // update would wrongly report that there are no new draws.
   if (Outcome unavailable = downloaderUnavailable(); unavailable.refused)

@@ -39,8 +39,6 @@ std::string utf16ToUtf8(std::string_view bytes, bool littleEndian) {
   return out;
 }
 
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
-
 // libcsv's callbacks gather a row's fields; CR LF reports two line ends,
 // the LF of which ends no row.
 struct CsvRows {
@@ -50,11 +48,18 @@ struct CsvRows {
   size_t line = 1;
   bool fieldSinceLineEnd = false;
   int lastEnd = -1;
+  size_t tooWideLine = 0;  // the first line with too many fields
 
   static void field(void* data, size_t size, void* self) {
     auto& rows = *static_cast<CsvRows*>(self);
     rows.fieldSinceLineEnd = true;
     if (rows.dropEmptyFields && size == 0) return;
+    // A line of millions of fields is no table of draws: the first past the
+    // bound stops the reading, and no more are kept meanwhile.
+    if (rows.cells.size() >= kMaxTableRowCells) {
+      if (rows.tooWideLine == 0) rows.tooWideLine = rows.line;
+      return;
+    }
     rows.cells.emplace_back(static_cast<const char*>(data), data ? size : 0);
   }
 
@@ -63,7 +68,7 @@ struct CsvRows {
     const bool lfOfCrLf = terminator == '\n' && rows.lastEnd == '\r' && !rows.fieldSinceLineEnd;
     rows.lastEnd = terminator;
     rows.fieldSinceLineEnd = false;
-    if (lfOfCrLf) return;
+    if (lfOfCrLf || rows.tooWideLine != 0) return;
     const bool empty = std::all_of(rows.cells.begin(), rows.cells.end(),
                                    [](const std::string& cell) { return cell.empty(); });
     if (!empty) (*rows.sink)(rows.cells, rows.line);
@@ -80,65 +85,6 @@ std::string lowerAscii(std::string_view text) {
   for (char& c : out)
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   return out;
-}
-
-// The entity at text[at] ('&'), decoded; the bytes it took through `used`.
-std::string decodeEntity(std::string_view text, size_t at, size_t& used) {
-  const size_t end = text.find(';', at);
-  used = 1;
-  if (end == std::string_view::npos || end - at > 12) return "&";
-  const std::string_view name = text.substr(at + 1, end - at - 1);
-  used = end - at + 1;
-  static constexpr std::array<std::pair<std::string_view, std::string_view>, 6> kNamed = {
-      {{"nbsp", " "}, {"amp", "&"}, {"lt", "<"}, {"gt", ">"}, {"quot", "\""}, {"apos", "'"}}};
-  for (const auto& [entity, replacement] : kNamed)
-    if (name == entity) return std::string(replacement);
-  if (name.size() > 1 && name[0] == '#') {
-    const bool hex = name[1] == 'x' || name[1] == 'X';
-    const std::string_view digits = name.substr(hex ? 2 : 1);
-    uint32_t code = 0;
-    const auto [ptr, error] =
-        std::from_chars(digits.data(), digits.data() + digits.size(), code, hex ? 16 : 10);
-    if (error == std::errc() && ptr == digits.data() + digits.size() && !digits.empty()) {
-      std::string out;
-      const bool valid = code != 0 && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF);
-      appendUtf8(out, valid ? static_cast<char32_t>(code) : kReplacement);
-      return out;
-    }
-  }
-  used = 1;
-  return "&";
-}
-
-std::string collapsedBlanks(std::string_view text) {
-  std::string out;
-  bool blank = false;
-  for (const char c : text) {
-    if (c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f') {
-      blank = !out.empty();
-      continue;
-    }
-    if (blank) out.push_back(' ');
-    blank = false;
-    out.push_back(c);
-  }
-  return out;
-}
-
-size_t colspanOf(std::string_view tag) {
-  const std::string lower = lowerAscii(tag);
-  const size_t at = lower.find("colspan");
-  if (at == std::string::npos) return 1;
-  size_t digits = at + 7;
-  while (digits < lower.size() && !(lower[digits] >= '0' && lower[digits] <= '9')) {
-    if (lower[digits] != '=' && lower[digits] != '"' && lower[digits] != '\'' &&
-        !isBlank(lower[digits]))
-      return 1;
-    ++digits;
-  }
-  size_t span = 1;
-  std::from_chars(lower.data() + digits, lower.data() + lower.size(), span);
-  return std::clamp<size_t>(span, 1, 16);
 }
 
 }  // namespace
@@ -186,98 +132,41 @@ char guessTableDelimiter(std::string_view text) {
   return ' ';
 }
 
-void readDelimitedRows(std::string_view text, char delimiter, const TableRowSink& sink,
-                       const std::function<bool(int)>& keepGoing) {
+std::string readDelimitedRows(std::string_view text, char delimiter, const TableRowSink& sink,
+                              const std::function<bool(int)>& keepGoing) {
   csv_parser parser;
-  if (csv_init(&parser, CSV_REPALL_NL) != 0) return;
+  if (csv_init(&parser, CSV_REPALL_NL) != 0) return {};
   csv_set_delim(&parser, static_cast<unsigned char>(delimiter));
   // Blanks around fields are dropped, except the separator itself.
   if (delimiter == ' ') csv_set_space_func(&parser, noSpace);
   if (delimiter == '\t') csv_set_space_func(&parser, spaceOnly);
-  CsvRows rows{&sink, delimiter == ' ', {}, 1, false, -1};
+  CsvRows rows{&sink, delimiter == ' ', {}, 1, false, -1, 0};
+  const auto tooWide = [&rows] {
+    return "第" + std::to_string(rows.tooWideLine) + "行超过 " + std::to_string(kMaxTableRowCells) +
+           " 个字段，不像开奖数据表，未导入。";
+  };
   constexpr size_t kPiece = 256 * 1024;
   for (size_t at = 0; at < text.size(); at += kPiece) {
     const size_t size = std::min(kPiece, text.size() - at);
     if (csv_parse(&parser, text.data() + at, size, CsvRows::field, CsvRows::rowEnd, &rows) != size)
       break;  // out of memory: what was read is kept
+    if (rows.tooWideLine != 0) {
+      csv_free(&parser);
+      return tooWide();
+    }
     if (keepGoing && !keepGoing(static_cast<int>((at + size) * 100 / text.size()))) {
       csv_free(&parser);
-      return;
+      return {};
     }
   }
   csv_fini(&parser, CsvRows::field, CsvRows::rowEnd, &rows);
   csv_free(&parser);
+  return rows.tooWideLine != 0 ? tooWide() : std::string();
 }
 
 bool looksLikeHtmlTable(std::string_view text) {
   const std::string head = lowerAscii(text.substr(0, 64 * 1024));
   return head.find("<table") != std::string::npos || head.find("<tr") != std::string::npos;
-}
-
-void readHtmlTableRows(std::string_view html, const TableRowSink& sink) {
-  std::vector<std::string> cells;
-  std::string cell;
-  bool inCell = false;
-  size_t span = 1;
-  size_t rowNumber = 0;
-  const auto endCell = [&] {
-    if (!inCell) return;
-    const std::string text = collapsedBlanks(cell);
-    for (size_t i = 0; i < span; ++i) cells.push_back(text);
-    cell.clear();
-    inCell = false;
-  };
-  const auto endRow = [&] {
-    endCell();
-    if (!cells.empty()) sink(cells, ++rowNumber);
-    cells.clear();
-  };
-  size_t at = 0;
-  while (at < html.size()) {
-    const char c = html[at];
-    if (c == '&') {
-      size_t used = 1;
-      const std::string decoded = decodeEntity(html, at, used);
-      if (inCell) cell += decoded;
-      at += used;
-      continue;
-    }
-    if (c != '<') {
-      if (inCell) cell.push_back(c);
-      ++at;
-      continue;
-    }
-    if (html.substr(at, 4) == "<!--") {
-      const size_t end = html.find("-->", at + 4);
-      at = end == std::string_view::npos ? html.size() : end + 3;
-      continue;
-    }
-    const size_t close = html.find('>', at);
-    if (close == std::string_view::npos) break;
-    const std::string_view tag = html.substr(at + 1, close - at - 1);
-    at = close + 1;
-    const bool ending = !tag.empty() && tag.front() == '/';
-    const std::string_view rest = tag.substr(ending ? 1 : 0);
-    const size_t nameEnd = rest.find_first_of(" \t\r\n/");
-    const std::string name = lowerAscii(rest.substr(0, nameEnd));
-    if (!ending && (name == "script" || name == "style")) {
-      const size_t end = lowerAscii(html.substr(at)).find("</" + name);
-      at = end == std::string::npos ? html.size() : at + end;
-      continue;
-    }
-    if (name == "tr" || name == "table" || name == "tbody" || name == "thead") {
-      endRow();
-    } else if (name == "td" || name == "th") {
-      endCell();
-      if (!ending) {
-        inCell = true;
-        span = colspanOf(rest);
-      }
-    } else if (inCell && (name == "br" || name == "p" || name == "div" || name == "span")) {
-      cell.push_back(' ');
-    }
-  }
-  endRow();
 }
 
 std::string escapeControlCharacters(std::string_view text) {

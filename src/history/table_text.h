@@ -21,7 +21,7 @@ std::string decodeTableBytes(std::string_view bytes);
 std::string decodeOwnedTableBytes(std::string bytes);
 
 // One row: its cells and the line of the text it starts on (1-based; for an
-// HTML table the row's number in the page).
+// HTML table the row's number within its table).
 using TableRowSink = std::function<void(const std::vector<std::string>& cells, size_t line)>;
 
 // The separator of delimited text: a tab, a semicolon or a comma when most
@@ -33,18 +33,17 @@ char guessTableDelimiter(std::string_view text);
 // LF and a lone CR all end a line. With the blank separator, empty fields
 // (runs of blanks) are dropped. Empty lines give no row. `keepGoing` is asked
 // between pieces of the text with the share done so far (0..100); false
-// stops the reading.
-void readDelimitedRows(std::string_view text, char delimiter, const TableRowSink& sink,
-                       const std::function<bool(int)>& keepGoing = {});
+// stops the reading. A line of more than kMaxTableRowCells fields stops it
+// too: the Chinese reason is returned, empty otherwise.
+std::string readDelimitedRows(std::string_view text, char delimiter, const TableRowSink& sink,
+                              const std::function<bool(int)>& keepGoing = {});
 
-// True when the text is an HTML document or fragment holding a table.
+// A table of draws has a few columns; a line of far more is no such table.
+inline constexpr size_t kMaxTableRowCells = 1000;
+
+// True when the text is an HTML document or fragment holding a table (read
+// with readHtmlTables, history/html_table.h).
 bool looksLikeHtmlTable(std::string_view text);
-
-// The rows of every <table> of the HTML text, in order: cells are the text of
-// <td> and <th> with tags dropped, entities decoded and blanks collapsed; a
-// cell with colspan="n" is repeated n times. Scripts, styles and comments are
-// skipped. Rows without cells give no row.
-void readHtmlTableRows(std::string_view html, const TableRowSink& sink);
 
 // The text with every control character (NUL, CR, tab, ...) written as
 // "\xNN", so that a line echoed into a message shows what it holds and cannot

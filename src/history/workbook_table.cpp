@@ -56,76 +56,61 @@ int sheetNumber(std::string_view name) {
   return error == std::errc() && end == digits.data() + digits.size() ? number : 0;
 }
 
-// The shared strings and the first sheet of the zip, or why not.
-struct XlsxParts {
-  std::string sharedStrings;
-  std::string sheet;
-  std::string failure;
-};
+// A zip opened from memory for one pass over its entries.
+using ZipReader = std::unique_ptr<archive, int (*)(archive*)>;
 
-XlsxParts unpackXlsx(std::string_view bytes) {
-  XlsxParts parts;
-  const auto& loaded = zipLibrary();
-  if (!loaded.api) {
-    parts.failure = loaded.failure;
-    return parts;
-  }
-  const ZipApi& api = *loaded.api;
-  std::unique_ptr<archive, int (*)(archive*)> reader(api.archive_read_new(), api.archive_read_free);
+ZipReader openZip(const ZipApi& api, std::string_view bytes, std::string& failure) {
+  ZipReader reader(api.archive_read_new(), api.archive_read_free);
   if (!reader) {
-    parts.failure = std::string(kUnreadable) + "内存不足。";
-    return parts;
+    failure = std::string(kUnreadable) + "内存不足。";
+    return reader;
   }
   api.archive_read_support_format_zip(reader.get());
   if (api.archive_read_open_memory(reader.get(), bytes.data(), bytes.size()) != ARCHIVE_OK) {
-    parts.failure = std::string(kUnreadable) + "不是有效的 .xlsx 文件。";
-    return parts;
+    failure = std::string(kUnreadable) + "不是有效的 .xlsx 文件。";
+    reader.reset();
   }
-  int firstSheet = 0;
-  archive_entry* entry = nullptr;
-  while (api.archive_read_next_header(reader.get(), &entry) == ARCHIVE_OK) {
-    const char* pathname = api.archive_entry_pathname(entry);
-    const std::string_view name = pathname ? pathname : "";
-    const int sheet = sheetNumber(name);
-    const bool strings = name == "xl/sharedStrings.xml";
-    if (!strings && (sheet == 0 || (firstSheet != 0 && sheet >= firstSheet))) continue;
-    std::string data;
-    char buffer[64 * 1024];
-    for (;;) {
-      const la_ssize_t got = api.archive_read_data(reader.get(), buffer, sizeof buffer);
-      if (got < 0) {
-        parts.failure = std::string(kUnreadable) + "文件已损坏。";
-        return parts;
-      }
-      if (got == 0) break;
-      if (data.size() + static_cast<size_t>(got) > kMaxWorkbookPartBytes) {
-        parts.failure = std::string(kUnreadable) + "工作表过大。";
-        return parts;
-      }
-      data.append(buffer, static_cast<size_t>(got));
-    }
-    if (strings) {
-      parts.sharedStrings = std::move(data);
-    } else {
-      firstSheet = sheet;
-      parts.sheet = std::move(data);
-    }
-  }
-  if (firstSheet == 0) parts.failure = std::string(kUnreadable) + "其中没有工作表。";
-  return parts;
+  return reader;
 }
+
+// The shared strings of a workbook, kept in one text: an empty string costs
+// four bytes, not a string object.
+class SharedStrings {
+ public:
+  size_t size() const { return ends_.size(); }
+  std::string operator[](size_t index) const {
+    const size_t start = index == 0 ? 0 : ends_[index - 1];
+    return text_.substr(start, ends_[index] - start);
+  }
+  // False when the strings would grow past what a sheet of draws needs.
+  bool push_back(std::string_view text) {
+    if (ends_.size() >= kMaxWorkbookSharedStrings ||
+        text_.size() + text.size() > kMaxWorkbookSharedStringBytes)
+      return false;
+    text_ += text;
+    ends_.push_back(static_cast<uint32_t>(text_.size()));
+    return true;
+  }
+
+ private:
+  std::string text_;
+  std::vector<uint32_t> ends_;
+};
 
 // Expat's callbacks for both parts: the text of <t> inside <si> (shared
 // strings), and the cells of each <row> (the sheet).
 struct XmlState {
+  XML_Parser parser = nullptr;
+  std::string failure;  // set where the parser was stopped
   // shared strings
-  std::vector<std::string> strings;
+  SharedStrings strings;
   bool inItem = false;
   // sheet
   const TableRowSink* sink = nullptr;
-  const std::vector<std::string>* shared = nullptr;
+  const SharedStrings* shared = nullptr;
   std::vector<std::string> cells;
   size_t rowNumber = 0;
+  size_t rowsGiven = 0;
   size_t column = 0;
   std::string type;
   // both
@@ -133,6 +118,12 @@ struct XmlState {
   std::string text;
   size_t cellCount = 0;
 };
+
+// Stops the parse with the reason the workbook is refused.
+void refuse(XmlState& state, std::string reason) {
+  if (state.failure.empty()) state.failure = std::string(kUnreadable) + reason;
+  XML_StopParser(state.parser, XML_FALSE);
+}
 
 std::string_view attribute(const XML_Char** attributes, std::string_view name) {
   for (size_t i = 0; attributes[i] && attributes[i + 1]; i += 2)
@@ -200,7 +191,10 @@ void XMLCALL endElement(void* data, const XML_Char* name) {
     state.inText = false;
   } else if (tag == "si") {
     state.inItem = false;
-    state.strings.push_back(std::move(state.text));
+    if (!state.strings.push_back(state.text))
+      refuse(state, "共享文本超过 " + std::to_string(kMaxWorkbookSharedStrings) + " 条或 " +
+                        std::to_string(kMaxWorkbookSharedStringBytes >> 20) +
+                        " MB，不像开奖数据表。");
     state.text.clear();
   } else if (tag == "c" && state.sink) {
     std::string value = std::move(state.text);
@@ -222,6 +216,10 @@ void XMLCALL endElement(void* data, const XML_Char* name) {
     }
   } else if (tag == "row" && state.sink) {
     if (!state.cells.empty()) {
+      if (++state.rowsGiven > kMaxWorkbookRows) {
+        refuse(state, "工作表超过 " + std::to_string(kMaxWorkbookRows) + " 行，不像开奖数据表。");
+        return;
+      }
       for (std::string& cell : state.cells) cell = validUtf8(cell);
       (*state.sink)(state.cells, state.rowNumber);
     }
@@ -231,38 +229,113 @@ void XMLCALL endElement(void* data, const XML_Char* name) {
 
 void XMLCALL characters(void* data, const XML_Char* text, int length) {
   auto& state = *static_cast<XmlState*>(data);
-  if (state.inText && length > 0) state.text.append(text, static_cast<size_t>(length));
+  if (!state.inText || length <= 0) return;
+  if (state.text.size() + static_cast<size_t>(length) > kMaxWorkbookCellBytes) {
+    refuse(state, "有超过 " + std::to_string(kMaxWorkbookCellBytes >> 10) +
+                      " KB 的单元格，不像开奖数据表。");
+    return;
+  }
+  state.text.append(text, static_cast<size_t>(length));
 }
 
-bool parseXml(std::string_view xml, XmlState& state) {
-  std::unique_ptr<XML_ParserStruct, void (*)(XML_Parser)> parser(XML_ParserCreate("UTF-8"),
-                                                                 XML_ParserFree);
-  if (!parser) return false;
+// A document type can declare entities that expand a small part into
+// gigabytes; Excel never writes one, so a part that has one is refused
+// before anything of it is expanded.
+void XMLCALL doctypeStart(void* data, const XML_Char*, const XML_Char*, const XML_Char*, int) {
+  refuse(*static_cast<XmlState*>(data), "含有文档类型声明（DOCTYPE），不是 Excel 保存的工作簿。");
+}
+
+void XMLCALL entityDeclaration(void* data, const XML_Char*, int, const XML_Char*, int,
+                               const XML_Char*, const XML_Char*, const XML_Char*, const XML_Char*) {
+  refuse(*static_cast<XmlState*>(data), "含有实体声明，不是 Excel 保存的工作簿。");
+}
+
+using XmlParser = std::unique_ptr<XML_ParserStruct, void (*)(XML_Parser)>;
+
+XmlParser makeParser(XmlState& state) {
+  XmlParser parser(XML_ParserCreate("UTF-8"), XML_ParserFree);
+  if (!parser) return parser;
+  state.parser = parser.get();
   XML_SetUserData(parser.get(), &state);
   XML_SetElementHandler(parser.get(), startElement, endElement);
   XML_SetCharacterDataHandler(parser.get(), characters);
-  // A workbook has no document type: no entities to expand, no billion laughs.
+  XML_SetStartDoctypeDeclHandler(parser.get(), doctypeStart);
+  XML_SetEntityDeclHandler(parser.get(), entityDeclaration);
   XML_SetParamEntityParsing(parser.get(), XML_PARAM_ENTITY_PARSING_NEVER);
-  return XML_Parse(parser.get(), xml.data(), static_cast<int>(xml.size()), XML_TRUE) ==
-         XML_STATUS_OK;
+  return parser;
 }
 
-std::string readXlsx(std::string_view bytes, const TableRowSink& sink) {
-  XlsxParts parts = unpackXlsx(bytes);
-  if (!parts.failure.empty()) return std::move(parts.failure);
+// Streams the current zip entry through the parser, a piece at a time, so
+// that no part is ever held unpacked. Returns the reason the part cannot be
+// read, empty when it was read whole (or the work was cancelled).
+std::string parseEntry(const ZipApi& api, archive* reader, XmlState& state,
+                       std::string_view damaged, const TaskControl& control) {
+  const XmlParser parser = makeParser(state);
+  if (!parser) return std::string(kUnreadable) + "内存不足。";
+  size_t unpacked = 0;
+  char buffer[64 * 1024];
+  for (;;) {
+    if (control.isCancelled()) return {};
+    const la_ssize_t got = api.archive_read_data(reader, buffer, sizeof buffer);
+    if (got < 0) return std::string(kUnreadable) + "文件已损坏。";
+    unpacked += static_cast<size_t>(got);
+    if (unpacked > kMaxWorkbookPartBytes) return std::string(kUnreadable) + "工作表过大。";
+    const bool last = got == 0;
+    if (XML_Parse(parser.get(), buffer, static_cast<int>(got), last) != XML_STATUS_OK) {
+      return state.failure.empty() ? std::string(kUnreadable) + std::string(damaged)
+                                   : state.failure;
+    }
+    if (last) return {};
+  }
+}
+
+int entrySheet(const ZipApi& api, archive_entry* entry) {
+  const char* pathname = api.archive_entry_pathname(entry);
+  return sheetNumber(pathname ? pathname : "");
+}
+
+bool isSharedStrings(const ZipApi& api, archive_entry* entry) {
+  const char* pathname = api.archive_entry_pathname(entry);
+  return pathname && std::string_view(pathname) == "xl/sharedStrings.xml";
+}
+
+// Two passes over the zip: the shared strings and which sheet comes first,
+// then that sheet's rows (Excel puts the sheets before the strings).
+std::string readXlsx(std::string_view bytes, const TableRowSink& sink, const TaskControl& control) {
+  const auto& loaded = zipLibrary();
+  if (!loaded.api) return loaded.failure;
+  const ZipApi& api = *loaded.api;
+  std::string failure;
   XmlState strings;
-  if (!parts.sharedStrings.empty() && !parseXml(parts.sharedStrings, strings))
-    return std::string(kUnreadable) + "共享文本已损坏。";
-  parts.sharedStrings.clear();
-  parts.sharedStrings.shrink_to_fit();
-  XmlState sheet;
-  sheet.sink = &sink;
-  sheet.shared = &strings.strings;
-  if (!parseXml(parts.sheet, sheet)) return std::string(kUnreadable) + "工作表已损坏。";
-  return {};
+  int firstSheet = 0;
+  {
+    const ZipReader reader = openZip(api, bytes, failure);
+    if (!reader) return failure;
+    archive_entry* entry = nullptr;
+    while (api.archive_read_next_header(reader.get(), &entry) == ARCHIVE_OK) {
+      const int sheet = entrySheet(api, entry);
+      if (sheet != 0 && (firstSheet == 0 || sheet < firstSheet)) firstSheet = sheet;
+      if (!isSharedStrings(api, entry) || strings.strings.size() > 0) continue;
+      failure = parseEntry(api, reader.get(), strings, "共享文本已损坏。", control);
+      if (!failure.empty() || control.isCancelled()) return failure;
+    }
+  }
+  if (firstSheet == 0) return std::string(kUnreadable) + "其中没有工作表。";
+  const ZipReader reader = openZip(api, bytes, failure);
+  if (!reader) return failure;
+  archive_entry* entry = nullptr;
+  while (api.archive_read_next_header(reader.get(), &entry) == ARCHIVE_OK) {
+    if (entrySheet(api, entry) != firstSheet) continue;
+    XmlState sheet;
+    sheet.sink = &sink;
+    sheet.shared = &strings.strings;
+    return parseEntry(api, reader.get(), sheet, "工作表已损坏。", control);
+  }
+  return std::string(kUnreadable) + "文件已损坏。";
 }
 
-std::string readXls(const std::filesystem::path& path, const TableRowSink& sink) {
+std::string readXls(const std::filesystem::path& path, const TableRowSink& sink,
+                    const TaskControl& control) {
   const void* handle = nullptr;
   if (path.empty() || freexl_open(path.c_str(), &handle) != FREEXL_OK) {
     if (handle) freexl_close(handle);
@@ -277,7 +350,11 @@ std::string readXls(const std::filesystem::path& path, const TableRowSink& sink)
   constexpr unsigned short kColumnsKept = 64;
   columns = std::min(columns, kColumnsKept);
   std::vector<std::string> cells;
+  if (rows > kMaxWorkbookRows)
+    return std::string(kUnreadable) + "工作表超过 " + std::to_string(kMaxWorkbookRows) +
+           " 行，不像开奖数据表。";
   for (unsigned int row = 0; row < rows; ++row) {
+    if (row % 1024 == 0 && control.isCancelled()) return {};
     cells.assign(columns, std::string());
     bool any = false;
     for (unsigned short column = 0; column < columns; ++column) {
@@ -319,9 +396,9 @@ bool isWorkbook(std::string_view bytes) {
 }
 
 std::string readWorkbookRows(std::string_view bytes, const std::filesystem::path& path,
-                             const TableRowSink& sink) {
-  if (bytes.substr(0, kZipStart.size()) == kZipStart) return readXlsx(bytes, sink);
-  return readXls(path, sink);
+                             const TableRowSink& sink, const TaskControl& control) {
+  if (bytes.substr(0, kZipStart.size()) == kZipStart) return readXlsx(bytes, sink, control);
+  return readXls(path, sink, control);
 }
 
 }  // namespace tolvane

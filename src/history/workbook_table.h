@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "files/task_control.h"
 #include "history/table_text.h"
 
 namespace tolvane {
@@ -21,12 +22,23 @@ bool isWorkbook(std::string_view bytes);
 // number. `path` is the file the bytes came from (an .xls is read from
 // there). Returns the Chinese reason the workbook cannot be read, empty on
 // success; a sheet found damaged part-way may have given rows before that,
-// which the caller then drops.
+// which the caller then drops. A part with a document type or an entity
+// declaration is refused at once, and so is a workbook past the bounds
+// below. `control` is asked between pieces whether to stop; a stopped read
+// gives no reason (the caller sees the cancel).
 std::string readWorkbookRows(std::string_view bytes, const std::filesystem::path& path,
-                             const TableRowSink& sink);
+                             const TableRowSink& sink, const TaskControl& control = {});
 
 // Largest part of an .xlsx unpacked: a sheet of every draw ever is a few
-// megabytes; the limit stops a zip that expands without bound.
+// megabytes; the limit stops a zip that expands without bound. Parts are
+// read as they are unpacked, never held whole.
 inline constexpr size_t kMaxWorkbookPartBytes = 64 * 1024 * 1024;
+// What a sheet of draws (under ten thousand rows of a few cells) is far
+// from needing; a workbook past them is no draw table and is refused before
+// it takes much memory.
+inline constexpr size_t kMaxWorkbookSharedStrings = 200'000;
+inline constexpr size_t kMaxWorkbookSharedStringBytes = 4 * 1024 * 1024;
+inline constexpr size_t kMaxWorkbookRows = 1'000'000;
+inline constexpr size_t kMaxWorkbookCellBytes = 64 * 1024;
 
 }  // namespace tolvane

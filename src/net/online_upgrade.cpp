@@ -102,7 +102,7 @@ UpgradeResult runOnlineUpgrade(const ProgramFolder& folder, const UpgradeOptions
   const Result<std::string> site = readSiteAddress(folder, kProductSiteKey);
   if (!site) return finish(Ending::Refused, site.message(), SoundCue::Error);
   const auto lock = FolderLock::tryLock(folder);
-  if (!lock) return finish(Ending::Refused, kBusyText, SoundCue::Error);
+  if (!lock) return finish(Ending::Refused, lock.message(), SoundCue::Error);
   // Every library of the upgrade is there before anything is fetched: a
   // missing one would otherwise pass for a missing version list or a bad
   // signature.

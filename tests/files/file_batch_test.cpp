@@ -92,7 +92,8 @@ TEST_P(BatchOnGuardedFile, FollowsTheRulesOfASingleWrite) {
   c.check(temp.path());
   // No temporary is left anywhere.
   for (const auto& entry : std::filesystem::recursive_directory_iterator(temp.path())) {
-    EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
+    EXPECT_EQ(entry.path().filename().string().find("3dtolvane-tmp"), std::string::npos)
+        << entry.path();
   }
 }
 

@@ -43,7 +43,9 @@ INSTANTIATE_TEST_SUITE_P(
                  "[s]\r\n\xCB\xE6"
                  "1=0123456789-0123456789-0123456789\r\n",
                  "s", "随1", "0123456789-0123456789-0123456789"},
-        ReadCase{"EmptyFile", "", "s", "a", ""}),
+        ReadCase{"EmptyFile", "", "s", "a", ""},
+        ReadCase{"HandWrittenLfLineEnds", "[s]\nkjwz=http://a/\nb=1\n", "s", "kjwz", "http://a/"},
+        ReadCase{"MixedLineEnds", "[h]\r\nx=1\n[s]\na=2\r\n", "s", "a", "2"}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(IniStore, MissingFileReadsEmpty) {
@@ -93,7 +95,10 @@ INSTANTIATE_TEST_SUITE_P(
                                 "s", "a", "2", "[s]\r\nb=1\r\na=2\r\n[t]\r\na=1\r\n"},
                       // The header text inside another line is no section of its own.
                       WriteCase{"HeaderTextInsideALine", "[t]\r\nx=[s]\r\n", "s", "a", "1",
-                                "[t]\r\nx=[s]\r\n[s]\r\na=1\r\n"}),
+                                "[t]\r\nx=[s]\r\n[s]\r\na=1\r\n"},
+                      // A hand-written file: one section still, written in CR LF.
+                      WriteCase{"LfFileGetsCrLfAndNoSecondSection", "[s]\nkjwz=x\nb=1\n", "s", "b",
+                                "2", "[s]\r\nkjwz=x\r\nb=2\r\n"}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(IniStore, ReadSection) {

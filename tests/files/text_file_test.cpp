@@ -93,21 +93,33 @@ TEST(ReadResultOfAFile, TellsMissingFromUnreadable) {
   EXPECT_TRUE(std::filesystem::is_directory(temp / "folder"));
 }
 
-TEST(StaleTemporaries, AreRemovedWhenTheFolderIsNextWritten) {
-  testing::TempFolder temp;
+TEST(StaleTemporaries, AreRemovedOnlyInAProgramFolderAndOnlyOfTheProgramsNaming) {
+  testing::TempFolder program;
+  testing::TempFolder user;
+  allowTemporarySweepIn(program.path());
   const auto old = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
-  for (const char* name : {".all.tmp1234", ".data.tmp99", ".all.tmpx", "all.tmp5"}) {
-    testing::writeBytes(temp / name, "left over");
-    std::filesystem::last_write_time(temp / name, old);
+  const std::vector<std::string> names = {".all.3dtolvane-tmp1234", ".data.3dtolvane-tmp99",
+                                          ".all.3dtolvane-tmpx", "all.3dtolvane-tmp5",
+                                          ".报告.docx.tmp4711"};
+  for (const auto* folder : {&program, &user}) {
+    std::filesystem::create_directories(*folder / "data/3d");
+    for (const std::string& name : names) {
+      testing::writeBytes(*folder / ("data/3d/" + name), "left over");
+      std::filesystem::last_write_time(*folder / ("data/3d/" + name), old);
+    }
+    testing::writeBytes(*folder / "data/3d/.sz.ini.3dtolvane-tmp777", "a write of this process");
+    ASSERT_TRUE(writeTextFileAtomically(*folder / "data/3d/jh.cptz", "[jh]\r\n").ok());
   }
-  testing::writeBytes(temp / ".sz.ini.tmp777", "a write of this very process");
-  ASSERT_TRUE(writeTextFileAtomically(temp / "jh.cptz", "[jh]\r\n").ok());
-  EXPECT_FALSE(std::filesystem::exists(temp / ".all.tmp1234"));
-  EXPECT_FALSE(std::filesystem::exists(temp / ".data.tmp99"));
-  // Not of our naming, or younger than this process: kept.
-  EXPECT_TRUE(std::filesystem::exists(temp / ".all.tmpx"));
-  EXPECT_TRUE(std::filesystem::exists(temp / "all.tmp5"));
-  EXPECT_TRUE(std::filesystem::exists(temp / ".sz.ini.tmp777"));
+  // In the program folder (below its root): the program's own old ones go.
+  EXPECT_FALSE(std::filesystem::exists(program / "data/3d/.all.3dtolvane-tmp1234"));
+  EXPECT_FALSE(std::filesystem::exists(program / "data/3d/.data.3dtolvane-tmp99"));
+  // Not of its naming, or younger than this process: kept.
+  for (const char* name : {".all.3dtolvane-tmpx", "all.3dtolvane-tmp5", ".报告.docx.tmp4711",
+                           ".sz.ini.3dtolvane-tmp777"})
+    EXPECT_TRUE(std::filesystem::exists(program / "data/3d" / name)) << name;
+  // A folder of the user's is never swept.
+  for (const std::string& name : names)
+    EXPECT_TRUE(std::filesystem::exists(user / ("data/3d/" + name))) << name;
 }
 
 }  // namespace
@@ -163,7 +175,8 @@ TEST(OwnFileWrite, NeverFollowsOrReplacesALinkAtTheName) {
     }
     // No temporary is left anywhere.
     for (const auto& entry : fs::recursive_directory_iterator(temp.path())) {
-      EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << c.name;
+      EXPECT_EQ(entry.path().filename().string().find("3dtolvane-tmp"), std::string::npos)
+          << c.name;
     }
   }
 }

@@ -23,7 +23,12 @@ TEST(DamagedHistory, ParsingRefusesWithTheLine) {
     std::string file;
     const char* message;  // "" for a sound file
   } cases[] = {
-      {"Sound", "[h]\r\n2025=12345\r\n\r\n2026=\r\n2027=999\r\n", ""},
+      {"Sound", "[h]\r\n2025=123\r\n\r\n2026=\r\n2027=999\r\n", ""},
+      {"DigitsNotTriplets", "[h]\r\n2025=123\r\n2026=1234\r\n",
+       "第3行“2026=1234”的号码位数不是3的倍数"},
+      {"YearTwice", "[s]\r\n[h]\r\n2026=123\r\n2026=456\r\n",
+       "第4行“2026=456”与第3行是同一年份（2026）"},
+      {"NoDrawSection", "[s]\r\nkjwz=x\r\n2026=123\r\n", "其中没有[h]节"},
       {"HashYear", "[h]\r\n2025=123\r\n####=456\r\n", "第3行“####=456”"},
       {"SlashYear", "[s]\r\nk=1\r\n[h]\r\n2025=123\r\n/026=456", "第5行“/026=456”"},
       {"ShortLine", "[h]\r\n20\r\n", "第2行“20”"},

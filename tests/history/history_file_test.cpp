@@ -44,14 +44,19 @@ TEST(HistoryFile, ParsesTripletsIntoIssues) {
   EXPECT_EQ(history.nextIssueNumber(), "2026004");
 }
 
-TEST(HistoryFile, LeftOverCharactersEmptyYearsAndRepeatedYears) {
-  const DrawHistory history =
-      parseHistorySection("2025=12345\r\n2026=\r\n2027=1234567\r\n2025=999");
-  ASSERT_EQ(history.count(), 4u);
+TEST(HistoryFile, EmptyYearsLoadAndLeftOverDigitsOrRepeatedYearsAreDamage) {
+  const DrawHistory history = parseHistorySection("2025=123\r\n2026=\r\n2027=123456\r\n");
+  ASSERT_EQ(history.count(), 3u);
   EXPECT_EQ(history.row(1).issue, "2025001");
   EXPECT_EQ(history.row(2).issue, "2027001");
   EXPECT_EQ(history.row(3).straight, "456");
-  EXPECT_EQ(history.row(4), (DrawRecord{"2025001", "999", "999"}));  // loaded twice, untouched
+  // A digit too many would shift every later draw of its year; a year given
+  // twice would number two draws alike.
+  for (const char* body : {"2025=12345\r\n2027=123", "2025=123\r\n2027=456\r\n2025=999"}) {
+    const HistoryFileRead read = parseHistoryBody(body);
+    EXPECT_TRUE(read.damaged) << body;
+    EXPECT_TRUE(read.history.empty()) << body;
+  }
 }
 
 TEST(HistoryFile, SeveralYearsAreAppendedInOneWrite) {
@@ -90,12 +95,14 @@ TEST(HistoryFile, AppendDrawsToExistingAndNewYear) {
   EXPECT_EQ(loadHistoryFile(path).latest().issue, "2027001");
 }
 
-TEST(HistoryFile, AppendToRepeatedYearExtendsTheFirstLine) {
+TEST(HistoryFile, NothingIsAppendedToARepeatedYear) {
   TempFolder folder;
   const auto path = folder / "3ddata.h";
   writeBytes(path, "[h]\r\n2026=123\r\n2026=555\r\n");
-  ASSERT_TRUE(appendDraws(path, "2026", "456"));
-  EXPECT_EQ(readBytes(path), "[h]\r\n2026=123456\r\n2026=555\r\n");
+  const WriteResult written = appendDraws(path, "2026", "456");
+  EXPECT_FALSE(written);
+  EXPECT_NE(written.message().find("第3行"), std::string::npos) << written.message();
+  EXPECT_EQ(readBytes(path), "[h]\r\n2026=123\r\n2026=555\r\n");
 }
 
 TEST(HistoryFile, Caption) {

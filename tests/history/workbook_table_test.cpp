@@ -1,0 +1,97 @@
+// Workbooks made to take time or memory are refused before they do; the
+// parts are read in either order.
+#include "history/workbook_table.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/archive_maker.h"
+
+namespace tolvane {
+namespace {
+
+constexpr std::string_view kSheetStart =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?><worksheet xmlns=\"http://schemas.openxmlformats."
+    "org/spreadsheetml/2006/main\"><sheetData>";
+constexpr std::string_view kSheetEnd = "</sheetData></worksheet>";
+
+std::string sheetOf(std::string_view rows) {
+  return std::string(kSheetStart) + std::string(rows) + std::string(kSheetEnd);
+}
+
+std::string stringsOf(std::string_view items) {
+  return "<?xml version=\"1.0\"?><sst>" + std::string(items) + "</sst>";
+}
+
+struct Read {
+  std::string failure;
+  std::vector<std::string> rows;  // cells joined by '|', after the row's number and ':'
+};
+
+Read readZip(const std::vector<std::pair<std::string, std::string>>& members) {
+  Read read;
+  const std::string bytes = testing::makeArchive(testing::ArchiveKind::Zip, members);
+  read.failure = readWorkbookRows(bytes, {}, [&read](const auto& cells, size_t line) {
+    std::string row = std::to_string(line) + ":";
+    for (size_t i = 0; i < cells.size(); ++i) row += (i ? "|" : "") + cells[i];
+    read.rows.push_back(row);
+  });
+  return read;
+}
+
+std::string repeated(std::string_view unit, size_t times) {
+  std::string text;
+  text.reserve(unit.size() * times);
+  for (size_t i = 0; i < times; ++i) text += unit;
+  return text;
+}
+
+TEST(WorkbookTable, RefusesWhatWouldTakeTimeOrMemory) {
+  // One internal entity used many times: expat would expand it for every use.
+  const std::string entities =
+      "<?xml version=\"1.0\"?><!DOCTYPE w [<!ENTITY e \"" + std::string(4000, 'x') +
+      "\">]><worksheet><sheetData><row r=\"1\"><c t=\"inlineStr\"><is><t>" + repeated("&e;", 3000) +
+      "</t></is></c></row></sheetData></worksheet>";
+  const struct {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> members;
+    const char* failure;
+  } cases[] = {
+      {"EntityInSheet", {{"xl/worksheets/sheet1.xml", entities}}, "DOCTYPE"},
+      {"DoctypeInStrings",
+       {{"xl/worksheets/sheet1.xml", sheetOf("")},
+        {"xl/sharedStrings.xml", "<?xml version=\"1.0\"?><!DOCTYPE sst><sst></sst>"}},
+       "DOCTYPE"},
+      {"ManyEmptyStrings",
+       {{"xl/worksheets/sheet1.xml", sheetOf("")},
+        {"xl/sharedStrings.xml", stringsOf(repeated("<si/>", kMaxWorkbookSharedStrings + 1))}},
+       "共享文本超过 200000 条"},
+      {"HugeCell",
+       {{"xl/worksheets/sheet1.xml",
+         sheetOf("<row><c><v>" + std::string(kMaxWorkbookCellBytes + 1, '1') + "</v></c></row>")}},
+       "KB 的单元格"},
+  };
+  for (const auto& c : cases) {
+    const Read read = readZip(c.members);
+    EXPECT_EQ(read.failure.rfind("无法读取这个 Excel 工作簿：", 0), 0u) << c.name << read.failure;
+    EXPECT_NE(read.failure.find(c.failure), std::string::npos) << c.name << ": " << read.failure;
+  }
+}
+
+TEST(WorkbookTable, ReadsTheStringsWhetherTheyComeBeforeOrAfterTheSheet) {
+  const std::string sheet =
+      sheetOf("<row r=\"4\"><c r=\"A4\"><v>2026001</v></c><c r=\"C4\" t=\"s\"><v>1</v></c></row>");
+  const std::string strings = stringsOf("<si><t>期号</t></si><si><t>041</t></si>");
+  for (const auto& members : std::vector<std::vector<std::pair<std::string, std::string>>>{
+           {{"xl/worksheets/sheet1.xml", sheet}, {"xl/sharedStrings.xml", strings}},
+           {{"xl/sharedStrings.xml", strings}, {"xl/worksheets/sheet1.xml", sheet}}}) {
+    const Read read = readZip(members);
+    EXPECT_EQ(read.failure, "");
+    EXPECT_EQ(read.rows, (std::vector<std::string>{"4:2026001||041"}));
+  }
+}
+
+}  // namespace
+}  // namespace tolvane
