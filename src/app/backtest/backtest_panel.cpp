@@ -296,7 +296,7 @@ void BacktestPanel::start() {
     return runBacktest(history, plan, options);
   };
   const bool started = runner.start<BacktestResult>(
-      std::move(work),
+      this, std::move(work),
       [this, plan](TaskOutcome<BacktestResult> outcome) { finishRun(std::move(outcome), plan); });
   if (!started) return;
   progressShared_ = std::move(progress);
