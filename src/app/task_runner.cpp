@@ -99,8 +99,8 @@ void TaskRunner::placeCancelButton() {
   const QSize size = cancelButton_->sizeHint();
   const QRect strip = progressBar_.geometry();
   const int height = std::max(size.height(), strip.height());
-  cancelButton_->setGeometry(strip.right() - size.width(), std::max(0, strip.bottom() + 1 - height),
-                             size.width(), height);
+  cancelButton_->setGeometry(strip.right() + 1 - size.width(),
+                             std::max(0, strip.bottom() + 1 - height), size.width(), height);
 }
 
 void TaskRunner::cancel() {

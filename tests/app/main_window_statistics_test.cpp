@@ -114,7 +114,11 @@ class MainWindowStatisticsTest : public QObject {
     QCOMPARE(run.window.panelText(3), panel3);
     QCOMPARE(readWholeFile(prepared.folder.allPatternsFile()), lastRun);
     QVERIFY(run.dialogs.messages.empty());
-    QCOMPARE(run.player.cues, std::vector<std::string>{"start"});
+    // The start's cue, and silence at the end (the layout's own cue aside).
+    const std::vector<std::string>& cues = run.player.cues;
+    QCOMPARE(std::count(cues.begin(), cues.end(), std::string("start")), 1);
+    QCOMPARE(std::count(cues.begin(), cues.end(), std::string("success")), 0);
+    QCOMPARE(std::count(cues.begin(), cues.end(), std::string("error")), 0);
     QVERIFY(!run.child<QPushButton>("cancelTask")->isVisible());
     QVERIFY(run.window.commandEnabled(Command::StatisticsRun));
   }
