@@ -1,59 +1,96 @@
 #include <benchmark/benchmark.h>
 
+#include <QAccessible>
 #include <QApplication>
-#include <QProgressBar>
+#include <QRegularExpression>
 #include <chrono>
+#include <filesystem>
 
 #include "app/command_table.h"
 #include "app/dialogs.h"
 #include "app/main_window.h"
 #include "app/sound_cues.h"
-#include "files/ini_store.h"
-#include "files/text_file.h"
-#include "support/draw_generator.h"
+#include "app/task_runner.h"
 #include "support/temp_folder.h"
 #include "window_bench_support.h"
 
 namespace {
 
-// "执行统计" in a shown window on 10,000 draws, from the confirmation to the
-// elapsed time in panel 1 (the grid, the item list and the all-patterns file
-// included). Also counts how often the progress bar was painted.
-void BM_WindowStatisticsRun10000(benchmark::State& state) {
+// The run time panel 1 shows ("■统计用时：0 小时 0 分 0 秒 87 毫秒"), in
+// milliseconds; -1 when it shows none.
+double panelMilliseconds(const QString& text) {
+  static const QRegularExpression time(
+      QString::fromUtf8("(\\d+) 小时 (\\d+) 分 (\\d+) 秒 (\\d+) 毫秒"));
+  const QRegularExpressionMatch match = time.match(text);
+  if (!match.hasMatch()) return -1;
+  return ((match.captured(1).toDouble() * 60 + match.captured(2).toDouble()) * 60 +
+          match.captured(3).toDouble()) *
+             1e3 +
+         match.captured(4).toDouble();
+}
+
+// A screen reader's bridge that takes every event and does nothing with it:
+// what the window itself spends on accessibility, and how much it tells.
+long accessibleEvents = 0;
+void countAccessibleEvent(QAccessibleEvent*) { ++accessibleEvents; }
+
+// "执行统计" as a user's first run in a freshly started, shown window on
+// 10,000 draws, timed by what the status bar reports (from the
+// confirmation to the grid, the item list and the all-patterns file done),
+// with (a11y:1) and without (a11y:0) an accessibility bridge listening.
+// The counters: the wall time from the confirmation until the job has ended
+// and the events the bridge was sent during the run.
+void BM_WindowFirstStatisticsRun10000(benchmark::State& state) {
+  const bool accessible = state.range(0) != 0;
   tolvane::testing::TempFolder temp;
   const tolvane::ProgramFolder folder =
       tolvane::bench::benchProgramFolder(temp.path(), 2026, 10000);
   tolvane::bench::BenchDialogs dialogs;
   tolvane::bench::NoSound sound;
-  tolvane::MainWindow window(folder, dialogs, sound);
-  window.start();
-  window.showStarted();
-  QApplication::processEvents();
-  auto* bar = window.findChild<QProgressBar*>("jdt");
-  int paints = 0;
-  struct PaintCounter : QObject {
-    int* paints;
-    bool eventFilter(QObject*, QEvent* event) override {
-      if (event->type() == QEvent::Paint) ++*paints;
-      return false;
-    }
-  } counter;
-  counter.paints = &paints;
-  bar->installEventFilter(&counter);
-  double total = 0;
-  for (auto _ : state) {
-    window.runCommand(tolvane::Command::StatisticsRun);
-    const auto end = std::chrono::steady_clock::now();
-    total += std::chrono::duration<double, std::milli>(end - dialogs.confirmed).count();
+  if (accessible) {
+    QAccessible::installUpdateHandler(countAccessibleEvent);
+    QAccessible::setActive(true);
   }
-  state.counters["confirm_to_panel_ms"] =
-      benchmark::Counter(total / static_cast<double>(state.iterations()));
-  state.counters["bar_paints"] =
-      benchmark::Counter(paints / static_cast<double>(state.iterations()));
-  bar->removeEventFilter(&counter);
-  window.close();
+  double wallMs = 0;
+  long events = 0;
+  for (auto _ : state) {
+    std::filesystem::remove(folder.allPatternsFile());
+    tolvane::MainWindow window(folder, dialogs, sound);
+    window.start();
+    window.showStarted();
+    QApplication::processEvents();
+    accessibleEvents = 0;
+
+    window.runCommand(tolvane::Command::StatisticsRun);
+    while (window.taskRunner().running()) {
+      QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    const auto end = std::chrono::steady_clock::now();
+    events += accessibleEvents;
+    wallMs += std::chrono::duration<double, std::milli>(end - dialogs.confirmed).count();
+    const double reported = panelMilliseconds(window.panelText(1));
+    if (reported < 0) {
+      state.SkipWithError("the status bar shows no run time");
+      break;
+    }
+    state.SetIterationTime(reported / 1e3);
+    window.close();
+  }
+  if (accessible) {
+    QAccessible::setActive(false);
+    QAccessible::installUpdateHandler(nullptr);
+  }
+  if (state.iterations() > 0) {
+    const auto iterations = static_cast<double>(state.iterations());
+    state.counters["confirm_to_idle_ms"] = wallMs / iterations;
+    state.counters["a11y_events"] = static_cast<double>(events) / iterations;
+  }
 }
-BENCHMARK(BM_WindowStatisticsRun10000)
+BENCHMARK(BM_WindowFirstStatisticsRun10000)
+    ->ArgName("a11y")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3)
     ->Repetitions(5)

@@ -59,18 +59,12 @@ class UserDialogue {
   ~UserDialogue() = default;
 };
 
-// The status bar and the progress bar jdt for work done on the window
-// thread (work off it goes through the TaskRunner, which owns the bar then).
+// The status bar. (The progress bar jdt belongs to the TaskRunner, which
+// runs every long piece of work.)
 class StatusDisplay {
  public:
   // The status-bar panel n (1..4).
   virtual void setPanelText(int panel, const std::string& text) = 0;
-  virtual void setProgress(int done, int total) = 0;
-  // Back to empty or to full, at the range set last.
-  virtual void emptyProgress() = 0;
-  virtual void fillProgress() = 0;
-  // While it runs the window is disabled and cannot be closed.
-  virtual void setLongOperationRunning(bool running) = 0;
 
  protected:
   ~StatusDisplay() = default;

@@ -73,8 +73,45 @@ MainWindow::MainWindow(ProgramFolder folder, Dialogs& dialogs, SoundPlayer& soun
 
 void MainWindow::refreshCommandStates() {
   for (Command command : allCommands()) {
-    setCommandEnabled(command, handlers_.find(command) != handlers_.end() &&
-                                   !(historyBusy_ && readsOrChangesHistory(command)));
+    setCommandEnabled(command,
+                      handlers_.find(command) != handlers_.end() && !heldByTheJob(command));
+  }
+}
+
+bool MainWindow::heldByTheJob(Command command) const {
+  if (!historyBusy_) return false;
+  const TaskScope scope = taskRunner_->scope();
+  return readsOrChangesHistory(command) || (scope.grid && changesGrid(command)) ||
+         (scope.slips && changesSlips(command));
+}
+
+bool MainWindow::changesGrid(Command command) {
+  switch (command) {
+    case Command::StatisticsRun:
+    case Command::VerifyCombinations:
+    case Command::SelectAllPatterns:
+    case Command::InvertPatternSelection:
+    case Command::QuickSelect:
+    case Command::ClearUnselectedPatterns:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool MainWindow::changesSlips(Command command) {
+  switch (command) {
+    case Command::SaveSelectionAsSlips:
+    case Command::CheckAllSlips:
+    case Command::InvertSlipChecks:
+    case Command::RemoveUncheckedSlips:
+    case Command::OptimiseSlips:
+    case Command::StraightToGroup:
+    case Command::GroupToStraight:
+    case Command::PrizeCheck:
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -213,20 +250,6 @@ std::string MainWindow::latestDrawIssue() const {
   const DrawHistory& history = historyModel_->history();
   return history.empty() ? std::string() : history.latest().issue;
 }
-
-void MainWindow::setLongOperationRunning(bool running) {
-  running_ = running;
-  setEnabled(!running);
-}
-
-void MainWindow::setProgress(int done, int total) {
-  progress_->setRange(0, total);
-  progress_->setValue(done);
-}
-
-void MainWindow::emptyProgress() { progress_->setValue(progress_->minimum()); }
-
-void MainWindow::fillProgress() { progress_->setValue(progress_->maximum()); }
 
 void MainWindow::whenHistoryBusyChanges(QObject* context, std::function<void(bool)> reaction) {
   connect(this, &MainWindow::historyBusyChanged, context, std::move(reaction));

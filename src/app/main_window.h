@@ -49,6 +49,7 @@ class FrozenColumnTableView;
 class StatsGridView;
 class StatsTableModel;
 class TaskRunner;
+struct StatisticsRunResult;
 
 // The program's one window, CP3d: the composition root. It owns every
 // control and the core state behind them, and hands each feature (in its own
@@ -151,10 +152,6 @@ class MainWindow : public QMainWindow,
   Dialogs& dialogs() override { return dialogs_; }
   Desktop& desktop() override { return *desktop_; }
   void setPanelText(int panel, const std::string& text) override;
-  void setProgress(int done, int total) override;
-  void emptyProgress() override;
-  void fillProgress() override;
-  void setLongOperationRunning(bool running) override;
   const DrawHistory& history() const override;
   HistoryTableModel& historyModel() override { return *historyModel_; }
   std::string latestDrawIssue() const override;
@@ -162,10 +159,14 @@ class MainWindow : public QMainWindow,
   void scrollHistoryToLatest() override;
   void whenHistoryBusyChanges(QObject* context, std::function<void(bool)> reaction) override;
 
-  // While a job reads or changes the draw history (an update, an import, an
-  // upgrade), every command that reads or changes it is unavailable.
+  // While a job reads or changes the draw history (every job of the task
+  // runner), every command that reads or changes it is unavailable, and so
+  // is every command that changes the grid or the slips the job holds.
   void setHistoryBusy(bool busy);
   static bool readsOrChangesHistory(Command command);
+  static bool changesGrid(Command command);
+  static bool changesSlips(Command command);
+  bool heldByTheJob(Command command) const;
   // Asked before the window closes; false keeps it open (a feature that must
   // wind down first closes the window again when it is done).
   void addCloseGuard(std::function<bool()> mayClose);
@@ -203,6 +204,8 @@ class MainWindow : public QMainWindow,
   // Command handlers.
   void showParameterPanel();
   void runStatistics();
+  void showRun(StatisticsRunResult result, std::chrono::steady_clock::time_point startTime,
+               bool closing);
   void regroupRandomly();
   void onBallPanelCheckToggled(bool checked);
   void onNoTipsCheckToggled(bool checked);
@@ -229,7 +232,6 @@ class MainWindow : public QMainWindow,
   bool settingsReadable_ = true;
   bool snapshotReadable_ = true;
   bool layingOut_ = false;
-  bool running_ = false;  // a statistics run or item view is computing
   bool historyBusy_ = false;
   std::vector<std::function<bool()>> closeGuards_;
   Qt::WindowStates rememberedState_ = Qt::WindowNoState;

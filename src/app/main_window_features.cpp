@@ -31,8 +31,8 @@ void MainWindow::installFeatures() {
   StatusDisplay& status = *this;
   HistoryDisplay& history = *this;
   const StatsGridParts stats{statsGrid_, gridInteraction_, *statsModel_, *stats_};
-  const SlipServices slipServices{user,    status, history,         reports_,
-                                  folder_, slips_, *slipListModel_, userName_};
+  const SlipServices slipServices{user,   status,          history,      reports_, folder_,
+                                  slips_, *slipListModel_, *taskRunner_, userName_};
 
   new ResultsUpdateFeature(this, commands, user, history, *taskRunner_, folder_);
   new HistoryGridMouse(this, *history_, *stats_, user, history, folder_);

@@ -213,12 +213,6 @@ void MainWindow::addTrayIcon() {
 bool MainWindow::trayAvailable() const { return tray_ != nullptr && tray_->isVisible(); }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-  // A disabled window still has its close button; a run in progress would
-  // otherwise be cut off with its results half written.
-  if (running_) {
-    event->ignore();
-    return;
-  }
   for (const auto& mayClose : closeGuards_) {
     if (!mayClose()) {
       event->ignore();

@@ -41,6 +41,13 @@ struct Outcome {
     return outcome;
   }
   static Outcome ok() { return done(SoundCue::Ok); }
+  // The user stopped the operation before it changed anything: refused in
+  // silence (no message, no cue).
+  static Outcome stopped() {
+    Outcome outcome;
+    outcome.refused = true;
+    return outcome;
+  }
 
   explicit operator bool() const { return !refused; }
 };

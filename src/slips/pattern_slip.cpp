@@ -128,9 +128,10 @@ Outcome saveSelectedAsSlips(const StatsGrid& grid, const DrawHistory& history, S
                            patternSlipNumbers(*membership, latestStraight(history)),
                            request.author));
     }
-    if (request.progress) request.progress(++done, steps);
+    request.control.report(static_cast<int>(++done), static_cast<int>(steps));
   }
 
+  if (request.control.isCancelled()) return Outcome::stopped();
   const std::vector<WriteResult> written = files.commit();
   for (size_t i = 0; i < names.size(); ++i) {
     if (!written[i]) {
@@ -140,7 +141,7 @@ Outcome saveSelectedAsSlips(const StatsGrid& grid, const DrawHistory& history, S
     list.addOrSelect(names[i]);
     outcome.newSlips.push_back(names[i]);
   }
-  if (request.progress) request.progress(steps, steps);
+  request.control.report(static_cast<int>(steps), static_cast<int>(steps));
 
   if (outcome.newSlips.empty()) {
     // Rows were marked but none could be made: the reasons, not a request

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <functional>
 #include <optional>
 #include <string>
 
 #include "base/outcome.h"
 #include "files/program_folder.h"
+#include "files/task_control.h"
 #include "grid/stats_grid.h"
 #include "history/draw_history.h"
 #include "slips/pattern_membership.h"
@@ -35,9 +35,9 @@ struct SaveSlipsRequest {
   int currentYear = 0;
   SlipAuthor author;
   RandomGroupings groupings;
-  // Called after every marked row (done of total), so that a window can move
-  // its progress bar and keep painting.
-  std::function<void(size_t done, size_t total)> progress;
+  // Told after every marked row (done of total); asked to stop, the saving
+  // ends before any slip is written.
+  TaskControl control;
 };
 
 // No pattern has more members than there are straight numbers; a larger

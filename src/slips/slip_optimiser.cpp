@@ -142,9 +142,7 @@ Outcome optimiseSlips(SlipList& list, const ProgramFolder& folder, const Optimis
     total += count;
     sections.push_back(slipNumberSection(text));
   }
-  const auto stage = [&request](int reached) {
-    if (request.progress) request.progress(reached);
-  };
+  const auto stage = [&request](int reached) { request.control.report(reached, 3); };
   stage(1);
 
   const std::vector<std::string> kept = optimisedNumbers(
@@ -163,6 +161,7 @@ Outcome optimiseSlips(SlipList& list, const ProgramFolder& folder, const Optimis
   const std::string text = optimisedSlipText(request.targetIssue, sources, loText, hiText, total,
                                              kept, kinds.mark, request.author);
   stage(2);
+  if (request.control.isCancelled()) return Outcome::stopped();
   const WriteResult written =
       writeTextFileAtomically(folder.slipFile(name), text, NameRule::OwnFileOnly);
   if (!written) return Outcome::refusal(written.message());

@@ -8,6 +8,7 @@
 
 #include "base/outcome.h"
 #include "files/program_folder.h"
+#include "files/task_control.h"
 #include "slips/slip_file_writer.h"
 #include "slips/slip_list.h"
 
@@ -30,9 +31,10 @@ struct OptimiseRequest {
   std::optional<std::string> answer;  // nothing when the question was cancelled
   std::string targetIssue;
   SlipAuthor author;
-  // Called with 1 when the checked slips are read, 2 when the numbers are
-  // laid out and 3 when the slip is written, for a window's progress bar.
-  std::function<void(int stage)> progress = nullptr;
+  // Told (1, 3) when the checked slips are read, (2, 3) when the numbers
+  // are laid out and (3, 3) when the slip is written; asked to stop, it ends
+  // before the slip is written.
+  TaskControl control = {};
 };
 
 // Runs the whole operation with the answer given. An answer without "-"

@@ -11,7 +11,7 @@ namespace tolvane {
 std::vector<StatsRowCells> computeItemRows(const DrawHistory& history, int omissionCount,
                                            const CombinationItem& item,
                                            const RandomGroupings& groupings,
-                                           const ViewProgress& progress) {
+                                           const TaskControl& control) {
   detail::DrawIndex index(history);
   const std::int64_t draws = index.drawCount();
   const PatternList patterns = patternsOf(item, groupings);
@@ -19,7 +19,9 @@ std::vector<StatsRowCells> computeItemRows(const DrawHistory& history, int omiss
   const auto hits = detail::allHitPositions(index.seriesFor(item, *matrix), *matrix);
   std::vector<StatsRowCells> rows;
   rows.reserve(patterns->size());
+  const int total = static_cast<int>(patterns->size());
   for (size_t j = 0; j < patterns->size(); ++j) {
+    if (control.isCancelled()) break;
     const Pattern& pattern = (*patterns)[j];
     const std::span<const std::int32_t> positions(
         hits.positions.get() + hits.start[j],
@@ -44,7 +46,7 @@ std::vector<StatsRowCells> computeItemRows(const DrawHistory& history, int omiss
     row[6] = decimalText(positions.empty() ? draws : draws - 1 - positions.back());
     row[7] = omissionLegend(positions, static_cast<int>(draws));
     rows.push_back(std::move(row));
-    if (progress) progress(rows.size(), patterns->size());
+    control.report(static_cast<int>(rows.size()), total);
   }
   return rows;
 }
@@ -72,7 +74,7 @@ std::vector<StatsRowCells> parseAllPatternsText(std::string_view text) {
 
 ItemViewResult showItem(const ProgramFolder& folder, const DrawHistory& history, int omissionCount,
                         std::string_view name, std::span<const StatsRowCells> currentRows,
-                        const ViewProgress& progress) {
+                        const TaskControl& control) {
   ItemViewResult result;
   if (omissionCount == 0) {
     result.outcome = Outcome::refusal(std::string(kViewZeroCountRefusal));
@@ -80,7 +82,7 @@ ItemViewResult showItem(const ProgramFolder& folder, const DrawHistory& history,
   }
   if (name == kAllPatternsEntry) {
     result.rows = readAllPatternsRows(folder.allPatternsFile());
-    if (progress) progress(result.rows.size(), result.rows.size());
+    control.report(static_cast<int>(result.rows.size()), static_cast<int>(result.rows.size()));
   } else {
     const auto item = recogniseItemName(name);
     if (!item) {
@@ -96,7 +98,12 @@ ItemViewResult showItem(const ProgramFolder& folder, const DrawHistory& history,
     const RandomGroupings groupings = item->kind == ItemKind::Regrouping
                                           ? readRandomGroupings(folder.settingsFile())
                                           : RandomGroupings{};
-    result.rows = computeItemRows(history, omissionCount, *item, groupings, progress);
+    result.rows = computeItemRows(history, omissionCount, *item, groupings, control);
+    if (control.isCancelled()) {
+      result.outcome = Outcome::stopped();
+      result.rows.clear();
+      return result;
+    }
     for (size_t i = 0; i < result.rows.size() && i < currentRows.size(); ++i)
       result.rows[i][8] = currentRows[i][8];
   }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <filesystem>
-#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -9,6 +8,7 @@
 
 #include "base/outcome.h"
 #include "files/program_folder.h"
+#include "files/task_control.h"
 #include "history/draw_history.h"
 #include "stats/catalogue.h"
 #include "stats/stats_row.h"
@@ -19,15 +19,14 @@ inline constexpr std::string_view kViewZeroCountRefusal =
     "您在参数设置区设置欲出指数分析0期，至少需要1期！";
 inline constexpr std::string_view kViewEmptyHistoryRefusal = "没有开奖数据，无法查看项目！";
 
-// Called after every row with the rows written so far and the total.
-using ViewProgress = std::function<void(size_t written, size_t total)>;
-
 // Every pattern of one item in candidate order (columns 0 to 7; column 8
-// left empty), for a non-empty history and T other than 0.
+// left empty), for a non-empty history and T other than 0. The control is
+// told the rows written so far and the total after every row; stopped, it
+// returns the rows written until then.
 std::vector<StatsRowCells> computeItemRows(const DrawHistory& history, int omissionCount,
                                            const CombinationItem& item,
                                            const RandomGroupings& groupings,
-                                           const ViewProgress& progress = {});
+                                           const TaskControl& control = {});
 
 // The rows of the last run as the all-patterns file holds them: one row per
 // line (the piece after the final CR LF left out), fields split at "|" into
@@ -39,8 +38,8 @@ std::vector<StatsRowCells> parseAllPatternsText(std::string_view text);
 
 struct ItemViewResult {
   // Shown: the cue Ok. Refused, leaving the grid as it is: T = 0 or no
-  // draws with the message, or a name no item answers to (unknownItem), in
-  // silence.
+  // draws with the message, or a name no item answers to (unknownItem) or a
+  // view the user stopped, in silence.
   Outcome outcome = Outcome::ok();
   bool unknownItem = false;
   std::vector<StatsRowCells> rows;
@@ -53,6 +52,6 @@ struct ItemViewResult {
 // the same index holds in currentRows (the grid before the view).
 ItemViewResult showItem(const ProgramFolder& folder, const DrawHistory& history, int omissionCount,
                         std::string_view name, std::span<const StatsRowCells> currentRows = {},
-                        const ViewProgress& progress = {});
+                        const TaskControl& control = {});
 
 }  // namespace tolvane

@@ -322,7 +322,7 @@ std::string orderKey(size_t value) {
 
 std::vector<StatsRowCells> computeStatisticsRows(const DrawHistory& history, int omissionCount,
                                                  const RandomGroupings& groupings,
-                                                 const RunProgress& progress) {
+                                                 const TaskControl& control) {
   DrawIndex index(history);
   const int draws = index.drawCount();
   PositionWindows windows(index, omissionCount);
@@ -336,6 +336,7 @@ std::vector<StatsRowCells> computeStatisticsRows(const DrawHistory& history, int
   };
   std::unordered_set<std::string> sumRemainderLegends;
   for (const CombinationItem& item : catalogueItems()) {
+    if (control.isCancelled()) return {};
     bool stepShown = true;
     if (item.kind == ItemKind::PositionWindow) {
       auto chosen = windows.choose(item.widths);
@@ -383,9 +384,9 @@ std::vector<StatsRowCells> computeStatisticsRows(const DrawHistory& history, int
         }
       }
     }
-    if (progress && stepShown) progress(item.runStep);
+    if (stepShown) control.report(item.runStep, kRunProgressSteps);
   }
-  if (progress) progress(kRunProgressSteps);
+  control.report(kRunProgressSteps, kRunProgressSteps);
   for (size_t i = 0; i < rows.size(); ++i) rows[i][8] = orderKey(rows.size() - i);
   return rows;
 }
@@ -401,13 +402,19 @@ Outcome statisticsRunRefusal(const DrawHistory& history, int omissionCount) {
 }
 
 StatisticsRunResult runStatistics(const ProgramFolder& folder, const DrawHistory& history,
-                                  int omissionCount, const RunProgress& progress) {
+                                  int omissionCount, const TaskControl& control) {
   StatisticsRunResult result;
   result.outcome = statisticsRunRefusal(history, omissionCount);
   if (result.outcome.refused) return result;
   const auto start = std::chrono::steady_clock::now();
   const RandomGroupings groupings = readRandomGroupings(folder.settingsFile());
-  result.rows = computeStatisticsRows(history, omissionCount, groupings, progress);
+  result.rows = computeStatisticsRows(history, omissionCount, groupings, control);
+  if (control.isCancelled()) {
+    // The last run's file and item list stay as they were.
+    result.rows.clear();
+    result.outcome = Outcome::stopped();
+    return result;
+  }
   result.itemList.reserve(result.rows.size() + 1);
   result.itemList.emplace_back(kAllPatternsEntry);
   for (const auto& row : result.rows) result.itemList.push_back(row[1]);

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "base/outcome.h"
 #include "files/program_folder.h"
+#include "files/task_control.h"
 #include "files/write_result.h"
 #include "history/draw_history.h"
 #include "stats/catalogue.h"
@@ -18,9 +18,9 @@ namespace tolvane {
 // regrouping hit range that has no item.
 inline constexpr int kRunProgressSteps = 1845;
 
-// Called with the 1-based step just finished. A "●不定位" item whose row is
-// dropped reports no step of its own; the last call is always 1845.
-using RunProgress = std::function<void(int step)>;
+// The control is told (step, 1845) with the 1-based step just finished. A
+// "●不定位" item whose row is dropped reports no step of its own; the last
+// report is always 1845. Asked to stop, a run ends between two items.
 
 inline constexpr std::string_view kRunZeroCountRefusal =
     "您在参数设置区设置欲出指数分析0次遗漏，至少需要1次！";
@@ -31,10 +31,10 @@ inline constexpr std::string_view kAllPatternsEntry = "★全部形态";
 
 // The rows of one run (columns 0 to 8, run-order keys included) for a
 // history and an omission count T. Expects a non-empty history and T other
-// than 0; runStatistics refuses those.
+// than 0; runStatistics refuses those. Stopped, it returns no rows.
 std::vector<StatsRowCells> computeStatisticsRows(const DrawHistory& history, int omissionCount,
                                                  const RandomGroupings& groupings,
-                                                 const RunProgress& progress = {});
+                                                 const TaskControl& control = {});
 
 // The refusal of a run over this history with this T (T = 0, no draws);
 // not refused when it can run. Asked before the confirmation too.
@@ -43,7 +43,8 @@ Outcome statisticsRunRefusal(const DrawHistory& history, int omissionCount);
 struct StatisticsRunResult {
   // A refusal (nothing computed), or the cue Success with a message when the
   // all-patterns file could not be written (the next start rebuilds the
-  // item list from that file, so it is stale).
+  // item list from that file, so it is stale). A run the user stopped is
+  // refused in silence (no message, no cue) and writes nothing.
   Outcome outcome;
   std::vector<StatsRowCells> rows;
   std::vector<std::string> itemList;  // "★全部形态", then the item name of every row
@@ -57,7 +58,7 @@ struct StatisticsRunResult {
 // reads the random groupings from the settings file, computes the rows and
 // replaces the all-patterns file.
 StatisticsRunResult runStatistics(const ProgramFolder& folder, const DrawHistory& history,
-                                  int omissionCount, const RunProgress& progress = {});
+                                  int omissionCount, const TaskControl& control = {});
 
 // "▲当前显示项目：" + what + " 共" + rows + "条".
 std::string shownItemStatus(std::string_view what, size_t rows);

@@ -2,15 +2,20 @@
 // keys and a statistics run select, what a click shows in the grid and what
 // the settings keep of it.
 #include <QListView>
+#include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
+#include <thread>
 
 #include "app/command_table.h"
 #include "app/main_window.h"
+#include "app/task_runner.h"
 #include "window_fixture.h"
 
 using namespace tolvane;
 using tolvane::testing::deliverPostedEvents;
 using tolvane::testing::StartedWindow;
+using tolvane::testing::waitUntilIdle;
 
 namespace {
 
@@ -98,6 +103,45 @@ class ItemListWindowTest : public QObject {
     QCOMPARE(prepared.setting("xm"), std::string("3"));
   }
 
+  void theViewIsAJobAndTheKeyPauseStartsNoneWhileAnotherJobRuns() {
+    ItemFolder prepared;
+    prepared.setting("xm", "-1");
+    StartedWindow run(prepared.folder);
+    QVERIFY(QTest::qWaitForWindowExposed(&run.window));
+    auto* list = run.child<QListView>("Listxm");
+    TaskRunner& runner = run.window.taskRunner();
+    QSignalSpy jobs(&runner, &TaskRunner::runningChanged);
+
+    clickEntry(list, 1);
+    QTRY_COMPARE(run.window.statsGrid().rowCount(), size_t{10});
+    QVERIFY(waitUntilIdle(run.window));
+    QCOMPARE(jobs.count(), 2);
+
+    // While another job holds the runner, the pause after the keys shows
+    // nothing; the selection moves all the same.
+    QVERIFY(runner.start<int>(&run.window,
+                              [](const TaskControl& control) {
+                                while (!control.isCancelled())
+                                  std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                                return 0;
+                              },
+                              {}));
+    QTest::keyClick(list, Qt::Key_Down);
+    QCOMPARE(selectedRow(list), 2);
+    QSignalSpy paused(run.child<QTimer>("itemPause"), &QTimer::timeout);
+    QVERIFY(paused.wait(10000));
+    deliverPostedEvents();
+    QCOMPARE(run.window.statsGrid().row(0).cells[1], std::string("●豹子"));
+    QCOMPARE(jobs.count(), 3);
+    runner.cancel();
+    QVERIFY(waitUntilIdle(run.window));
+
+    // Once it has ended, Enter shows the entry.
+    QTest::keyClick(list, Qt::Key_Return);
+    QTRY_COMPARE(run.window.statsGrid().row(0).cells[1], std::string("●奇偶分布"));
+    run.window.close();
+  }
+
   void aRunReplacesTheEntriesAndSelectsNone() {
     ItemFolder prepared;
     prepared.setting("xm", "2");
@@ -106,6 +150,7 @@ class ItemListWindowTest : public QObject {
       auto* list = run.child<QListView>("Listxm");
       QCOMPARE(selectedRow(list), 2);
       run.window.runCommand(Command::StatisticsRun);
+      QVERIFY(tolvane::testing::waitUntilIdle(run.window));
       QCOMPARE(static_cast<size_t>(list->model()->rowCount()),
                run.window.statsGrid().rowCount() + 1);
       QCOMPARE(entry(list, 1).data().toString(),

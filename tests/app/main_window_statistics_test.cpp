@@ -2,10 +2,14 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 
 #include "app/command_table.h"
 #include "app/main_window.h"
+#include "app/task_runner.h"
+#include "files/text_file.h"
 #include "main_window_fixture.h"
 #include "stats/item_view.h"
 #include "stats/statistics_run.h"
@@ -15,6 +19,7 @@ using namespace tolvane;
 using tolvane::testing::ini;
 using tolvane::testing::PreparedFolder;
 using tolvane::testing::RunningWindow;
+using tolvane::testing::waitUntilIdle;
 
 class MainWindowStatisticsTest : public QObject {
   Q_OBJECT
@@ -33,21 +38,36 @@ class MainWindowStatisticsTest : public QObject {
     QCOMPARE(run.window.statsGrid().cellTexts(), prepared.snapshot.rows);
     QVERIFY(run.player.cues.empty());
 
-    // OK: the run fills the grid while the window is disabled and the progress
-    // bar moves.
+    // OK: the run is a job of the task runner. The progress bar moves with
+    // the worker's steps, the cancel button shows, the commands that would
+    // change the grid wait, and the grid takes the rows once they are all
+    // there.
     auto* bar = run.child<QProgressBar>("jdt");
     std::vector<int> steps;
-    bool enabledDuringRun = false;
+    std::vector<size_t> gridRowsMeanwhile;
     connect(bar, &QProgressBar::valueChanged, this, [&](int value) {
       steps.push_back(value);
-      if (value > 0 && value < kRunProgressSteps) enabledDuringRun |= run.window.isEnabled();
+      if (run.window.taskRunner().running())
+        gridRowsMeanwhile.push_back(run.window.statsGrid().rowCount());
     });
     run.window.runCommand(Command::StatisticsRun);
-    QVERIFY(steps.size() > 1000);
+    QVERIFY(run.window.taskRunner().running());
+    QVERIFY(run.child<QPushButton>("cancelTask")->isVisible());
+    for (Command command : {Command::StatisticsRun, Command::SelectAllPatterns,
+                            Command::QuickSelect, Command::ClearUnselectedPatterns}) {
+      QVERIFY(!run.window.commandEnabled(command));
+    }
+    QVERIFY(run.window.commandEnabled(Command::CheckAllSlips));
+    QCOMPARE(run.window.panelText(3), QString::fromUtf8("▲当前显示项目：请稍等......"));
+    QVERIFY(waitUntilIdle(run.window));
+    QVERIFY(std::any_of(steps.begin(), steps.end(),
+                        [](int step) { return step > 0 && step < kRunProgressSteps; }));
+    QVERIFY(std::all_of(gridRowsMeanwhile.begin(), gridRowsMeanwhile.end(),
+                        [&](size_t rows) { return rows == prepared.snapshot.rows.size(); }));
     QCOMPARE(bar->maximum(), kRunProgressSteps);
     QCOMPARE(bar->value(), kRunProgressSteps);
-    QVERIFY(!enabledDuringRun);
-    QVERIFY(run.window.isEnabled());
+    QVERIFY(!run.child<QPushButton>("cancelTask")->isVisible());
+    QVERIFY(run.window.commandEnabled(Command::SelectAllPatterns));
     QCOMPARE(run.player.cues.front(), std::string("start"));
     QCOMPARE(run.player.cues.back(), std::string("success"));
 
@@ -71,6 +91,36 @@ class MainWindowStatisticsTest : public QObject {
     QCOMPARE(again.window.statsGrid().cellTexts(), rows);
     QCOMPARE(again.child<QListView>("Listxm")->model()->rowCount(), items->rowCount());
     QCOMPARE(again.window.panelText(3), run.window.panelText(3));
+  }
+
+  void aRunStoppedByTheUserKeepsTheGridItHad() {
+    // Long enough that the cancel, pressed right after the start, comes
+    // while the worker is still at its first items.
+    PreparedFolder prepared(10000);
+    RunningWindow run(prepared.folder);
+    QVERIFY(run.startAndShow());
+    const QString panel2 = run.window.panelText(2);
+    const QString panel3 = run.window.panelText(3);
+    const int entries = run.child<QListView>("Listxm")->model()->rowCount();
+    const std::string lastRun = readWholeFile(prepared.folder.allPatternsFile());
+    run.player.cues.clear();
+
+    run.window.runCommand(Command::StatisticsRun);
+    QTest::mouseClick(run.child<QPushButton>("cancelTask"), Qt::LeftButton);
+    QVERIFY(waitUntilIdle(run.window));
+    QCOMPARE(run.window.statsGrid().cellTexts(), prepared.snapshot.rows);
+    QCOMPARE(run.child<QListView>("Listxm")->model()->rowCount(), entries);
+    QCOMPARE(run.window.panelText(2), panel2);
+    QCOMPARE(run.window.panelText(3), panel3);
+    QCOMPARE(readWholeFile(prepared.folder.allPatternsFile()), lastRun);
+    QVERIFY(run.dialogs.messages.empty());
+    // The start's cue, and silence at the end (the layout's own cue aside).
+    const std::vector<std::string>& cues = run.player.cues;
+    QCOMPARE(std::count(cues.begin(), cues.end(), std::string("start")), 1);
+    QCOMPARE(std::count(cues.begin(), cues.end(), std::string("success")), 0);
+    QCOMPARE(std::count(cues.begin(), cues.end(), std::string("error")), 0);
+    QVERIFY(!run.child<QPushButton>("cancelTask")->isVisible());
+    QVERIFY(run.window.commandEnabled(Command::StatisticsRun));
   }
 
   void aZeroOmissionCountIsRefusedBeforeTheQuestion() {

@@ -98,6 +98,7 @@ class ModelContractWindowTest : public QObject {
 
     run.dialogs.confirmAnswers = {true};
     run.window.runCommand(Command::StatisticsRun);
+    QVERIFY(tolvane::testing::waitUntilIdle(run.window));
     QVERIFY(statsGridOf(run.window)->model()->rowCount() > 1000);
     QCOMPARE(static_cast<size_t>(itemListModelOf(run.window).rowCount()),
              itemListModelOf(run.window).list().size());

@@ -6,6 +6,7 @@
 #include <QToolBar>
 
 #include "app/command_table.h"
+#include "app/task_runner.h"
 #include "slip_window_fixture.h"
 #include "slips/slip_file_reader.h"
 
@@ -114,12 +115,21 @@ class SlipCommandsWindowTest : public QObject {
     run.start();
     run.player.cues.clear();
 
-    std::vector<bool> enabledWhileRunning;
+    // A job of the task runner, during which neither the grid nor the list
+    // can be changed by a command.
     auto* progress = run.child<QProgressBar>("jdt");
-    QObject::connect(progress, &QProgressBar::valueChanged,
-                     [&] { enabledWhileRunning.push_back(run.window->isEnabled()); });
+    std::vector<Command> enabledWhileRunning;
+    QObject::connect(&run.window->taskRunner(), &TaskRunner::runningChanged, [&](bool running) {
+      if (!running) return;
+      for (Command command : {Command::SelectAllPatterns, Command::ClearUnselectedPatterns,
+                              Command::CheckAllSlips, Command::RemoveUncheckedSlips}) {
+        if (run.window->commandEnabled(command)) enabledWhileRunning.push_back(command);
+      }
+    });
     // The tool-bar button "投单" (place 12).
     run.child<QToolBar>("Toolbar1")->actions().at(11)->trigger();
+    QVERIFY(run.window->taskRunner().running());
+    QVERIFY(tolvane::testing::waitUntilIdle(*run.window));
 
     const std::string issue = run.newIssue();
     const QStringList expected = {"2000001期●旧单",
@@ -135,10 +145,8 @@ class SlipCommandsWindowTest : public QObject {
                  readWholeFile(run.folder.slipFile(issue + "期●定位复式13-0123456789-0123456789")))
                  .size(),
              size_t{200});
-    QVERIFY(!enabledWhileRunning.empty());
-    QVERIFY(std::find(enabledWhileRunning.begin(), enabledWhileRunning.end(), true) ==
-            enabledWhileRunning.end());
-    QVERIFY(run.window->isEnabled());
+    QVERIFY(enabledWhileRunning.empty());
+    QVERIFY(run.window->commandEnabled(Command::CheckAllSlips));
     QCOMPARE(progress->value(), progress->maximum());
     QVERIFY(run.window->panelText(1).startsWith(QString::fromUtf8("■随机组号用时：")));
     QVERIFY(run.dialogs.messages.empty());
@@ -146,6 +154,7 @@ class SlipCommandsWindowTest : public QObject {
 
     // Saving again lists nothing twice; the first slip saved becomes current.
     run.window->runCommand(Command::SaveSelectionAsSlips);
+    QVERIFY(tolvane::testing::waitUntilIdle(*run.window));
     QCOMPARE(run.shownSlips(), expected);
   }
 
@@ -165,9 +174,9 @@ class SlipCommandsWindowTest : public QObject {
     SlipWindow run({statsRow("●跨度", "2", count.toStdString(), count.isEmpty() ? "" : "√")});
     run.start();
     run.window->runCommand(Command::SaveSelectionAsSlips);
+    QVERIFY(tolvane::testing::waitUntilIdle(*run.window));
     QCOMPARE(q(run.dialogs.messages.at(0)), message);
     QCOMPARE(run.slipList()->model()->rowCount(), 0);
-    QVERIFY(run.window->isEnabled());
   }
 
   void verificationColoursTheHitRows() {

@@ -13,6 +13,7 @@
 
 #include "app/command_table.h"
 #include "app/reports/report_window.h"
+#include "app/task_runner.h"
 #include "slip_window_fixture.h"
 #include "slips/slip_file_reader.h"
 
@@ -126,8 +127,21 @@ class SlipListWindowTest : public QObject {
     std::vector<int> stages;
     QObject::connect(progress, &QProgressBar::valueChanged,
                      [&](int value) { stages.push_back(value); });
+    // A job of the task runner, during which the list keeps its entries.
+    QSignalSpy jobs(&run.window->taskRunner(), &TaskRunner::runningChanged);
+    bool listChangeableMeanwhile = true;
+    QObject::connect(&run.window->taskRunner(), &TaskRunner::runningChanged, [&](bool running) {
+      if (running)
+        listChangeableMeanwhile = run.window->commandEnabled(Command::RemoveUncheckedSlips) ||
+                                  run.window->commandEnabled(Command::CheckAllSlips);
+    });
     // The tool-bar button "优选" (place 17).
     run.child<QToolBar>("Toolbar1")->actions().at(16)->trigger();
+    QVERIFY(run.window->taskRunner().running());
+    QVERIFY(tolvane::testing::waitUntilIdle(*run.window));
+    QCOMPARE(jobs.count(), 2);
+    QVERIFY(!listChangeableMeanwhile);
+    QVERIFY(run.window->commandEnabled(Command::CheckAllSlips));
 
     QCOMPARE(run.dialogs.inputTitles, std::vector<std::string>{"请输入容错范围"});
     QCOMPARE(run.dialogs.inputDefaults, std::vector<std::string>{"3-3"});
@@ -136,13 +150,16 @@ class SlipListWindowTest : public QObject {
     QCOMPARE(run.slipList()->currentIndex().row(), 3);
     QCOMPARE(slipNumbers(readWholeFile(run.folder.slipFile(made))),
              (std::vector<std::string>{"002", "003"}));
+    // The worker's stages, as many as the bar's pace shows, up to the last.
     QCOMPARE(progress->maximum(), 3);
-    QCOMPARE(stages, (std::vector<int>{0, 1, 2, 3}));
+    QVERIFY(std::is_sorted(stages.begin(), stages.end()));
+    QCOMPARE(stages.back(), 3);
     QCOMPARE(run.player.cues.back(), std::string("ok"));
 
     // Nothing in the range: the message, no new slip.
     run.dialogs.inputAnswers = {"4-9"};
     run.window->runCommand(Command::OptimiseSlips);
+    QVERIFY(tolvane::testing::waitUntilIdle(*run.window));
     QCOMPARE(run.dialogs.messages.back(),
              std::string("对不起，没有号码符合您的 4-9 容错要求，请重新指定！"));
     QCOMPARE(run.slipList()->model()->rowCount(), 4);

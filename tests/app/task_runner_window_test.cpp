@@ -49,6 +49,7 @@ class TaskRunnerWindowTest : public QObject {
     std::vector<TaskOutcome<int>> outcomes;
 
     QVERIFY(run.window.taskRunner().start<int>(
+        &run.window,
         [kind](const TaskControl&) -> int {
           if (kind == 0) throw std::runtime_error("disk on fire");
           throw 42;
@@ -66,7 +67,7 @@ class TaskRunnerWindowTest : public QObject {
     QVERIFY(!run.child<QPushButton>("cancelTask")->isVisible());
     // The runner takes the next job.
     QVERIFY(run.window.taskRunner().start<int>(
-        [](const TaskControl&) { return 7; },
+        &run.window, [](const TaskControl&) { return 7; },
         [&outcomes](TaskOutcome<int> outcome) { outcomes.push_back(std::move(outcome)); }));
     QTRY_COMPARE_WITH_TIMEOUT(outcomes.size(), size_t{2}, 10000);
     QCOMPARE(outcomes[1].value, std::optional<int>(7));
@@ -88,12 +89,14 @@ class TaskRunnerWindowTest : public QObject {
     std::atomic<bool> working{false};
 
     QVERIFY(runner.start<int>(
+        &run.window,
         [&working](const TaskControl& control) {
           working = true;
           return untilCancelled(control);
         },
         [&outcome](TaskOutcome<int> ended) { outcome = std::move(ended); }));
     QVERIFY(!runner.start<int>(
+        &run.window,
         [&secondRan](const TaskControl&) {
           secondRan = true;
           return 0;
@@ -129,9 +132,10 @@ class TaskRunnerWindowTest : public QObject {
     auto* bar = run.child<QProgressBar>("jdt");
 
     QVERIFY(runner.start<int>(
-        [&runner, &seen](const TaskControl& control) {
+        &run.window,
+        [context = &run.window, &seen](const TaskControl& control) {
           for (int step = 1; step <= 3; ++step)
-            runner.post([&seen, step] { seen.push_back(step); });
+            TaskRunner::post(context, [&seen, step] { seen.push_back(step); });
           control.report(5, 20);
           return untilCancelled(control);
         },
@@ -146,6 +150,59 @@ class TaskRunnerWindowTest : public QObject {
     QCOMPARE(bar->value(), bar->maximum());
   }
 
+  void aFinisherAndStepsWhoseContextIsGoneAreNotRun() {
+    WindowFolder prepared;
+    StartedWindow run(prepared.folder);
+    TaskRunner& runner = run.window.taskRunner();
+    auto* context = new QObject;
+    std::atomic<bool> posted{false};
+    int steps = 0;
+    bool finished = false;
+
+    QVERIFY(runner.start<int>(
+        context,
+        [context, &posted, &steps](const TaskControl& control) {
+          TaskRunner::post(context, [&steps] { ++steps; });
+          posted = true;
+          return untilCancelled(control);
+        },
+        [&finished](TaskOutcome<int>) { finished = true; }));
+    // The step is queued and not yet delivered when its context goes.
+    while (!posted.load()) std::this_thread::yield();
+    delete context;
+    runner.cancel();
+    QTRY_VERIFY_WITH_TIMEOUT(!runner.running(), 10000);
+    deliverPostedEvents();
+    QCOMPARE(steps, 0);
+    QVERIFY(!finished);
+    QVERIFY(!run.window.historyBusy());
+    QVERIFY(!run.child<QPushButton>("cancelTask")->isVisible());
+  }
+
+  void theCancelButtonFollowsTheBarWhenTheWindowIsResized() {
+    WindowFolder prepared;
+    StartedWindow run(prepared.folder);
+    run.window.showNormal();
+    run.window.resize(900, 640);
+    QVERIFY(QTest::qWaitForWindowExposed(&run.window));
+    auto* bar = run.child<QProgressBar>("jdt");
+    auto* cancel = run.child<QPushButton>("cancelTask");
+    QVERIFY(run.window.taskRunner().start<int>(&run.window, untilCancelled, {}));
+    const auto atTheBar = [bar, cancel] {
+      return cancel->geometry().right() == bar->geometry().right() &&
+             cancel->geometry().bottom() == bar->geometry().bottom();
+    };
+    QVERIFY(atTheBar());
+    const QRect barBefore = bar->geometry();
+
+    run.window.resize(1200, 860);
+    QTRY_VERIFY_WITH_TIMEOUT(bar->geometry() != barBefore, 10000);
+    QVERIFY(atTheBar());
+    QVERIFY(cancel->isVisible());
+    run.window.taskRunner().cancel();
+    QTRY_VERIFY_WITH_TIMEOUT(!run.window.taskRunner().running(), 10000);
+  }
+
   void closingTheWindowCancelsTheJobAndClosesOnceItHasEnded() {
     WindowFolder prepared;
     StartedWindow run(prepared.folder);
@@ -153,7 +210,8 @@ class TaskRunnerWindowTest : public QObject {
     std::optional<TaskOutcome<int>> outcome;
 
     QVERIFY(run.window.taskRunner().start<int>(
-        untilCancelled, [&outcome](TaskOutcome<int> ended) { outcome = std::move(ended); }));
+        &run.window, untilCancelled,
+        [&outcome](TaskOutcome<int> ended) { outcome = std::move(ended); }));
     run.window.close();
     QVERIFY(run.window.isVisible());
 
@@ -174,14 +232,15 @@ class TaskRunnerWindowTest : public QObject {
     bool finished = false;
 
     QVERIFY(runner.start<int>(
-        [&runner, &posting, &stopped, &postedRuns](const TaskControl& control) {
+        &run->window,
+        [context = &run->window, &posting, &stopped, &postedRuns](const TaskControl& control) {
           // Posts as fast as it can until told to stop, and once more after.
           while (!control.isCancelled()) {
-            runner.post([&postedRuns] { ++postedRuns; });
+            TaskRunner::post(context, [&postedRuns] { ++postedRuns; });
             posting = true;
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
           }
-          runner.post([&postedRuns] { ++postedRuns; });
+          TaskRunner::post(context, [&postedRuns] { ++postedRuns; });
           stopped = true;
           return 0;
         },

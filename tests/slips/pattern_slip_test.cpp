@@ -141,10 +141,24 @@ TEST(PatternSlip, MarkedRowsThatAreAllSkippedSayWhy) {
             std::string::npos);
 }
 
+TEST(PatternSlip, AStoppedSavingWritesNoSlipAndSaysNothing) {
+  SlipFixture fixture;
+  fixture.request.control.cancelled = [] { return true; };
+  const Outcome outcome = fixture.save({rowFor("●跨度", "4", "1000"), rowFor("●豹子", "777", "1")});
+  EXPECT_TRUE(outcome.refused);
+  EXPECT_EQ(outcome.cue, SoundCue::None);
+  EXPECT_TRUE(outcome.message.empty());
+  EXPECT_TRUE(outcome.newSlips.empty());
+  EXPECT_TRUE(fixture.list.empty());
+  EXPECT_FALSE(std::filesystem::exists(fixture.slips.folder.slipFile("2000031期●豹子→777")));
+}
+
 TEST(PatternSlip, HugeOrNegativeCountsAreRefusedRowByRow) {
   SlipFixture fixture;
   std::vector<std::pair<size_t, size_t>> progress;
-  fixture.request.progress = [&](size_t done, size_t total) { progress.emplace_back(done, total); };
+  fixture.request.control.progress = [&](int done, int total) {
+    progress.emplace_back(done, total);
+  };
   const Outcome outcome =
       fixture.save({rowFor("●跨度", "2", "99999999999"), rowFor("●跨度", "3", "-5"),
                     rowFor("●跨度", "4", "1000"), rowFor("●豹子", "777", "1")});

@@ -94,6 +94,23 @@ TEST(Optimise, RefusalsAndSilentEnds) {
             "你至少要选择一份投单！");
 }
 
+TEST(Optimise, AStoppedOptimisationWritesNothingAndSaysNothing) {
+  OptimiseFixture fixture;
+  addThreeStraightSlips(fixture);
+  std::vector<int> stages;
+  OptimiseRequest request{"1-3", "2026299", testing::kTestAuthor};
+  request.control.cancelled = [&stages] { return !stages.empty(); };
+  request.control.progress = [&stages](int stage, int) { stages.push_back(stage); };
+  const Outcome outcome = optimiseSlips(fixture.list, fixture.slips.folder, request);
+  EXPECT_TRUE(outcome.refused);
+  EXPECT_EQ(outcome.cue, SoundCue::None);
+  EXPECT_TRUE(outcome.message.empty());
+  EXPECT_EQ(stages, (std::vector<int>{1, 2}));
+  EXPECT_EQ(fixture.list.size(), 3u);
+  // No optimised slip was written: the first name is still free.
+  EXPECT_EQ(freeOptimisedSlipName(fixture.slips.folder, "2026299", "●"), "2026299期●优选单-1");
+}
+
 TEST(Optimise, ACountBeyondAnyRealSlipIsRefused) {
   OptimiseFixture fixture;
   addThreeStraightSlips(fixture);

@@ -173,7 +173,12 @@ TEST(StatisticsRun, RefusalsAndTheAllPatternsFile) {
   for (const auto& row : bare) EXPECT_EQ(row[5] + row[6] + row[7], "00") << row[1];
 
   std::vector<int> steps;
-  const auto result = runStatistics(program, history, 2, [&](int step) { steps.push_back(step); });
+  TaskControl control;
+  control.progress = [&](int step, int total) {
+    steps.push_back(step);
+    EXPECT_EQ(total, kRunProgressSteps);
+  };
+  const auto result = runStatistics(program, history, 2, control);
   ASSERT_FALSE(result.outcome.refused);
   ASSERT_TRUE(result.allPatternsWritten.ok()) << result.allPatternsWritten.message();
   EXPECT_EQ(result.outcome.cue, SoundCue::Success);
@@ -202,6 +207,25 @@ TEST(StatisticsRun, RefusalsAndTheAllPatternsFile) {
 
 // The failure reaches the user's box as it is: it says what went wrong in
 // the user's language.
+TEST(StatisticsRun, AStoppedRunEndsBetweenItemsInSilenceAndKeepsTheLastRunsFile) {
+  testing::TempFolder folder;
+  const ProgramFolder program(folder.path());
+  ASSERT_TRUE(program.createDataFolders());
+  testing::writeBytes(program.allPatternsFile(), "the last run\r\n");
+  int lastStep = 0;
+  TaskControl control;
+  control.cancelled = [&lastStep] { return lastStep >= 100; };
+  control.progress = [&lastStep](int step, int) { lastStep = step; };
+  const auto result = runStatistics(program, testing::generateHistory(3, 200), 1, control);
+  EXPECT_TRUE(result.outcome.refused);
+  EXPECT_EQ(result.outcome.cue, SoundCue::None);
+  EXPECT_EQ(result.outcome.message, "");
+  EXPECT_TRUE(result.rows.empty());
+  EXPECT_TRUE(result.itemList.empty());
+  EXPECT_LT(lastStep, 110);
+  EXPECT_EQ(testing::readBytes(program.allPatternsFile()), "the last run\r\n");
+}
+
 TEST(StatisticsRun, AnAllPatternsFileThatCannotBeWrittenIsToldInChinese) {
   testing::TempFolder folder;
   const ProgramFolder program(folder.path());

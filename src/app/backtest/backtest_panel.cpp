@@ -336,7 +336,7 @@ void BacktestPanel::start() {
     return runBacktest(history, plan, options);
   };
   const bool started = runner.start<BacktestResult>(
-      std::move(work),
+      this, std::move(work),
       [this](TaskOutcome<BacktestResult> outcome) { finishRun(std::move(outcome)); });
   if (!started) return;
   progressShared_ = std::move(progress);

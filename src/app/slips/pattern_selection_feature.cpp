@@ -1,10 +1,9 @@
 #include "app/slips/pattern_selection_feature.h"
 
-#include <QCoreApplication>
-
 #include "app/dialogs.h"
 #include "app/feature_services.h"
 #include "app/slips/outcome_display.h"
+#include "app/task_runner.h"
 #include "calendar/calendar_date.h"
 #include "grid/stats_grid_selection.h"
 #include "slips/pattern_slip.h"
@@ -25,6 +24,7 @@ PatternSelectionFeature::PatternSelectionFeature(
       folder_(services.folder),
       slips_(services.slips),
       slipListModel_(services.slipListModel),
+      runner_(services.runner),
       userName_(services.userName),
       grid_(grid),
       statsModel_(statsModel),
@@ -74,32 +74,40 @@ void PatternSelectionFeature::clearUnselected() {
 }
 
 void PatternSelectionFeature::saveAsSlips() {
+  TaskRunner& runner = runner_;
+  if (runner.running()) return;
   SaveSlipsRequest request;
   request.ballPanel = ballPanelDigits_();
   const CalendarDate today = localToday();
   request.currentYear = today.year;
   request.author = {userName_, shortDateText(today)};
   request.groupings = readRandomGroupings(folder_.settingsFile());
-  StatusDisplay& status = status_;
-  request.progress = [&status](size_t done, size_t total) {
-    status.setProgress(static_cast<int>(done), static_cast<int>(total));
-    // The window is disabled meanwhile: only painting gets through.
-    QCoreApplication::processEvents();
-  };
 
-  status_.setLongOperationRunning(true);
-  status_.emptyProgress();
-  QCoreApplication::processEvents();
-  const Outcome outcome = saveSelectedAsSlips(grid_, history_.history(), slips_, folder_, request);
-  slipListModel_.refresh();
-  status_.fillProgress();
-  status_.setLongOperationRunning(false);
-
-  status_.setPanelText(1, outcome.statusText);
-  tellOutcome(user_, outcome);
-  if (!outcome.newSlips.empty()) {
-    tellSkippedSteps(user_, outcome, "以下勾选的组合项目未能生成投注单：");
-  }
+  // The slips are made from the grid and listed in a copy of the list as
+  // they are now; the list itself takes the new names when they are written.
+  runner.start<Outcome>(
+      this,
+      [grid = grid_, history = history_.history(), slips = slips_, folder = folder_,
+       request = std::move(request)](const TaskControl& control) mutable {
+        request.control = control;
+        return saveSelectedAsSlips(grid, history, slips, folder, request);
+      },
+      [this](TaskOutcome<Outcome> ended) {
+        if (ended.failed()) {
+          if (!ended.closing) tellOutcome(user_, Outcome::refusal(ended.failure));
+          return;
+        }
+        const Outcome& outcome = *ended.value;
+        for (const std::string& name : outcome.newSlips) slips_.addOrSelect(name);
+        slipListModel_.refresh();
+        if (!outcome.statusText.empty()) status_.setPanelText(1, outcome.statusText);
+        if (ended.closing) return;
+        tellOutcome(user_, outcome);
+        if (!outcome.newSlips.empty()) {
+          tellSkippedSteps(user_, outcome, "以下勾选的组合项目未能生成投注单：");
+        }
+      },
+      {.grid = true, .slips = true});
 }
 
 void PatternSelectionFeature::verify() {

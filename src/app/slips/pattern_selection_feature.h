@@ -11,6 +11,7 @@ namespace tolvane {
 
 class StatsGrid;
 class StatsTableModel;
+class TaskRunner;
 
 // The statistics grid's selection commands ("组合操作": 全选, 反选, 快选,
 // 清除未选, 另存选定组合为投注单) and "验证组合". The row marks and colours
@@ -40,6 +41,7 @@ class PatternSelectionFeature : public QObject {
   const ProgramFolder& folder_;
   SlipList& slips_;
   SlipListModel& slipListModel_;
+  TaskRunner& runner_;
   const std::string& userName_;
   StatsGrid& grid_;
   StatsTableModel& statsModel_;

@@ -1,6 +1,5 @@
 #include "app/slips/slip_list_feature.h"
 
-#include <QCoreApplication>
 #include <QListView>
 #include <QMouseEvent>
 #include <QTextEdit>
@@ -9,6 +8,7 @@
 #include "app/feature_services.h"
 #include "app/reports/report_presenter.h"
 #include "app/slips/outcome_display.h"
+#include "app/task_runner.h"
 #include "app/web/browser_page.h"
 #include "calendar/calendar_date.h"
 #include "history/results_update.h"
@@ -36,12 +36,12 @@ SlipListFeature::SlipListFeature(QObject* parent, QListView& list, QTextEdit& vi
       list_(list),
       viewer_(viewer),
       user_(services.user),
-      status_(services.status),
       history_(services.history),
       reports_(services.reports),
       folder_(services.folder),
       slips_(services.slips),
       slipListModel_(services.slipListModel),
+      runner_(services.runner),
       userName_(services.userName) {
   // Installed after the window's own filter, so this one sees the release
   // first; the window's filter still opens the context menu on the right button.
@@ -120,8 +120,9 @@ void SlipListFeature::removeUnchecked() {
 }
 
 void SlipListFeature::optimise() {
-  SlipList& slips = slips_;
-  const Result<RangeQuestion> preparation = prepareOptimise(slips);
+  TaskRunner& runner = runner_;
+  if (runner.running()) return;
+  const Result<RangeQuestion> preparation = prepareOptimise(slips_);
   if (!preparation) {
     tellOutcome(user_, preparation.outcome());
     return;
@@ -131,20 +132,29 @@ void SlipListFeature::optimise() {
       user_.dialogs().input(question.prompt, question.title, question.defaultAnswer);
   if (!answer || !containsText(*answer, "-")) return;
 
-  constexpr int kOptimiseStages = 3;
-  status_.setProgress(0, kOptimiseStages);
   OptimiseRequest request;
   request.answer = answer;
   request.targetIssue = targetIssue(history_.history(), localToday().year);
   request.author = todaysAuthor(userName_);
-  StatusDisplay& status = status_;
-  request.progress = [&status](int stage) {
-    status.setProgress(stage, kOptimiseStages);
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-  };
-  const Outcome outcome = optimiseSlips(slips, folder_, request);
-  slipListModel_.refresh();
-  tellOutcome(user_, outcome);
+  // The checked slips as they are now are read; the list itself takes the
+  // new slip when it is written.
+  runner.start<Outcome>(
+      this,
+      [slips = slips_, folder = folder_,
+       request = std::move(request)](const TaskControl& control) mutable {
+        request.control = control;
+        return optimiseSlips(slips, folder, request);
+      },
+      [this](TaskOutcome<Outcome> ended) {
+        if (ended.failed()) {
+          if (!ended.closing) tellOutcome(user_, Outcome::refusal(ended.failure));
+          return;
+        }
+        for (const std::string& name : ended.value->newSlips) slips_.addOrSelect(name);
+        slipListModel_.refresh();
+        if (!ended.closing) tellOutcome(user_, *ended.value);
+      },
+      {.grid = false, .slips = true});
 }
 
 void SlipListFeature::convert(SlipConversion conversion) {

@@ -11,6 +11,8 @@ class QTextEdit;
 
 namespace tolvane {
 
+class TaskRunner;
+
 // The slip list Listtzd and its viewer tzh: viewing a slip on a click, the
 // "投单操作" commands (全选, 反选, 清除未选, 投单优选, 直选->组选, 组选->直选,
 // 投单兑奖). Checks and the current entry live in the window's core SlipList.
@@ -42,12 +44,12 @@ class SlipListFeature : public QObject {
   QListView& list_;
   QTextEdit& viewer_;
   UserDialogue& user_;
-  StatusDisplay& status_;
   HistoryDisplay& history_;
   ReportPresenter& reports_;
   const ProgramFolder& folder_;
   SlipList& slips_;
   SlipListModel& slipListModel_;
+  TaskRunner& runner_;
   const std::string& userName_;
 };
 

@@ -10,10 +10,12 @@ class ProgramFolder;
 class ReportPresenter;
 class SlipList;
 class SlipListModel;
+class TaskRunner;
 
 // What the slip commands take from the window: the slip list Listtzd's
 // state and model, the draws, the boxes, cues and status bar, the report
-// viewer and the user's name for the slips' author line.
+// viewer, the task runner for the long ones and the user's name for the
+// slips' author line.
 struct SlipServices {
   UserDialogue& user;
   StatusDisplay& status;
@@ -22,6 +24,7 @@ struct SlipServices {
   const ProgramFolder& folder;
   SlipList& slips;
   SlipListModel& slipListModel;
+  TaskRunner& runner;
   // Read when a command runs: start sets it after the features are made.
   const std::string& userName;
 };

@@ -33,6 +33,7 @@
 #include "app/dialogs.h"
 #include "app/main_window.h"
 #include "app/sound_cues.h"
+#include "app/task_runner.h"
 #include "app/tools/control_lookup.h"
 #include "files/number_text.h"
 #include "stats/run_memory.h"
@@ -126,7 +127,16 @@ int main(int argc, char** argv) {
     window.resize(static_cast<int>(tolvane::readWholeNumber(argv[3]).value),
                   static_cast<int>(tolvane::readWholeNumber(argv[4]).value));
   }
-  if (runStatistics) window.runCommand(tolvane::Command::StatisticsRun);
+  // The statistics run and slip saving are jobs of the task runner; what
+  // follows them here needs their results.
+  const auto waitForTheJob = [&window] {
+    while (window.taskRunner().running())
+      QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  };
+  if (runStatistics) {
+    window.runCommand(tolvane::Command::StatisticsRun);
+    waitForTheJob();
+  }
   if (showParameters) window.runCommand(tolvane::Command::ParameterPanel);
   if (runUpdate) window.runCommand(tolvane::Command::UpdateResults);
   if (runUpgrade) window.runCommand(tolvane::Command::OnlineUpgrade);
@@ -161,6 +171,7 @@ int main(int argc, char** argv) {
   if (makeSlips) {
     markFirstRows(*grid, 6);
     window.runCommand(tolvane::Command::SaveSelectionAsSlips);
+    waitForTheJob();
     window.runCommand(tolvane::Command::PrizeCheck);
     window.runCommand(tolvane::Command::CheckAllSlips);
     // A click on the second slip shows it in the viewer.

@@ -111,7 +111,7 @@ void DrawImportFeature::prepare(Source source,
     history_.refreshCaption();
   }
   runner_.start<DrawImportPreparation>(
-      std::move(work), [this, source](const TaskOutcome<DrawImportPreparation>& outcome) {
+      this, std::move(work), [this, source](const TaskOutcome<DrawImportPreparation>& outcome) {
         finish(source, outcome);
       });
 }

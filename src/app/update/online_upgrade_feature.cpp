@@ -32,6 +32,7 @@ void OnlineUpgradeFeature::startUpgrade() {
   if (!siteAddressOrAsk(user_.dialogs(), folder_, kProductSiteKey)) return;
   const ProgramFolder folder = folder_;
   runner.start<UpgradeResult>(
+      this,
       [folder](const TaskControl& control) {
         UpgradeOptions options;
         options.currentVersion = kProgramVersion;

@@ -41,16 +41,19 @@ void ResultsUpdateFeature::startUpdate() {
 
   const ProgramFolder folder = folder_;
   const int currentYear = localToday().year;
+  // A draw found is shown at once, on the window thread, while this lives.
+  auto showFound = [this](const DrawRecord& draw) {
+    history_.historyModel().appendDraw(draw, NewRowLook::Update);
+    history_.scrollHistoryToLatest();
+  };
   runner.start<ResultsUpdateResult>(
-      [&runner, this, folder, currentYear](const TaskControl& control) {
+      this,
+      [context = this, showFound, folder, currentYear](const TaskControl& control) {
         ResultsUpdateOptions options;
         options.currentYear = currentYear;
         options.hooks = downloadHooksFor(control);
-        options.onDrawFound = [&runner, this](const DrawRecord& draw) {
-          runner.post([this, draw] {
-            history_.historyModel().appendDraw(draw, NewRowLook::Update);
-            history_.scrollHistoryToLatest();
-          });
+        options.onDrawFound = [context, showFound](const DrawRecord& draw) {
+          TaskRunner::post(context, [showFound, draw] { showFound(draw); });
         };
         return runResultsUpdate(folder, options);
       },
