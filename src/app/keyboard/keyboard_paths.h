@@ -28,8 +28,9 @@ struct KeyboardPathControls {
 
 // The window's keyboard paths that are not a single control's: Enter in the
 // item list shows the item, and so does a selection the arrow keys moved
-// once they rest for a moment; Esc closes the uppermost of the trend chart
-// and the ball panel; Tab goes from the history grid through the item list,
+// once they rest for a moment; Esc closes the uppermost floating panel
+// wherever the focus is; End and Home in the history grid go to the newest
+// and the oldest draw; Tab goes from the history grid through the item list,
 // the statistics grid and the slip list to the slip viewer. The mouse works
 // as before.
 class KeyboardPaths : public QObject {
@@ -46,6 +47,7 @@ class KeyboardPaths : public QObject {
 
  private:
   bool closeUppermostPanel();
+  void moveHistoryToEnd(bool newest);
 
   QWidget& window_;
   KeyboardPathControls controls_;
