@@ -3,9 +3,11 @@
 // The window's composition: its controls, each made by the feature that
 // owns it, and the command states.
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QListView>
 #include <QMenu>
@@ -22,6 +24,7 @@
 #include "app/grid/stats_grid_controls.h"
 #include "app/history/history_grid_controls.h"
 #include "app/items/item_list_controls.h"
+#include "app/panel_places.h"
 #include "app/parameter_panel.h"
 #include "app/pictures.h"
 #include "app/plans/plan_panel_controls.h"
@@ -190,6 +193,19 @@ void MainWindow::buildFloatingPanels() {
   chartFrame_ = chart.area;
 
   planFrame_ = createPlanPanelFrame(*this);
+
+  auto* placer = new PanelPlacer(*client_, [this] {
+    PanelLandmarks landmarks;
+    landmarks.client = client_->size();
+    landmarks.statsGrid = stats_->geometry();
+    landmarks.statsHeadingHeight = stats_->horizontalHeader()->height();
+    landmarks.slipList = slipList_->geometry().united(slipViewer_->geometry());
+    return landmarks;
+  });
+  placer->add(parameterFrame_, &parameterPanelStart);
+  placer->add(ballPanelFrame_, &ballPanelStart);
+  placer->add(chartWindowFrame_, &chartPanelStart);
+  placer->add(planFrame_, &planPanelStart);
 }
 
 void MainWindow::setDesignedTip(QWidget* widget, const QString& tip) {
@@ -215,8 +231,12 @@ std::string MainWindow::latestDrawIssue() const {
 }
 
 void MainWindow::setLongOperationRunning(bool running) {
+  if (running && isEnabled()) focusBeforeRun_ = QApplication::focusWidget();
   running_ = running;
   setEnabled(!running);
+  if (!running && focusBeforeRun_ != nullptr && isActiveWindow()) {
+    focusBeforeRun_->setFocus(Qt::OtherFocusReason);
+  }
 }
 
 void MainWindow::setProgress(int done, int total) {
