@@ -3,7 +3,6 @@
 // The window's composition: its controls, each made by the feature that
 // owns it, and the command states.
 #include <QAction>
-#include <QApplication>
 #include <QCheckBox>
 #include <QEvent>
 #include <QGuiApplication>
@@ -231,12 +230,8 @@ std::string MainWindow::latestDrawIssue() const {
 }
 
 void MainWindow::setLongOperationRunning(bool running) {
-  if (running && isEnabled()) focusBeforeRun_ = QApplication::focusWidget();
   running_ = running;
   setEnabled(!running);
-  if (!running && focusBeforeRun_ != nullptr && isActiveWindow()) {
-    focusBeforeRun_->setFocus(Qt::OtherFocusReason);
-  }
 }
 
 void MainWindow::setProgress(int done, int total) {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QMainWindow>
-#include <QPointer>
 #include <QSystemTrayIcon>
 #include <array>
 #include <chrono>
@@ -231,9 +230,6 @@ class MainWindow : public QMainWindow,
   bool snapshotReadable_ = true;
   bool layingOut_ = false;
   bool running_ = false;  // a statistics run or item view is computing
-  // Where the keys were when a long operation disabled the window; they go
-  // back there when it ends.
-  QPointer<QWidget> focusBeforeRun_;
   bool historyBusy_ = false;
   std::vector<std::function<bool()>> closeGuards_;
   Qt::WindowStates rememberedState_ = Qt::WindowNoState;

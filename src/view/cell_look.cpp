@@ -5,6 +5,7 @@
 #include <QHelpEvent>
 #include <QPainter>
 #include <QToolTip>
+#include <algorithm>
 
 namespace tolvane {
 
@@ -56,6 +57,15 @@ void CellLookDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
   const QStyleOptionViewItem cell = keepOwnColour(option, index, outline);
   QStyledItemDelegate::paint(painter, cell, index);
   if (outline) drawSelectionOutline(painter, cell);
+}
+
+QSize CellLookDelegate::sizeHint(const QStyleOptionViewItem& option,
+                                 const QModelIndex& index) const {
+  QSize size = QStyledItemDelegate::sizeHint(option, index);
+  if (const auto* view = qobject_cast<const QAbstractItemView*>(option.widget)) {
+    size.setWidth(std::min(size.width(), view->viewport()->width()));
+  }
+  return size;
 }
 
 bool CellLookDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,

@@ -42,6 +42,11 @@ class CellLookDelegate : public QStyledItemDelegate {
              const QModelIndex& index) const override;
   bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
                  const QModelIndex& index) override;
+  // No wider than the view shows: a list would otherwise lay a long name
+  // out at its whole width and the view would clip it, uncut and untold.
+  // (A list view sizes its entries anew when it is resized only with
+  // QListView::Adjust.)
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
  protected:
   void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;

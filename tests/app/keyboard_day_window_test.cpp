@@ -20,6 +20,7 @@
 using namespace tolvane;
 using tolvane::testing::historyViewOf;
 using tolvane::testing::planPanelFrameOf;
+using tolvane::testing::slipViewerOf;
 using tolvane::testing::StartedWindow;
 using tolvane::testing::WindowFolder;
 
@@ -150,16 +151,17 @@ class KeyboardDayWindowTest : public QObject {
          {tabTo("Text1_2"), press(Qt::Key_A, Qt::ControlModifier), type("5"),
           press(Qt::Key_Return)},
          "Text1_2",
-         [&] {
-           return run.child<QListView>("Listjh")->model()->rowCount() == 1 &&
-                  run.child<QPushButton>("Command2")->isEnabled();
-         }},
+         [&] { return run.child<QListView>("Listjh")->model()->rowCount() == 1; }},
+        {"Enter in the plan list shows the plan",
+         {backTabTo("Listjh"), press(Qt::Key_Down), press(Qt::Key_Return)},
+         "Listjh",
+         [&] { return run.child<QPushButton>("Command2")->isEnabled(); }},
         {"Enter on 当前 shows the purchase order",
          {tabTo("Command2"), press(Qt::Key_Return)},
          nullptr,
          [&] {
            QWidget* report = run.window.reports().lastReportWindow();
-           return report != nullptr && report->isVisible() &&
+           return report != nullptr && report->isVisible() && report->isActiveWindow() &&
                   reportText().starts_with("购买彩种：中国福利彩票3D\r\n");
          }},
         {"the order's print button is reached by Tab",

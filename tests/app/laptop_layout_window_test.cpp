@@ -13,6 +13,7 @@
 #include <QListView>
 #include <QTest>
 #include <QToolTip>
+#include <algorithm>
 
 #include "app/main_window.h"
 #include "app/window_layout.h"
@@ -62,10 +63,12 @@ QString toolTipAt(QAbstractItemView* view, const QModelIndex& index) {
   return QToolTip::isVisible() ? QToolTip::text() : QString();
 }
 
-// Whether a cell's text shows whole in it (with the item view's margins).
+// Whether a cell's text shows whole in it (with the item view's margins),
+// within what the view shows.
 bool showsWhole(QAbstractItemView* view, const QModelIndex& index) {
-  const int needed = view->fontMetrics().horizontalAdvance(index.data().toString()) + 8;
-  return needed <= view->visualRect(index).width();
+  const QRect cell = view->visualRect(index);
+  const int room = std::min(cell.right() + 1, view->viewport()->width()) - cell.left();
+  return view->fontMetrics().horizontalAdvance(index.data().toString()) + 8 <= room;
 }
 
 // Counts the cells of a column that are cut; fails the test when one of

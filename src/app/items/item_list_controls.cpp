@@ -20,6 +20,7 @@ QListView* createItemList(ControlLayout& layout, ItemListModel* model) {
   // many similar names apart, and shows whole as its tool tip.
   list->setTextElideMode(Qt::ElideMiddle);
   list->setItemDelegate(new CellLookDelegate(list));
+  list->setResizeMode(QListView::Adjust);
   model->attach(list);
   list->setStyleSheet(
       QStringLiteral("QListView#Listxm { background-color: #FFD2C8; color: black; }"));

@@ -1,6 +1,7 @@
 #include "app/keyboard/keyboard_paths.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QListView>
 #include <QTextEdit>
@@ -47,6 +48,11 @@ KeyboardPaths::KeyboardPaths(QWidget& window, const KeyboardPathControls& contro
   controls.items->installEventFilter(this);
   controls.history->installEventFilter(this);
   window.installEventFilter(this);
+  // A long operation disables the window, which takes the focus away; the
+  // keys go back where they were when it ends.
+  connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+    if (now != nullptr && now->window() == &window_) lastFocus_ = now;
+  });
 
   QWidget::setTabOrder(controls.history, controls.items);
   QWidget::setTabOrder(controls.items, controls.stats);
@@ -55,6 +61,10 @@ KeyboardPaths::KeyboardPaths(QWidget& window, const KeyboardPathControls& contro
 }
 
 bool KeyboardPaths::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == &window_ && event->type() == QEvent::EnabledChange && window_.isEnabled() &&
+      QApplication::focusWidget() == nullptr && lastFocus_ != nullptr && lastFocus_->isVisible()) {
+    lastFocus_->setFocus(Qt::OtherFocusReason);
+  }
   if (event->type() != QEvent::KeyPress) return QObject::eventFilter(watched, event);
   const auto* key = static_cast<QKeyEvent*>(event);
   if (watched == controls_.items) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <functional>
 #include <string>
 
@@ -53,6 +54,7 @@ class KeyboardPaths : public QObject {
   KeyboardPathControls controls_;
   std::function<void()> showSelectedItem_;
   QTimer* itemPause_ = nullptr;
+  QPointer<QWidget> lastFocus_;
 };
 
 // The text of "关于软件" → "快捷键".

@@ -23,6 +23,8 @@ void ReportPresenter::present(const std::filesystem::path& rtfFile, const RichTe
   lastWindow_ = window;
   window->show();
   window->raise();
+  // The keys go to the report: its print button is a Tab away.
+  window->activateWindow();
 }
 
 }  // namespace tolvane

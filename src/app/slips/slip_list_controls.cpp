@@ -39,6 +39,7 @@ SlipListView* createSlipList(ControlLayout& layout, SlipListModel* model) {
   // ends and shows whole as its tool tip.
   list->setTextElideMode(Qt::ElideMiddle);
   list->setItemDelegate(new CellLookDelegate(list));
+  list->setResizeMode(QListView::Adjust);
   model->attach(list);
   list->setStyleSheet(
       QStringLiteral("QListView#Listtzd { background-color: #FFFF80; color: #FF0000; }"));
