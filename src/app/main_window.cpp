@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QListView>
 #include <QMenu>
@@ -22,6 +23,7 @@
 #include "app/grid/stats_grid_controls.h"
 #include "app/history/history_grid_controls.h"
 #include "app/items/item_list_controls.h"
+#include "app/panel_places.h"
 #include "app/parameter_panel.h"
 #include "app/pictures.h"
 #include "app/plans/plan_panel_controls.h"
@@ -227,6 +229,19 @@ void MainWindow::buildFloatingPanels() {
   chartFrame_ = chart.area;
 
   planFrame_ = createPlanPanelFrame(*this);
+
+  auto* placer = new PanelPlacer(*client_, [this] {
+    PanelLandmarks landmarks;
+    landmarks.client = client_->size();
+    landmarks.statsGrid = stats_->geometry();
+    landmarks.statsHeadingHeight = stats_->horizontalHeader()->height();
+    landmarks.slipList = slipList_->geometry().united(slipViewer_->geometry());
+    return landmarks;
+  });
+  placer->add(parameterFrame_, &parameterPanelStart);
+  placer->add(ballPanelFrame_, &ballPanelStart);
+  placer->add(chartWindowFrame_, &chartPanelStart);
+  placer->add(planFrame_, &planPanelStart);
 }
 
 void MainWindow::setDesignedTip(QWidget* widget, const QString& tip) {

@@ -3,6 +3,7 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QListView>
 #include <QMenu>
@@ -143,8 +144,10 @@ void MainWindow::layoutWindow() {
   stats_->setHorizontalScrollBarPolicy(layout.statsBothScrollBars ? Qt::ScrollBarAlwaysOn
                                                                   : Qt::ScrollBarAlwaysOff);
   setStatsLegendWidth(stats_, px(layout.legendColumnWidth));
-  slipList_->move(px(layout.slipListLeft), slipList_->y());
-  slipViewer_->move(px(layout.viewerLeft), slipViewer_->y());
+  slipList_->setGeometry(px(layout.slipListLeft), slipList_->y(), px(layout.slipListWidth),
+                         slipList_->height());
+  slipViewer_->setGeometry(px(layout.viewerLeft), slipViewer_->y(), px(layout.slipListWidth),
+                           slipViewer_->height());
   if (layout.viewerHeight) slipViewer_->resize(slipViewer_->width(), px(*layout.viewerHeight));
   progress_->move(px(layout.progressLeft), top(layout.progressTop));
   if (layout.progressWidth) progress_->resize(px(*layout.progressWidth), progress_->height());
@@ -159,6 +162,12 @@ void MainWindow::layoutWindow() {
 void MainWindow::scrollHistoryToLatest() {
   const int rows = historyModel_->rowCount();
   if (rows == 0) return;
+  // The keyboard starts at the newest draw (on its 直选 number), not at the
+  // oldest: the first arrow key would otherwise jump years back.
+  if (!history_->currentIndex().isValid()) {
+    history_->selectionModel()->setCurrentIndex(historyModel_->index(rows - 1, 1),
+                                                QItemSelectionModel::NoUpdate);
+  }
   history_->scrollTo(historyModel_->index(rows - 1, 0), QAbstractItemView::PositionAtTop);
 }
 

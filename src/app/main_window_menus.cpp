@@ -1,6 +1,7 @@
 // The window's chrome: the status bar, the menus, the context menu rightcd and
 // the tool bar, every entry point bound to its command.
 #include <QAction>
+#include <QKeySequence>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -51,29 +52,38 @@ QAction* MainWindow::addCommandAction(QMenu* menu, const QString& caption, Comma
 }
 
 void MainWindow::buildMenus() {
+  // Alt and the letter in brackets open a menu; the shortcut keys of the
+  // entries are listed in "关于软件" -> "快捷键" (keyboardHelpText).
   QMenuBar* bar = menuBar();
-  QMenu* drawData = bar->addMenu(qtText("开奖数据"));
-  addCommandAction(drawData, qtText("更新数据"), Command::UpdateResults);
-  addCommandAction(drawData, qtText("导入开奖数据…"), Command::ImportDraws);
+  QMenu* drawData = bar->addMenu(qtText("开奖数据(&D)"));
+  addCommandAction(drawData, qtText("更新数据"), Command::UpdateResults)
+      ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_U));
+  addCommandAction(drawData, qtText("导入开奖数据…"), Command::ImportDraws)
+      ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
   drawData->addSeparator();
-  addCommandAction(drawData, qtText("退出"), Command::Exit);
+  addCommandAction(drawData, qtText("退出"), Command::Exit)
+      ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
 
-  QMenu* stats = bar->addMenu(qtText("执行统计"));
-  addCommandAction(stats, qtText("参数设置"), Command::ParameterPanel);
-  addCommandAction(stats, qtText("执行统计"), Command::StatisticsRun);
+  QMenu* stats = bar->addMenu(qtText("执行统计(&S)"));
+  addCommandAction(stats, qtText("参数设置"), Command::ParameterPanel)
+      ->setShortcut(QKeySequence(Qt::Key_F4));
+  addCommandAction(stats, qtText("执行统计"), Command::StatisticsRun)
+      ->setShortcut(QKeySequence(Qt::Key_F5));
   stats->addSeparator();
-  addCommandAction(stats, qtText("验证组合"), Command::VerifyCombinations);
+  addCommandAction(stats, qtText("验证组合"), Command::VerifyCombinations)
+      ->setShortcut(QKeySequence(Qt::Key_F6));
 
-  QMenu* patterns = bar->addMenu(qtText("组合操作"));
+  QMenu* patterns = bar->addMenu(qtText("组合操作(&Z)"));
   addCommandAction(patterns, qtText("全选"), Command::SelectAllPatterns);
   addCommandAction(patterns, qtText("反选"), Command::InvertPatternSelection);
   addCommandAction(patterns, qtText("快选"), Command::QuickSelect);
   patterns->addSeparator();
   addCommandAction(patterns, qtText("清除未选"), Command::ClearUnselectedPatterns);
   patterns->addSeparator();
-  addCommandAction(patterns, qtText("另存选定组合为投注单"), Command::SaveSelectionAsSlips);
+  addCommandAction(patterns, qtText("另存选定组合为投注单"), Command::SaveSelectionAsSlips)
+      ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
 
-  QMenu* slips = bar->addMenu(qtText("投单操作"));
+  QMenu* slips = bar->addMenu(qtText("投单操作(&T)"));
   addCommandAction(slips, qtText("全选"), Command::CheckAllSlips);
   addCommandAction(slips, qtText("反选"), Command::InvertSlipChecks);
   slips->addSeparator();
@@ -83,13 +93,16 @@ void MainWindow::buildMenus() {
   addCommandAction(slips, qtText("直选->组选"), Command::StraightToGroup);
   addCommandAction(slips, qtText("组选->直选"), Command::GroupToStraight);
   slips->addSeparator();
-  addCommandAction(slips, qtText("投单兑奖"), Command::PrizeCheck);
+  addCommandAction(slips, qtText("投单兑奖"), Command::PrizeCheck)
+      ->setShortcut(QKeySequence(Qt::Key_F9));
 
-  QMenu* plans = bar->addMenu(qtText("投资理财"));
-  addCommandAction(plans, qtText("投资计划"), Command::InvestmentPlans);
-  addCommandAction(plans, qtText("策略回测…"), Command::Backtest);
+  QMenu* plans = bar->addMenu(qtText("投资理财(&J)"));
+  addCommandAction(plans, qtText("投资计划"), Command::InvestmentPlans)
+      ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_J));
+  addCommandAction(plans, qtText("策略回测…"), Command::Backtest)
+      ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));
 
-  QMenu* about = bar->addMenu(qtText("关于软件"));
+  QMenu* about = bar->addMenu(qtText("关于软件(&A)"));
   addCommandAction(about, qtText("访问网站"), Command::VisitWebSite);
   about->addSeparator();
   addCommandAction(about, qtText("在线升级"), Command::OnlineUpgrade);
@@ -97,6 +110,7 @@ void MainWindow::buildMenus() {
   // Not a command: it changes nothing and stays available at all times.
   QAction* keyboardHelp = about->addAction(qtText("快捷键"));
   keyboardHelp->setObjectName(QStringLiteral("kjj"));
+  keyboardHelp->setShortcut(QKeySequence(Qt::Key_F1));
   connect(keyboardHelp, &QAction::triggered, this,
           [this] { dialogs_.information(keyboardHelpText()); });
 }

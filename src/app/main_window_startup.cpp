@@ -17,6 +17,7 @@
 #include "history/history_file.h"
 #include "slips/snapshot_file.h"
 #include "stats/random_regrouping.h"
+#include "view/frozen_column_table_view.h"
 #include "view/history_table_model.h"
 #include "view/item_list_model.h"
 #include "view/slip_list_model.h"
@@ -196,6 +197,8 @@ void MainWindow::showStarted() {
     showNormal();
   }
   scrollHistoryToLatest();
+  // The keys start in the history grid, on the newest draw.
+  history_->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 void MainWindow::addTrayIcon() {

@@ -18,6 +18,7 @@ ParameterPanelControls createParameterPanel(ControlLayout& layout) {
   auto* frame = new FloatingPanel(layout.clientArea());
   controls.frame = frame;
   frame->setObjectName(QStringLiteral("Frame1"));
+  frame->setAccessibleName(qtText("参数设置面板"));
   frame->setFrameShape(QFrame::Box);
   frame->setAutoFillBackground(true);
   layout.setDesignedTip(frame, qtText("点击拖动，右击关闭"));
@@ -42,9 +43,14 @@ ParameterPanelControls createParameterPanel(ControlLayout& layout) {
   controls.regroup->setObjectName(QStringLiteral("Command3_0"));
   controls.regroup->setGeometry(scale.toPixels(3000, 780, 1450, 420));
 
-  // The box sits in the gap the label leaves between its two halves.
+  // The box sits in the gap the label leaves between its two halves; the gap
+  // is widened until a six-digit count shows whole in the box's own font.
   const QString before = qtText("欲出指数统计近");
-  const QString gap = qtText("      ");
+  const int needed = QFontMetrics(boldChineseFont(12)).horizontalAdvance(QStringLiteral("000000")) +
+                     scale.toPixels(120);
+  QString gap = qtText("      ");
+  const QFontMetrics labelMetrics(frame->font());
+  while (labelMetrics.horizontalAdvance(gap) < needed) gap += QLatin1Char(' ');
   auto* label = new QLabel(before + gap + qtText("次遗漏"), frame);
   label->setObjectName(QStringLiteral("Label3"));
   label->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -54,6 +60,7 @@ ParameterPanelControls createParameterPanel(ControlLayout& layout) {
   auto* box = new QLineEdit(QStringLiteral("1"), frame);
   controls.omissionDraws = box;
   box->setObjectName(QStringLiteral("Text3"));
+  box->setAccessibleName(qtText("欲出指数统计近几次遗漏"));
   box->setFrame(false);
   box->setAlignment(Qt::AlignCenter);
   box->setFont(boldChineseFont(12));

@@ -1,5 +1,7 @@
 #include "app/window_layout.h"
 
+#include <algorithm>
+
 namespace tolvane {
 
 namespace {
@@ -22,12 +24,21 @@ LayoutResult computeLayout(const LayoutInput& input) {
   }
   result.statsHeight = result.itemListHeight;
 
-  const int statsWidth = input.windowWidth - input.historyWidth - input.itemListWidth -
-                         input.slipListWidth - kWindowSideAllowance;
+  int statsWidth = input.windowWidth - input.historyWidth - input.itemListWidth -
+                   input.slipListWidth - kWindowSideAllowance;
+  // On a laptop's screen the slip list gives the legend its room first.
+  constexpr int kWholeGridWidth = kStatsFillWidth + kNarrowLegendWidth;
+  result.slipListWidth = input.slipListWidth;
+  if (statsWidth < kWholeGridWidth && input.slipListWidth > kSlipListMinWidth) {
+    const int given =
+        std::min(kWholeGridWidth - statsWidth, input.slipListWidth - kSlipListMinWidth);
+    result.slipListWidth -= given;
+    statsWidth += given;
+  }
   result.statsWidth = nonNegative(statsWidth);
   // A skipped width leaves the grid as it was; judge the legend by what the
   // formula gave, which is what a narrow window really offers.
-  if (statsWidth < kStatsFillWidth) {
+  if (statsWidth < kWholeGridWidth) {
     result.statsBothScrollBars = true;
     result.legendColumnWidth = kNarrowLegendWidth;
   } else {

@@ -32,6 +32,9 @@ struct LayoutResult {
   std::optional<int> statsWidth;
   bool statsBothScrollBars = false;
   int legendColumnWidth = 2000;  // column 7 of the statistics grid
+  // The slip list and its viewer give up width (down to kSlipListMinWidth)
+  // before the legend becomes too narrow to read.
+  int slipListWidth = 5220;
   int slipListLeft = 0;
   int viewerLeft = 0;
   std::optional<int> viewerHeight;
@@ -41,10 +44,14 @@ struct LayoutResult {
   std::optional<int> progressHeight;
 };
 
-// Below this width the statistics grid scrolls sideways with a fixed legend
-// column; at or above it the legend column takes up the slack.
+// The statistics grid without its legend column. A grid of at least this
+// width plus kNarrowLegendWidth shows all its columns, the legend taking up
+// the slack; a narrower one scrolls sideways with a legend of
+// kNarrowLegendWidth, the least in which an omission history still reads.
 inline constexpr int kStatsFillWidth = 9000;
 inline constexpr int kNarrowLegendWidth = 2000;
+// The slip list keeps room for a slip's name (issue and item).
+inline constexpr int kSlipListMinWidth = 4200;
 inline constexpr int kHistoryHeightAllowance = 2305;
 inline constexpr int kWindowSideAllowance = 480;
 // A list that ends almost level with the grids is pulled up by this much, so

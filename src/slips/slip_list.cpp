@@ -65,6 +65,11 @@ void SlipList::invertChecks() {
   setCurrent(0);
 }
 
+std::optional<std::string> deleteAllQuestion(const SlipList& list) {
+  if (list.empty() || list.checkedCount() > 0) return std::nullopt;
+  return "没有勾选投注单，要删除全部 " + std::to_string(list.size()) + " 张投注单吗？";
+}
+
 Outcome refuseUnsafeNames(const std::vector<std::string>& names) {
   for (const auto& name : names) {
     if (Outcome refusal = slipNameRefusal(name); refusal.refused) return refusal;

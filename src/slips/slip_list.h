@@ -64,6 +64,12 @@ class SlipList {
   std::optional<size_t> current_;
 };
 
+// The question "清除未选" asks first when no entry is checked, for then it
+// would delete every slip: a user who checked nothing most likely meant to
+// clear a selection, not to throw away the day's slips. nullopt when an
+// entry is checked or the list is empty (nothing is lost without asking).
+std::optional<std::string> deleteAllQuestion(const SlipList& list);
+
 // Refusal for the first name of a list that is unsafe as a file name.
 Outcome refuseUnsafeNames(const std::vector<std::string>& names);
 

@@ -1,9 +1,11 @@
 #include "view/ball_cell_delegate.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QPainter>
 #include <QPixmap>
 
+#include "view/cell_look.h"
 #include "view/history_table_model.h"
 
 namespace tolvane {
@@ -38,15 +40,22 @@ QStyleOptionViewItem BallCellDelegate::cellOption(const QStyleOptionViewItem& op
 
 void BallCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                              const QModelIndex& index) const {
+  bool outline = false;
+  const QStyleOptionViewItem kept = keepOwnColour(option, index, outline);
   const QVariant ball = index.data(HistoryTableModel::BallPictureRole);
   if (!ball.isValid()) {
-    const QStyleOptionViewItem cell = cellOption(option, index);
+    const QStyleOptionViewItem cell = cellOption(kept, index);
     const QStyle* style = cell.widget != nullptr ? cell.widget->style() : QApplication::style();
     style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, cell.widget);
+    if (outline) drawSelectionOutline(painter, cell);
     return;
   }
   const QVariant background = index.data(Qt::BackgroundRole);
   if (background.isValid()) painter->fillRect(option.rect, background.value<QBrush>());
+  // A ball cut by the right edge of the grid would show as half a ball; the
+  // cell shows its colour only until it is scrolled into sight.
+  const auto* view = qobject_cast<const QAbstractItemView*>(option.widget);
+  if (view != nullptr && option.rect.right() >= view->viewport()->width()) return;
   const QPixmap picture = ball.value<QPixmap>();
   const int side = std::min(option.rect.width(), option.rect.height()) - 1;
   const QRect target(option.rect.center().x() - side / 2, option.rect.center().y() - side / 2, side,
@@ -60,6 +69,7 @@ void BallCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
   painter->setFont(font);
   painter->drawText(option.rect, Qt::AlignCenter, index.data(Qt::DisplayRole).toString());
   painter->restore();
+  if (option.state & QStyle::State_Selected) drawSelectionOutline(painter, option);
 }
 
 }  // namespace tolvane

@@ -1,6 +1,9 @@
 #include "view/stats_grid_view.h"
 
+#include <algorithm>
+
 #include <QApplication>
+#include <QItemSelectionModel>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QWheelEvent>
@@ -50,6 +53,14 @@ void StatsGridView::focusInEvent(QFocusEvent* event) {
   if (pager_ == nullptr) {
     pager_ = new WheelPager(this);
     viewport()->installEventFilter(pager_);
+  }
+  // A new run or item view resets the model and with it the current cell;
+  // the view only picks one the first time it gets the focus. Coming in by
+  // the keyboard, the user must see where the arrows and Space start.
+  if (event->reason() != Qt::MouseFocusReason && !currentIndex().isValid() && model() != nullptr &&
+      model()->rowCount() > 0) {
+    const int top = std::max(rowAt(0), 0);
+    selectionModel()->setCurrentIndex(model()->index(top, 1), QItemSelectionModel::NoUpdate);
   }
   FrozenColumnTableView::focusInEvent(event);
 }

@@ -447,13 +447,16 @@ class GridChartBallsWindowTest : public QObject {
     QCOMPARE(w.window.statsGrid().rowCount(), size_t{10});
   }
 
-  void onlyTheLegendIsCutAtTheLeft() {
+  // The legend is cut at the left (its end holds the latest omissions), the
+  // pattern and item names in the middle (their ends tell them apart), the
+  // figures never (they widen their columns).
+  void onlyTheLegendIsCutAtTheLeftAndTheNamesInTheMiddle() {
     Prepared prepared;
     Window w(prepared.folder);
     QVERIFY(w.ok);
     QCOMPARE(w.grid->textElideMode(), Qt::ElideRight);
-    QVERIFY(w.grid->itemDelegateForColumn(7) != nullptr);
-    QVERIFY(w.grid->itemDelegateForColumn(2) == nullptr);
+    for (int column : {1, 2, 7}) QVERIFY(w.grid->itemDelegateForColumn(column) != nullptr);
+    QVERIFY(w.grid->itemDelegateForColumn(3) == nullptr);
   }
 };
 

@@ -1,6 +1,7 @@
 // The window without a mouse: what a screen reader reads of the chart and a
 // report, and the keys that show items, mark rows, open and close the chart,
 // close the panels and move through the window.
+#include <QAbstractButton>
 #include <QAccessible>
 #include <QAccessibleInterface>
 #include <QApplication>
@@ -24,6 +25,7 @@ using tolvane::testing::chartPanelOf;
 using tolvane::testing::deliverPostedEvents;
 using tolvane::testing::FiveItemsFolder;
 using tolvane::testing::historyViewOf;
+using tolvane::testing::slipViewerOf;
 using tolvane::testing::StartedWindow;
 using tolvane::testing::WindowFolder;
 
@@ -182,7 +184,7 @@ class KeyboardAccessWindowTest : public QObject {
     StartedWindow run(prepared.folder);
     QAction* keys = nullptr;
     for (QAction* menu : run.window.menuBar()->actions()) {
-      if (menu->menu() == nullptr || menu->text() != qs("关于软件")) continue;
+      if (menu->menu() == nullptr || menu->text() != qs("关于软件(&A)")) continue;
       for (QAction* entry : menu->menu()->actions()) {
         if (entry->text() == qs("快捷键")) keys = entry;
       }
@@ -191,9 +193,81 @@ class KeyboardAccessWindowTest : public QObject {
     keys->trigger();
     QCOMPARE(run.dialogs.messages.size(), size_t{1});
     const QString text = QString::fromStdString(run.dialogs.messages.front());
-    for (const char* key : {"回车", "空格", "Shift+空格", "Esc", "Tab"}) {
+    for (const char* key : {"回车", "空格", "Shift+空格", "Esc", "Tab", "F5", "Ctrl+J", "Alt+A"}) {
       QVERIFY2(text.contains(qs(key)), key);
     }
+    // F1 shows the same; Alt and a menu's letter opens it.
+    QVERIFY(QTest::qWaitForWindowActive(&run.window));
+    QTest::keyClick(&run.window, Qt::Key_F1);
+    QCOMPARE(run.dialogs.messages.size(), size_t{2});
+    QCOMPARE(run.dialogs.messages.back(), run.dialogs.messages.front());
+    QTest::keyClick(&run.window, Qt::Key_A, Qt::AltModifier);
+    QTRY_VERIFY(QApplication::activePopupWidget() != nullptr);
+    auto* opened = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    QVERIFY(opened != nullptr && opened->actions().contains(keys));
+    QTest::keyClick(opened, Qt::Key_Escape);
+  }
+
+  // A screen reader tells the controls apart by their names.
+  void theGridsTheBoxAndThePanelHaveNames_data() {
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("history grid") << "CPhistory" << qs("历史开奖数据");
+    QTest::newRow("statistics grid") << "CPtjsj" << qs("统计结果表格");
+    QTest::newRow("T box") << "Text3" << qs("欲出指数统计近几次遗漏");
+    QTest::newRow("parameter panel") << "Frame1" << qs("参数设置面板");
+  }
+  void theGridsTheBoxAndThePanelHaveNames() {
+    QFETCH(QString, control);
+    QFETCH(QString, name);
+    WindowFolder prepared;
+    StartedWindow run(prepared.folder);
+    QCOMPARE(accessibleName(run.child<QWidget>(control.toLatin1().constData())), name);
+  }
+
+  void ballsAreReachedByTabAndLitBySpaceOrEnter() {
+    KeysFolder prepared;
+    StartedWindow run(prepared.folder);
+    QVERIFY(QTest::qWaitForWindowActive(&run.window));
+    run.child<QCheckBox>("Check1")->setChecked(true);
+    auto* first = run.child<QAbstractButton>("Labelhsz_1");
+    auto* second = run.child<QAbstractButton>("Labelhsz_2");
+    focusOn(slipViewerOf(run.window));
+    for (int i = 0; i < 40 && QApplication::focusWidget() != first; ++i) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(first));
+    const bool lit = first->isChecked();
+    QTest::keyClick(first, Qt::Key_Space);
+    QCOMPARE(first->isChecked(), !lit);
+    QTest::keyClick(first, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(second));
+    QTest::keyClick(second, Qt::Key_Return);
+    QCOMPARE(second->isChecked(), !lit);
+  }
+
+  // Esc closes the panel on top, wherever the focus is.
+  void escClosesThePanelOnTopFromAnywhere_data() {
+    QTest::addColumn<QString>("panel");
+    QTest::newRow("parameters") << "Frame1";
+    QTest::newRow("plans") << "Framejh";
+  }
+  void escClosesThePanelOnTopFromAnywhere() {
+    QFETCH(QString, panel);
+    KeysFolder prepared;
+    StartedWindow run(prepared.folder);
+    QVERIFY(QTest::qWaitForWindowActive(&run.window));
+    run.child<QCheckBox>("Check1")->setChecked(true);  // the ball panel, below
+    run.window.runCommand(panel == QLatin1String("Frame1") ? Command::ParameterPanel
+                                                           : Command::InvestmentPlans);
+    auto* shown = run.child<FloatingPanel>(panel.toLatin1().constData());
+    QVERIFY(shown->isVisible());
+    focusOn(slipListOf(run.window));
+    QTest::keyClick(slipListOf(run.window), Qt::Key_Escape);
+    QVERIFY(shown->isHidden());
+    QVERIFY(run.window.ballPanelShown());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QVERIFY(!run.window.ballPanelShown());
   }
 };
 

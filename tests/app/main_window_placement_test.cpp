@@ -4,6 +4,7 @@
 #include <QScreen>
 #include <QTableView>
 #include <QTest>
+#include <algorithm>
 
 #include "app/main_window.h"
 #include "files/ini_store.h"
@@ -29,14 +30,18 @@ class MainWindowPlacementTest : public QObject {
       run.window.resize(scale.toPixels(width), scale.toPixels(12000));
       run.window.layoutWindow();
       const int client = scale.toTwips(run.child<QWidget>("client")->width());
-      const int expected = client + 120 - 2315 - 2025 - 5220 - 480;
+      // The slip list gives up to 1020 twips before the legend goes below 2000.
+      const int raw = client + 120 - 2315 - 2025 - 5220 - 480;
+      const int given = std::clamp(11000 - raw, 0, 1020);
+      const int expected = raw + given;
       QVERIFY(std::abs(stats->width() - scale.toPixels(expected)) <= 1);
-      const int legend = expected < 9000 ? 2000 : expected - 9000;
+      const int legend = expected < 11000 ? 2000 : expected - 9000;
       QVERIFY(std::abs(stats->columnWidth(7) - scale.toPixels(legend)) <= 1);
       QCOMPARE(stats->horizontalScrollBarPolicy(),
-               expected < 9000 ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+               expected < 11000 ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
       auto* slips = run.child<QWidget>("Listtzd");
       QVERIFY(std::abs(slips->x() - (stats->x() + stats->width() + scale.toPixels(30))) <= 1);
+      QVERIFY(std::abs(slips->width() - scale.toPixels(5220 - given)) <= 1);
     }
     QCOMPARE(run.player.cues.back(), std::string("3"));
   }

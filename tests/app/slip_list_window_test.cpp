@@ -114,6 +114,42 @@ class SlipListWindowTest : public QObject {
              std::vector<std::string>{names[1]});
   }
 
+  void clearingWithNothingCheckedAsksFirst_data() {
+    QTest::addColumn<bool>("scripted");
+    QTest::addColumn<bool>("answer");
+    QTest::addColumn<int>("left");
+    QTest::newRow("Enter or Esc: the default 否") << false << false << 2;
+    QTest::newRow("否") << true << false << 2;
+    QTest::newRow("是") << true << true << 0;
+  }
+
+  void clearingWithNothingCheckedAsksFirst() {
+    QFETCH(bool, scripted);
+    QFETCH(bool, answer);
+    QFETCH(int, left);
+    const std::vector<std::string> names = {"2026001期●甲", "2026001期●乙"};
+    SlipWindow run({}, names);
+    for (const auto& name : names) run.writeSlip(name, {"123"});
+    run.start();
+    if (scripted) run.dialogs.confirmAnswers = {answer};
+    // The tool-bar button "清除" of the slips (place 16).
+    run.child<QToolBar>("Toolbar1")->actions().at(15)->trigger();
+    QCOMPARE(run.dialogs.questions,
+             std::vector<std::string>{"没有勾选投注单，要删除全部 2 张投注单吗？"});
+    QCOMPARE(run.shownSlips().size(), left);
+    for (const auto& name : names) {
+      QCOMPARE(std::filesystem::exists(run.folder.slipFile(name)), left > 0);
+    }
+    // With a slip checked the others go without a question.
+    if (left == 0) return;
+    run.dialogs.questions.clear();
+    run.window->runCommand(Command::CheckAllSlips);
+    clickCheckBox(run.slipList(), 0);
+    run.window->runCommand(Command::RemoveUncheckedSlips);
+    QVERIFY(run.dialogs.questions.empty());
+    QCOMPARE(run.shownSlips(), QStringList({"☑2026001期●乙"}));
+  }
+
   void optimisingWithARangeAnswered() {
     const std::vector<std::string> names = {"2026001期●甲", "2026001期●乙", "2026001期●丙"};
     SlipWindow run({}, names);
@@ -325,6 +361,7 @@ class SlipListWindowTest : public QObject {
 
     run.window->runCommand(Command::CheckAllSlips);
     run.window->runCommand(Command::InvertSlipChecks);
+    run.dialogs.confirmAnswers = {true};  // 是: delete every slip
     run.window->runCommand(Command::RemoveUncheckedSlips);
     run.window->runCommand(Command::PrizeCheck);
     QCOMPARE(run.dialogs.messages, std::vector<std::string>{"你至少要生成一份投注单！"});

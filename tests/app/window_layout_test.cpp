@@ -15,12 +15,16 @@ class WindowLayoutTest : public QObject {
     QTest::addColumn<int>("statsWidth");
     QTest::addColumn<bool>("bothScrollBars");
     QTest::addColumn<int>("legendWidth");
-    QTest::newRow("designed width") << 22800 << 2315 << 12760 << false << 3760;
-    QTest::newRow("narrow window") << 18000 << 2315 << 7960 << true << 2000;
-    QTest::newRow("exactly the fill width") << 19040 << 2315 << 9000 << false << 0;
-    QTest::newRow("one twip short of it") << 19039 << 2315 << 8999 << true << 2000;
+    QTest::addColumn<int>("slipListWidth");
+    QTest::newRow("designed width") << 22800 << 2315 << 12760 << false << 3760 << 5220;
+    QTest::newRow("room for a readable legend") << 21040 << 2315 << 11000 << false << 2000 << 5220;
+    // A laptop's 1366 pixels: the slip list gives the legend what it lacks.
+    QTest::newRow("1366 pixels") << 20610 << 2315 << 11000 << false << 2000 << 4790;
+    QTest::newRow("slip list at its least") << 20020 << 2315 << 11000 << false << 2000 << 4200;
+    QTest::newRow("one twip short of it") << 20019 << 2315 << 10999 << true << 2000 << 4200;
+    QTest::newRow("narrow window") << 18000 << 2315 << 8980 << true << 2000 << 4200;
     // The distribution view widens the history grid and squeezes the rest.
-    QTest::newRow("history widened") << 30000 << 14300 << 7975 << true << 2000;
+    QTest::newRow("history widened") << 30000 << 14300 << 8995 << true << 2000 << 4200;
   }
   void statsGridWidthAndLegendColumn() {
     QFETCH(int, windowWidth);
@@ -28,6 +32,7 @@ class WindowLayoutTest : public QObject {
     QFETCH(int, statsWidth);
     QFETCH(bool, bothScrollBars);
     QFETCH(int, legendWidth);
+    QFETCH(int, slipListWidth);
     LayoutInput input;
     input.windowWidth = windowWidth;
     input.windowHeight = 14430;
@@ -36,6 +41,7 @@ class WindowLayoutTest : public QObject {
     QCOMPARE(layout.statsWidth, std::optional<int>(statsWidth));
     QCOMPARE(layout.statsBothScrollBars, bothScrollBars);
     QCOMPARE(layout.legendColumnWidth, legendWidth);
+    QCOMPARE(layout.slipListWidth, slipListWidth);
     QCOMPARE(layout.slipListLeft, 4470 + statsWidth + 30);
     QCOMPARE(layout.viewerLeft, layout.slipListLeft);
     QCOMPARE(layout.progressWidth, std::optional<int>(statsWidth + 2025 + 90));
@@ -79,6 +85,7 @@ class WindowLayoutTest : public QObject {
     QVERIFY(!layout.viewerHeight);
     // The later steps still run.
     QCOMPARE(layout.slipListLeft, 4470 + 30);
+    QCOMPARE(layout.slipListWidth, kSlipListMinWidth);
     QVERIFY(layout.statsBothScrollBars);
   }
 

@@ -64,6 +64,14 @@ TEST(SlipList, DeleteUncheckedRemovesFilesAndEntries) {
   EXPECT_FALSE(std::filesystem::exists(slips.folder.slipFile("2026299期●b")));
 }
 
+TEST(SlipList, DeletingEverySlipIsAskedFirst) {
+  SlipList list({"2026299期●a", "2026299期●b", "2026299期●c"});
+  EXPECT_EQ(deleteAllQuestion(list), "没有勾选投注单，要删除全部 3 张投注单吗？");
+  list.setChecked(2, true);
+  EXPECT_FALSE(deleteAllQuestion(list).has_value());
+  EXPECT_FALSE(deleteAllQuestion(SlipList{}).has_value());
+}
+
 TEST(SlipList, UnsafeNameRefusesTheWholeDeletion) {
   testing::SlipFolder slips;
   slips.writeSlip("2026299期●a", {"123"});

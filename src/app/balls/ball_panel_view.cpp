@@ -25,9 +25,6 @@ constexpr int kBallStepX = 350;
 constexpr int kBallStepY = 480;
 constexpr int kBallWidth = 375;
 constexpr int kBallHeight = 315;
-constexpr int kDigitShiftX = -30;
-constexpr int kDigitShiftY = 50;
-constexpr int kDigitHeight = 285;
 
 }  // namespace
 
@@ -51,15 +48,13 @@ BallPanelView::BallPanelView(QObject* parent, FloatingPanel& panelFrame, Control
   for (size_t ball = 0; ball < BallPanel::kBalls; ++ball) {
     const int left = static_cast<int>(ball % BallPanel::kSlots) * kBallStepX + kBallLeft;
     const int top = static_cast<int>(ball / BallPanel::kSlots) * kBallStepY + kBallTop;
-    // One widget holds the ball and its digit label, which sticks out 30
-    // twips to the left of the ball and 20 below it.
-    const int widgetLeft = left + kDigitShiftX;
-    const QRect ballRect(px(left) - px(widgetLeft), 0, px(kBallWidth), px(kBallHeight));
-    const QRect digitRect(0, px(top + kDigitShiftY) - px(top), px(kBallWidth), px(kDigitHeight));
-    auto* button = new BallButton(ballRect, digitRect, frame);
+    // One widget holds the ball and its digit, centred on the ball: the
+    // designed label, 30 twips left of the ball and 50 below, put the digit
+    // over the ball's edge, where it could hardly be read.
+    const QRect ballRect(0, 0, px(kBallWidth), px(kBallHeight));
+    auto* button = new BallButton(ballRect, ballRect, frame);
     button->setObjectName(QStringLiteral("Labelhsz_%1").arg(ball + 1));
-    button->setGeometry(px(widgetLeft), px(top), ballRect.united(digitRect).right() + 1,
-                        ballRect.united(digitRect).bottom() + 1);
+    button->setGeometry(px(left), px(top), ballRect.width(), ballRect.height());
     connect(button, &QAbstractButton::clicked, this, [this, ball] {
       panel_.toggle(ball);
       changed();

@@ -5,6 +5,7 @@
 #include <QStyledItemDelegate>
 
 #include "app/feature_services.h"
+#include "view/cell_look.h"
 #include "view/number_column_fitter.h"
 #include "view/qt_text.h"
 #include "view/stats_grid_view.h"
@@ -20,10 +21,23 @@ constexpr int kStatsRowHeight = 270;
 // chart row's and the standard colours carry meaning, and the selection fill
 // would hide them. The current cell shows as an outline instead, so that the
 // keyboard still shows where it is.
+// A pattern or item name too long for its column keeps both ends and shows
+// whole as its tool tip.
 class StatsCellDelegate : public QStyledItemDelegate {
  public:
   StatsCellDelegate(Qt::TextElideMode elide, QObject* parent)
       : QStyledItemDelegate(parent), elide_(elide) {}
+
+  bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                 const QModelIndex& index) override {
+    // The legend's tip tells how to open its chart; its figures are the chart's.
+    if (index.isValid() && index.column() != static_cast<int>(kStatsLegendColumn)) {
+      QStyleOptionViewItem cell = option;
+      initStyleOption(&cell, index);
+      if (showWholeTextWhenCut(event, view, cell)) return true;
+    }
+    return QStyledItemDelegate::helpEvent(event, view, option, index);
+  }
 
   void paint(QPainter* painter, const QStyleOptionViewItem& option,
              const QModelIndex& index) const override {
@@ -55,6 +69,7 @@ StatsGridView* createStatsGrid(ControlLayout& layout, StatsTableModel* model) {
   const TwipScale scale = layout.twipScale();
   auto* grid = new StatsGridView(layout.clientArea());
   grid->setObjectName(QStringLiteral("CPtjsj"));
+  grid->setAccessibleName(qtText("统计结果表格"));
   grid->setModel(model);
   grid->verticalHeader()->hide();
   grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -69,6 +84,9 @@ StatsGridView* createStatsGrid(ControlLayout& layout, StatsTableModel* model) {
   grid->setItemDelegate(new StatsCellDelegate(Qt::ElideRight, grid));
   grid->setItemDelegateForColumn(static_cast<int>(kStatsLegendColumn),
                                  new StatsCellDelegate(Qt::ElideLeft, grid));
+  for (const int column : {1, 2}) {
+    grid->setItemDelegateForColumn(column, new StatsCellDelegate(Qt::ElideMiddle, grid));
+  }
   for (int column = 0; column < static_cast<int>(kStatsColumnCount); ++column) {
     grid->setColumnWidth(column, scale.toPixels(StatsTableModel::columnWidthTwips(column)));
   }

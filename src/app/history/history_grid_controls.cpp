@@ -22,6 +22,7 @@ FrozenColumnTableView* createHistoryGrid(ControlLayout& layout, HistoryTableMode
   // The issue column stays in place while the digits scroll sideways.
   auto* grid = new FrozenColumnTableView(1, layout.clientArea());
   grid->setObjectName(QStringLiteral("CPhistory"));
+  grid->setAccessibleName(qtText("历史开奖数据"));
   grid->setModel(model);
   grid->setItemDelegate(new BallCellDelegate(grid));
   grid->verticalHeader()->hide();

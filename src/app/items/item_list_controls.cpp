@@ -3,6 +3,7 @@
 #include <QListView>
 
 #include "app/feature_services.h"
+#include "view/cell_look.h"
 #include "view/item_list_model.h"
 #include "view/qt_text.h"
 
@@ -15,6 +16,11 @@ QListView* createItemList(ControlLayout& layout, ItemListModel* model) {
   list->setModel(model);
   list->setSelectionMode(QAbstractItemView::SingleSelection);
   list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  // A name too long for the narrow list keeps both ends, which tell the
+  // many similar names apart, and shows whole as its tool tip.
+  list->setTextElideMode(Qt::ElideMiddle);
+  list->setItemDelegate(new CellLookDelegate(list));
+  list->setResizeMode(QListView::Adjust);
   model->attach(list);
   list->setStyleSheet(
       QStringLiteral("QListView#Listxm { background-color: #FFD2C8; color: black; }"));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <functional>
 #include <string>
 
@@ -28,8 +29,9 @@ struct KeyboardPathControls {
 
 // The window's keyboard paths that are not a single control's: Enter in the
 // item list shows the item, and so does a selection the arrow keys moved
-// once they rest for a moment; Esc closes the uppermost of the trend chart
-// and the ball panel; Tab goes from the history grid through the item list,
+// once they rest for a moment; Esc closes the uppermost floating panel
+// wherever the focus is; End and Home in the history grid go to the newest
+// and the oldest draw; Tab goes from the history grid through the item list,
 // the statistics grid and the slip list to the slip viewer. The mouse works
 // as before.
 class KeyboardPaths : public QObject {
@@ -46,11 +48,13 @@ class KeyboardPaths : public QObject {
 
  private:
   bool closeUppermostPanel();
+  void moveHistoryToEnd(bool newest);
 
   QWidget& window_;
   KeyboardPathControls controls_;
   std::function<void()> showSelectedItem_;
   QTimer* itemPause_ = nullptr;
+  QPointer<QWidget> lastFocus_;
 };
 
 // The text of "关于软件" → "快捷键".

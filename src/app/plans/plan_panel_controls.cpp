@@ -18,6 +18,7 @@
 #include "app/plans/plan_table_model.h"
 #include "plans/plan_panel.h"
 #include "plans/plan_record.h"
+#include "view/cell_look.h"
 #include "view/fonts.h"
 #include "view/number_column_fitter.h"
 
@@ -48,6 +49,15 @@ QLabel* caption(const char* text, QWidget* parent) {
   return label;
 }
 
+// A check box's caption in white on the panel's red. A style sheet colour
+// would also be the colour of the tick, white on the white box: a checked
+// box would look empty, as if disabled.
+void whiteCaption(QCheckBox* box) {
+  QPalette palette = box->palette();
+  palette.setColor(QPalette::WindowText, Qt::white);
+  box->setPalette(palette);
+}
+
 void setUpGrid(QTableView* grid, const TwipScale& scale, int rowHeightTwips) {
   grid->verticalHeader()->hide();
   // Fixed heights let a plan of thousands of issues be shown at once.
@@ -60,6 +70,9 @@ void setUpGrid(QTableView* grid, const TwipScale& scale, int rowHeightTwips) {
   grid->setSelectionBehavior(QAbstractItemView::SelectItems);
   grid->setContextMenuPolicy(Qt::NoContextMenu);
   grid->setWordWrap(false);
+  // Tab leaves the grid for the next control, as everywhere else in the
+  // panel: walking the cells with it would trap a keyboard user in the grid.
+  grid->setTabKeyNavigation(false);
 }
 
 }  // namespace
@@ -104,6 +117,8 @@ PlanPanelControls buildPlanPanelControls(ControlLayout& layout, FloatingPanel* f
     controls.numbers->setColumnWidth(column,
                                      scale.toPixels(PlanNumbersModel::columnWidthTwips(column)));
   }
+  // A five-digit multiple shows whole, as in the plan table.
+  new NumberColumnFitter(controls.numbers, {1});
   controls.numbers->setGeometry(scale.toPixels(kMargin, kTitleHeight + kListHeight + kMargin,
                                                kLeftWidth,
                                                7545 - kTitleHeight - 2 * kMargin - kListHeight));
@@ -121,6 +136,7 @@ PlanPanelControls buildPlanPanelControls(ControlLayout& layout, FloatingPanel* f
   controls.table->setAccessibleName(QString::fromUtf8("投资计划表"));
   controls.table->setModel(&tableModel);
   setUpGrid(controls.table, scale, kGridRowHeight);
+  controls.table->setItemDelegate(new CellLookDelegate(controls.table, Qt::ElideRight));
   controls.table->setStyleSheet(
       QStringLiteral("QTableView#syjh { background-color: white; gridline-color: #C0C0C0; }"
                      "QTableView#syjh::item { padding: 0px; }"));
@@ -149,7 +165,7 @@ PlanPanelControls buildPlanPanelControls(ControlLayout& layout, FloatingPanel* f
   controls.parameters->setStyleSheet(QStringLiteral(
       "QGroupBox#Frame2 { color: white; border: 1px solid #FFC0C0; margin-top: 1.2em; }"
       "QGroupBox#Frame2::title { subcontrol-origin: margin; left: 8px; padding: 0 4px; }"
-      "QGroupBox#Frame2 QLabel, QGroupBox#Frame2 QCheckBox { color: white; }"));
+      "QGroupBox#Frame2 QLabel { color: white; }"));
   layout.setDesignedTip(controls.parameters, QString::fromUtf8("右击空白区域关闭"));
   controls.parameters->setGeometry(
       scale.toPixels(kRightLeft, kParametersTop, kRightWidth, 7545 - kParametersTop - kMargin));
@@ -176,6 +192,7 @@ PlanPanelControls buildPlanPanelControls(ControlLayout& layout, FloatingPanel* f
   };
   const auto checked = [&](int row, int column, const char* text, size_t check, size_t index) {
     auto* box = new QCheckBox(QString::fromUtf8(text), controls.parameters);
+    whiteCaption(box);
     box->setObjectName(QStringLiteral("Check2_%1").arg(check));
     box->setAccessibleName(QString::fromUtf8(text));
     controls.checks[check] = box;
@@ -196,6 +213,7 @@ PlanPanelControls buildPlanPanelControls(ControlLayout& layout, FloatingPanel* f
   checked(2, 2, "每期赚(元)", 1, kFieldPerIssue);
   controls.checks[0]->setChecked(true);
   controls.checks[3] = new QCheckBox(QString::fromUtf8("追加计划"), controls.parameters);
+  whiteCaption(controls.checks[3]);
   controls.checks[3]->setObjectName(QStringLiteral("Check2_3"));
   controls.checks[3]->setAccessibleName(QString::fromUtf8("追加计划"));
   grid->addWidget(controls.checks[3], 1, 6, 1, 2);
@@ -205,6 +223,8 @@ PlanPanelControls buildPlanPanelControls(ControlLayout& layout, FloatingPanel* f
     push->setObjectName(QString::fromLatin1(name));
     push->setAccessibleName(QString::fromUtf8(text));
     push->setEnabled(false);
+    // Enter on a focused button presses it, as Space does.
+    push->setAutoDefault(true);
     return push;
   };
   controls.make = button("制作", "Command8");

@@ -54,6 +54,9 @@ PlanPanelFeature::PlanPanelFeature(QObject* parent, FloatingPanel& frame, Contro
   for (size_t index = 0; index < controls_.fields.size(); ++index) {
     connect(controls_.fields[index], &QLineEdit::textChanged, this,
             [this, index](const QString& text) { panel_.parameters.texts[index] = utf8(text); });
+    // Enter in a parameter field makes the plan, as a click on "制作" does.
+    connect(controls_.fields[index], &QLineEdit::returnPressed, controls_.make,
+            &QPushButton::click);
   }
   bool* const checkStates[4] = {
       &panel_.parameters.returnRateChecked, &panel_.parameters.perIssueChecked,
@@ -150,6 +153,8 @@ void PlanPanelFeature::openPanel() {
   refresh();
   frame_.show();
   frame_.raise();
+  // Opened from the keyboard, the panel is where the keys go next.
+  controls_.list->setFocus(Qt::OtherFocusReason);
 }
 
 void PlanPanelFeature::takeViewedSlip(const QString& slipName, const QString& slipText) {

@@ -12,12 +12,19 @@ void ReportPresenter::present(const std::filesystem::path& rtfFile, const RichTe
   auto* window = new ReportWindow(QString::fromStdString(title),
                                   QString::fromStdString(report.toHtml()), parent_);
   QObject::connect(window, &ReportWindow::openElsewhereRequested, window, [this, rtfFile] {
-    if (desktop_->openDocument(rtfFile)) return;
-    dialogs_->information("没有找到能打开这份报告的程序。报告文件保存在：" + rtfFile.string());
+    // The window may be gone when a slow opener gives up; the message still
+    // tells where the file is.
+    QPointer<QWidget> parent = parent_;
+    desktop_->openDocumentWatched(rtfFile, [this, parent, rtfFile] {
+      if (parent.isNull()) return;
+      dialogs_->information(std::string(kNoReportOpenerMessage) + rtfFile.string());
+    });
   });
   lastWindow_ = window;
   window->show();
   window->raise();
+  // The keys go to the report: its print button is a Tab away.
+  window->activateWindow();
 }
 
 }  // namespace tolvane

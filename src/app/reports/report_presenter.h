@@ -16,6 +16,11 @@ class RichTextDocument;
 // PDF). The desktop's application for rich text is only started from there,
 // by "用其他程序打开": the desktop reports success when it merely started its
 // opener, so a report handed to it alone could vanish unseen.
+// What the user is told when no other program opened a report; the file's
+// place follows.
+inline constexpr const char* kNoReportOpenerMessage =
+    "没有找到能打开这份报告的程序。报告文件保存在：";
+
 class ReportPresenter {
  public:
   ReportPresenter(QWidget* parent, Desktop& desktop, Dialogs& dialogs)

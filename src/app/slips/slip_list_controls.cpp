@@ -1,22 +1,45 @@
 #include "app/slips/slip_list_controls.h"
 
-#include <QListView>
+#include <QKeyEvent>
 #include <QTextEdit>
 
 #include "app/feature_services.h"
+#include "view/cell_look.h"
 #include "view/qt_text.h"
 #include "view/slip_list_model.h"
 
 namespace tolvane {
 
-QListView* createSlipList(ControlLayout& layout, SlipListModel* model) {
-  auto* list = new QListView(layout.clientArea());
+void SlipListView::keyPressEvent(QKeyEvent* event) {
+  const bool checks = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter ||
+                      event->key() == Qt::Key_Space;
+  if (checks && event->modifiers() == Qt::NoModifier) {
+    const QModelIndex current = currentIndex();
+    if (current.isValid()) {
+      const bool checked = current.data(Qt::CheckStateRole).toInt() == Qt::Checked;
+      model()->setData(current, checked ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
+    }
+    event->accept();
+    return;
+  }
+  const QPersistentModelIndex before = currentIndex();
+  QListView::keyPressEvent(event);
+  if (currentIndex().isValid() && currentIndex() != before) emit currentMovedByKey();
+}
+
+SlipListView* createSlipList(ControlLayout& layout, SlipListModel* model) {
+  auto* list = new SlipListView(layout.clientArea());
   list->setObjectName(QStringLiteral("Listtzd"));
   list->setAccessibleName(qtText("投注单列表"));
   list->setModel(model);
   list->setSelectionMode(QAbstractItemView::SingleSelection);
   list->setEditTriggers(QAbstractItemView::NoEditTriggers);
   list->setUniformItemSizes(true);
+  // On a narrow screen the list is narrower too: a long slip name keeps both
+  // ends and shows whole as its tool tip.
+  list->setTextElideMode(Qt::ElideMiddle);
+  list->setItemDelegate(new CellLookDelegate(list));
+  list->setResizeMode(QListView::Adjust);
   model->attach(list);
   list->setStyleSheet(
       QStringLiteral("QListView#Listtzd { background-color: #FFFF80; color: #FF0000; }"));

@@ -8,12 +8,14 @@
 #include "app/feature_services.h"
 #include "app/reports/report_presenter.h"
 #include "app/slips/outcome_display.h"
+#include "app/slips/slip_list_controls.h"
 #include "app/task_runner.h"
 #include "app/web/browser_page.h"
 #include "calendar/calendar_date.h"
 #include "history/results_update.h"
 #include "net/site_settings.h"
 #include "slips/prize_check.h"
+#include "slips/slip_list.h"
 #include "slips/slip_name.h"
 #include "slips/slip_optimiser.h"
 #include "slips/slip_view.h"
@@ -46,6 +48,9 @@ SlipListFeature::SlipListFeature(QObject* parent, QListView& list, QTextEdit& vi
   // Installed after the window's own filter, so this one sees the release
   // first; the window's filter still opens the context menu on the right button.
   list.viewport()->installEventFilter(this);
+  if (auto* keys = qobject_cast<SlipListView*>(&list)) {
+    connect(keys, &SlipListView::currentMovedByKey, this, &SlipListFeature::viewCurrentSlip);
+  }
 
   commands.setCommandHandler(Command::CheckAllSlips, [this] { checkAll(); });
   commands.setCommandHandler(Command::InvertSlipChecks, [this] { invertChecks(); });
@@ -112,6 +117,9 @@ void SlipListFeature::invertChecks() {
 }
 
 void SlipListFeature::removeUnchecked() {
+  if (const auto question = deleteAllQuestion(slips_)) {
+    if (!user_.dialogs().confirmDefaultNo(*question)) return;
+  }
   const Outcome outcome = slips_.deleteUnchecked(folder_);
   slipListModel_.refresh();
   if (!outcome.refused) showHint();

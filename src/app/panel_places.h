@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QObject>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+#include <functional>
+#include <map>
+
+class QWidget;
+
+namespace tolvane {
+
+// What the floating panels must leave in sight, in the client area's pixels.
+struct PanelLandmarks {
+  QSize client;
+  QRect statsGrid;
+  int statsHeadingHeight = 0;
+  QRect slipList;   // and the slip viewer below it
+  QRect ballPanel;  // where the ball panel is (or will start); PanelPlacer fills it
+};
+
+// The places a floating panel first shows at, unless the user has moved it:
+// over the rows of the statistics grid, below its headings, each clear of
+// what is used with it. The parameter panel and the ball panel share the
+// bottom of the grid; the chart stays above the ball panel, whose bet count
+// tells what the chart's pattern would cost; the plan panel stays left of
+// the slip list and its viewer, where the slips for a plan are clicked.
+QPoint parameterPanelStart(const QSize& panel, const PanelLandmarks& landmarks);
+QPoint ballPanelStart(const QSize& panel, const PanelLandmarks& landmarks);
+QPoint chartPanelStart(const QSize& panel, const PanelLandmarks& landmarks);
+QPoint planPanelStart(const QSize& panel, const PanelLandmarks& landmarks);
+
+// The place nearest to `panel` at which it lies wholly inside an area of
+// the given size (its top left corner when it is larger).
+QPoint keptInside(const QRect& panel, const QSize& area);
+
+// Puts the floating panels of the client area at their starting places the
+// first time they show at their designed places, and keeps every shown panel
+// inside the client area when it shows and when the window changes size. A
+// panel the user moved is left where it was put, within the area.
+class PanelPlacer : public QObject {
+  Q_OBJECT
+
+ public:
+  using Start = QPoint (*)(const QSize&, const PanelLandmarks&);
+  PanelPlacer(QWidget& clientArea, std::function<PanelLandmarks()> landmarks);
+
+  // A panel at its designed place now (before any saved place is restored).
+  void add(QWidget* panel, Start start);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void keepInside(QWidget* panel);
+  PanelLandmarks landmarks() const;
+
+  QWidget& client_;
+  std::function<PanelLandmarks()> landmarks_;
+  struct Entry {
+    QPoint designed;
+    Start start;
+  };
+  std::map<QWidget*, Entry> panels_;
+};
+
+}  // namespace tolvane
