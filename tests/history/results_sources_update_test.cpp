@@ -193,6 +193,17 @@ const SourcesCase kCases[] = {
            "新增 45 期：仅历史文件 45 期。\n官方接口未能读取：回答不是开奖公告（不是 JSON "
            "对象）。");
      }},
+    {"InterfaceAnswersTooMuch",
+     [](auto& t) {
+       t.serveBoth(85);
+       t.server.serve(ResultsSourcesStandIn::officialPath(kFirstNew, 1),
+                      std::string(kMaxOfficialPageBytes + 1, ' '));
+     },
+     45, false,
+     [](auto&) {
+       return said(
+           "新增 45 期：仅历史文件 45 期。\n官方接口未能读取：回答超过 1 MB，不像要下载的内容。");
+     }},
     {"ArchiveCutOffInItsLastLine",
      [](auto& t) {
        t.stand.serveOfficial(t.fresh(85), kFirstNew);
