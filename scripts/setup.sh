@@ -9,6 +9,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-svg-dev
   qt6-translations-l10n
   libcurl4-openssl-dev libarchive-dev libssl-dev libcsv-dev libexpat1-dev libfreexl-dev
+  nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-wqy-zenhei xvfb xauth
   dpkg-dev file help2man appstream desktop-file-utils binutils

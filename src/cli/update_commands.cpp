@@ -130,7 +130,11 @@ const CommandRegistration exportCommand(
 
 const CommandRegistration updateCommand(
     {"update", "update",
-     "fetches the draws after the latest one from the results site (setting kjwz)", runUpdate});
+     "fetches the draws after the latest one from the official draw-notice interface (setting "
+     "gfjk) and the whole-history archive (setting lswj), both built in, and the results site "
+     "(setting kjwz) when set; writes the draws the sources agree on or only one gives, stops "
+     "before an issue they give different numbers for (exit 1)",
+     runUpdate});
 const CommandRegistration addCommand({"add", "add \"ISSUE NUMBER\"",
                                       "appends one draw typed in, e.g. add \"2026001 000\"",
                                       runAdd});

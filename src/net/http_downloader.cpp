@@ -48,6 +48,10 @@ void initialiseCurlOnce(const CurlApi& api) {
   std::call_once(once, [&api] { api.curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
+std::string megabytesText(uint64_t bytes) {
+  return std::to_string((bytes + (1u << 20) - 1) >> 20) + " MB";
+}
+
 uint32_t clampTo32(curl_off_t value) {
   if (value <= 0) return 0;
   return static_cast<uint32_t>(std::min<curl_off_t>(value, std::numeric_limits<uint32_t>::max()));
@@ -72,11 +76,54 @@ struct DownloadTransfer {
   std::string body;
   curl_off_t lastBytes = -1;
   Clock::time_point lastActivity = Clock::now();
+  bool stalled = false;
+  bool tooLarge = false;
+
+  // Why the transfer that ended with `result` failed, for the user.
+  std::string failureReason(CURLcode result) const {
+    const std::chrono::seconds stall =
+        std::chrono::ceil<std::chrono::seconds>(owner.limits.stallTimeout);
+    switch (result) {
+      case CURLE_HTTP_RETURNED_ERROR: {
+        long status = 0;
+        api.curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status);
+        const std::string code = "HTTP " + std::to_string(status);
+        if (status == 403 || status == 429) return "服务器拒绝了请求（" + code + "）";
+        if (status == 404) return "服务器上没有这个地址（" + code + "）";
+        return "服务器回答错误（" + code + "）";
+      }
+      case CURLE_COULDNT_RESOLVE_HOST:
+        return "找不到服务器（请检查网络连接和地址）";
+      case CURLE_COULDNT_CONNECT:
+        return "无法连接服务器";
+      case CURLE_OPERATION_TIMEDOUT:
+        return "连接服务器超时";
+      case CURLE_FILESIZE_EXCEEDED:
+        return "回答超过 " + megabytesText(owner.limits.maxBytes) + "，不像要下载的内容";
+      case CURLE_PEER_FAILED_VERIFICATION:
+      case CURLE_SSL_CONNECT_ERROR:
+        return "服务器的证书无法验证";
+      case CURLE_WRITE_ERROR:
+        if (tooLarge)
+          return "回答超过 " + megabytesText(owner.limits.maxBytes) + "，不像要下载的内容";
+        return "无法保存下载的内容";
+      case CURLE_ABORTED_BY_CALLBACK:
+        if (stalled) return std::to_string(stall.count()) + " 秒没有收到数据";
+        return "已取消";
+      case CURLE_PARTIAL_FILE:
+      case CURLE_GOT_NOTHING:
+      case CURLE_RECV_ERROR:
+        return "连接中断，回答不完整";
+      default:
+        return "网络错误（curl " + std::to_string(static_cast<int>(result)) + "）";
+    }
+  }
 
   static size_t onData(char* data, size_t size, size_t count, void* user) {
     auto& self = *static_cast<DownloadTransfer*>(user);
     const size_t bytes = size * count;
     if (self.body.size() + bytes > self.owner.limits.maxBytes) {
+      self.tooLarge = true;
       return 0;  // ends the transfer with a write error
     }
     self.body.append(data, bytes);
@@ -97,6 +144,7 @@ struct DownloadTransfer {
       self.lastBytes = now;
       self.lastActivity = moment;
     } else if (moment - self.lastActivity > self.owner.limits.stallTimeout) {
+      self.stalled = true;
       return 1;
     }
     if (total > 0 && self.owner.onProgress) self.owner.onProgress(clampTo32(now), clampTo32(total));
@@ -111,8 +159,10 @@ std::optional<bool> HttpDownloader::download(std::string_view address,
   if (!running_.compare_exchange_strong(expected, true)) return std::nullopt;
   killRequested_ = false;
   binding_ = true;
+  failureReason_.clear();
   const LoadedLibrary<CurlApi>& loaded = libcurl();
   if (!loaded.api) {
+    failureReason_ = loaded.failure;
     binding_ = false;
     running_ = false;
     return false;
@@ -126,9 +176,12 @@ std::optional<bool> HttpDownloader::download(std::string_view address,
   if (curl != nullptr) {
     transfer.handle = curl;
     const std::string url(address);
-    const std::string agent = std::string("3DTolvane/") + kProgramVersion;
+    const std::string agent =
+        userAgent.empty() ? std::string("3DTolvane/") + kProgramVersion : userAgent;
     curl_slist* headers = api.curl_slist_append(nullptr, "Cache-Control: no-cache");
     headers = api.curl_slist_append(headers, "Pragma: no-cache");
+    for (const std::string& header : requestHeaders)
+      headers = api.curl_slist_append(headers, header.c_str());
     api.curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
     api.curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
     api.curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
@@ -150,13 +203,21 @@ std::optional<bool> HttpDownloader::download(std::string_view address,
     api.curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
 
     result = killRequested_.load() ? CURLE_ABORTED_BY_CALLBACK : api.curl_easy_perform(curl);
+    if (result != CURLE_OK) failureReason_ = transfer.failureReason(result);
     api.curl_easy_cleanup(curl);
     api.curl_slist_free_all(headers);
   }
 
   // Only a whole body is written; a failed transfer (the site, the network,
   // the limits or cancel) leaves no file.
-  const bool downloaded = result == CURLE_OK && writeFileBytesAtomically(target, transfer.body);
+  bool downloaded = false;
+  if (result == CURLE_OK) {
+    const WriteResult written = writeFileBytesAtomically(target, transfer.body);
+    downloaded = static_cast<bool>(written);
+    if (!downloaded) failureReason_ = "无法保存下载的内容：" + written.message();
+  } else if (failureReason_.empty()) {
+    failureReason_ = "无法开始下载";
+  }
   binding_ = false;
   running_ = false;
   return downloaded;

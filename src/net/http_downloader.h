@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/outcome.h"
 
@@ -52,6 +53,12 @@ class HttpDownloader {
 
   DownloadLimits limits;
 
+  // Sent with every request: whole header lines ("Referer: https://..."),
+  // and the User-Agent instead of the program's own when not empty. Some
+  // public sites refuse requests that do not look like a browser's.
+  std::vector<std::string> requestHeaders;
+  std::string userAgent;
+
   HttpDownloader() = default;
   HttpDownloader(const HttpDownloader&) = delete;
   HttpDownloader& operator=(const HttpDownloader&) = delete;
@@ -59,6 +66,10 @@ class HttpDownloader {
   // Empty when a transfer of this object is still running (nothing starts);
   // otherwise true when the address was downloaded into the file.
   std::optional<bool> download(std::string_view address, const std::filesystem::path& target);
+
+  // Why the last download failed, in Chinese for the user ("服务器回答 HTTP
+  // 500", "连接超时", ...); empty after a download that succeeded.
+  const std::string& failureReason() const { return failureReason_; }
 
   // Aborts the running transfer (from a progress reaction or another thread)
   // and lets go of the transfer; the download then fails and writes nothing.
@@ -78,6 +89,7 @@ class HttpDownloader {
   std::atomic<bool> running_{false};
   std::atomic<bool> binding_{false};
   std::atomic<bool> killRequested_{false};
+  std::string failureReason_;
 };
 
 }  // namespace tolvane

@@ -1,5 +1,7 @@
 #include "net/site_settings.h"
 
+#include <algorithm>
+
 #include "files/ini_store.h"
 
 namespace tolvane {
@@ -10,6 +12,8 @@ std::string_view settingMeaning(std::string_view key) {
   if (key == kChartSiteKey) return "走势图网站地址";
   if (key == kProductSiteKey) return "软件网站地址";
   if (key == kPublisherKeyKey) return "发布者公钥";
+  if (key == kOfficialResultsSetting.key) return kOfficialResultsSetting.meaning;
+  if (key == kResultsArchiveSetting.key) return kResultsArchiveSetting.meaning;
   return "设置";
 }
 
@@ -17,6 +21,26 @@ std::string_view sitePurpose(std::string_view key) {
   if (key == kResultsSiteKey) return "开奖结果网站（更新开奖数据、兑奖后查看开奖结果）";
   if (key == kChartSiteKey) return "走势图网站（查看号码分布图）";
   return "软件网站（访问网站、在线升级）";
+}
+
+bool isHostCharacter(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
+         c == '-' || c == ':' || c == '[' || c == ']';
+}
+
+// The characters of a URL path (RFC 3986 pchar and "/"), percent signs
+// included; no query, no fragment, no blanks.
+bool isPathCharacter(char c) {
+  return isHostCharacter(c) || c == '/' || c == '_' || c == '~' || c == '%' || c == '!' ||
+         c == '$' || c == '&' || c == '\'' || c == '(' || c == ')' || c == '*' || c == '+' ||
+         c == ',' || c == ';' || c == '=' || c == '@';
+}
+
+// The address after its scheme, or nothing when it is not http or https.
+std::optional<std::string_view> afterScheme(std::string_view address) {
+  if (address.starts_with("https://")) return address.substr(8);
+  if (address.starts_with("http://")) return address.substr(7);
+  return std::nullopt;
 }
 
 std::string_view trimmed(std::string_view text) {
@@ -31,22 +55,51 @@ std::string_view trimmed(std::string_view text) {
 std::string normaliseSiteAddress(std::string_view text) {
   std::string_view address = trimmed(text);
   while (!address.empty() && address.back() == '/') address.remove_suffix(1);
-  std::string_view rest;
-  if (address.starts_with("https://"))
-    rest = address.substr(8);
-  else if (address.starts_with("http://"))
-    rest = address.substr(7);
-  else
-    return {};
-  if (rest.empty()) return {};
+  const std::optional<std::string_view> rest = afterScheme(address);
+  if (!rest || rest->empty()) return {};
   // Only a host (and port) is a base address: the program appends the paths.
-  for (const char c : rest) {
-    const bool allowed = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
-                         (c >= '0' && c <= '9') || c == '.' || c == '-' || c == ':' || c == '[' ||
-                         c == ']';
-    if (!allowed) return {};
-  }
+  for (const char c : *rest)
+    if (!isHostCharacter(c)) return {};
   return std::string(address);
+}
+
+std::string normaliseSourceAddress(std::string_view text) {
+  const std::string_view address = trimmed(text);
+  const std::optional<std::string_view> rest = afterScheme(address);
+  if (!rest) return {};
+  const size_t pathStart = std::min(rest->find('/'), rest->size());
+  if (pathStart == 0) return {};
+  for (const char c : rest->substr(0, pathStart))
+    if (!isHostCharacter(c)) return {};
+  for (const char c : rest->substr(pathStart))
+    if (!isPathCharacter(c)) return {};
+  return std::string(address);
+}
+
+Result<std::optional<std::string>> readSourceAddress(const ProgramFolder& folder,
+                                                     const SourceSetting& setting) {
+  using Answer = Result<std::optional<std::string>>;
+  const IniDocument settings = readIniFile(folder.settingsFile()).document;
+  const std::optional<std::string_view> value = settings.find(kSettingsSection, setting.key);
+  if (!value) return Answer(std::optional<std::string>(std::string(setting.builtInAddress)));
+  if (trimmed(*value).empty()) return Answer(std::optional<std::string>());
+  std::string address = normaliseSourceAddress(*value);
+  if (address.empty()) {
+    return Answer::refused("data\\3d\\sz.ini 的 [s] 节 " + std::string(setting.key) + " = " +
+                           std::string(*value) +
+                           " 不是有效的地址，应为 http:// 或 https:// 加主机名和路径，不带“?”"
+                           "后的查询部分；留空则不使用这个来源。");
+  }
+  return Answer(std::optional<std::string>(std::move(address)));
+}
+
+bool everyResultsSourceIsOff(const ProgramFolder& folder) {
+  const IniDocument settings = readIniFile(folder.settingsFile()).document;
+  for (const SourceSetting* setting : {&kOfficialResultsSetting, &kResultsArchiveSetting}) {
+    const std::optional<std::string_view> value = settings.find(kSettingsSection, setting->key);
+    if (!value || !trimmed(*value).empty()) return false;
+  }
+  return !siteAddressIsSet(folder, kResultsSiteKey);
 }
 
 std::string browserFailedText(std::string_view page) {

@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/outcome.h"
 #include "files/program_folder.h"
@@ -42,6 +43,19 @@ std::string downloadCancelledText(std::string_view address);
 // callers only look at the file: a missing page is an answer to them).
 Outcome downloadWebFile(const ProgramFolder& folder, std::string_view address,
                         const DownloadHooks& hooks);
+
+// What a request says about itself: header lines to send, and the
+// User-Agent instead of the program's own when not empty.
+struct WebRequest {
+  std::string userAgent;
+  std::vector<std::string> headers;
+};
+
+// Downloads the address through temp.txt (deleted again) and gives the
+// bytes as they arrived; refused with the reason alone ("服务器回答错误（HTTP
+// 500）", "已取消", ...), for a caller that names the source itself.
+Result<std::string> fetchWebBytes(const ProgramFolder& folder, std::string_view address,
+                                  const WebRequest& request, const DownloadHooks& hooks);
 
 // Deletes temp.txt if it exists.
 void deleteDownloadFile(const ProgramFolder& folder);

@@ -1,6 +1,7 @@
 #include <QAbstractItemModel>
 #include <QBrush>
 #include <QElapsedTimer>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -11,6 +12,7 @@
 #include "history/results_update.h"
 #include "net/site_settings.h"
 #include "support/loopback_http_server.h"
+#include "support/results_sources_stand_in.h"
 #include "view/frozen_column_table_view.h"
 #include "view/history_table_model.h"
 #include "window_fixture.h"
@@ -32,6 +34,14 @@ std::string pagePath(const std::string& issue) { return "/kaijiang/3d/" + issue 
 QColor background(const MainWindow& window, int row, int column) {
   const QAbstractItemModel* model = historyModelOf(window);
   return model->data(model->index(row, column), Qt::BackgroundRole).value<QBrush>().color();
+}
+
+// The generated history and four draws after it.
+std::vector<DrawRecord> withFourNewDraws(const DrawHistory& history) {
+  std::vector<DrawRecord> draws = history.draws();
+  for (const char* number : {"456", "789", "012", "345"})
+    draws.push_back(makeDrawRecord(std::to_string(2000001 + draws.size()), number));
+  return draws;
 }
 
 QColor foreground(const MainWindow& window, int row, int column) {
@@ -80,9 +90,64 @@ class ResultsUpdateWindowTest : public QObject {
     QCOMPARE(historyViewOf(run.window)->width(),
              run.window.twipScale().toPixels(MainWindow::kHistoryWideWidth));
     QVERIFY(run.played("3"));
-    QVERIFY(run.dialogs.messages.empty());
+    QCOMPARE(run.dialogs.messages, std::vector<std::string>{"新增 2 期：仅开奖网站 2 期。"});
     QVERIFY(!std::filesystem::exists(prepared.folder.downloadFile()));
     QVERIFY(run.window.commandEnabled(Command::StatisticsRun));
+  }
+
+  // The two public sources on a loopback stand-in, the archive two draws
+  // behind: the confirmed draws come in yellow at the end of the grid and
+  // one box tells the report; no address is asked for.
+  void updateReadsThePublicSourcesAndReports() {
+    LoopbackHttpServer server;
+    tolvane::testing::ResultsSourcesStandIn stand(server);
+    WindowFolder prepared;
+    prepared.setting(kOfficialResultsSetting.key, stand.officialAddress());
+    prepared.setting(kResultsArchiveSetting.key, stand.archiveAddress());
+    const std::vector<DrawRecord> draws = withFourNewDraws(prepared.history);
+    stand.serveOfficial({draws.begin() + 120, draws.end()}, 2000121);
+    stand.serveArchive({draws.begin(), draws.end() - 2});
+    StartedWindow run(prepared.folder);
+
+    run.window.runCommand(Command::UpdateResults);
+    QVERIFY(waitUntilIdle(run.window));
+
+    QVERIFY(run.dialogs.prompts.empty());
+    QCOMPARE(run.dialogs.messages,
+             std::vector<std::string>{"新增 4 期：两个来源一致 2 期，仅官方接口 2 期。"});
+    const HistoryTableModel& model = *historyModelOf(run.window);
+    QCOMPARE(model.rowCount(), 124);
+    QCOMPARE(model.history().draws(), draws);
+    for (int row = 120; row < 124; ++row)
+      QCOMPARE(background(run.window, row, 0), QColor(0xFFFF00));
+    QCOMPARE(loadHistoryFile(prepared.folder.historyFile()).draws(), draws);
+    QVERIFY(run.played("3"));
+  }
+
+  // "取消" at the progress bar while the archive is silent: the interface's
+  // draws, read whole by then, are written.
+  void cancellingKeepsTheDrawsOfTheSourcesReadWhole() {
+    LoopbackHttpServer server;
+    tolvane::testing::ResultsSourcesStandIn stand(server);
+    WindowFolder prepared;
+    prepared.setting(kOfficialResultsSetting.key, stand.officialAddress());
+    prepared.setting(kResultsArchiveSetting.key, stand.archiveAddress());
+    const std::vector<DrawRecord> draws = withFourNewDraws(prepared.history);
+    stand.serveOfficial({draws.begin() + 120, draws.end()}, 2000121);
+    server.stallSilently(tolvane::testing::ResultsSourcesStandIn::kArchivePath);
+    StartedWindow run(prepared.folder);
+
+    run.window.runCommand(Command::UpdateResults);
+    QTRY_COMPARE_WITH_TIMEOUT(server.requests().size(), size_t{2}, 10000);
+    QVERIFY(run.window.historyBusy());
+    auto* cancel = run.child<QPushButton>("cancelTask");
+    QVERIFY(cancel->isVisible());
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    QVERIFY(waitUntilIdle(run.window, 10000));
+
+    QCOMPARE(run.dialogs.messages, std::vector<std::string>{updateCancelledText(4)});
+    QCOMPARE(historyModelOf(run.window)->history().draws(), draws);
+    QCOMPARE(loadHistoryFile(prepared.folder.historyFile()).draws(), draws);
   }
 
   void noNewDataIsTold() {

@@ -35,6 +35,10 @@ struct WindowFolder {
     history = generateHistory(11, draws);
     writeTextFileAtomically(folder.historyFile(), historyFileText(history));
     writeIniValue(kUserSection, kUserKey, "李四", folder.userFile());
+    // The built-in results sources are off: a test that updates points them
+    // at a loopback stand-in, and none reaches for their real addresses.
+    setting("gfjk", "");
+    setting("lswj", "");
   }
 
   void setting(std::string_view key, const std::string& value) const {

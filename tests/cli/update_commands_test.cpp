@@ -6,10 +6,13 @@
 #include "cli/command_registry.h"
 #include "files/gbk_text.h"
 #include "files/ini_store.h"
+#include "history/history_file.h"
 #include "support/archive_maker.h"
 #include "support/cli_runner.h"
+#include "support/draw_generator.h"
 #include "support/file_fixtures.h"
 #include "support/loopback_http_server.h"
+#include "support/results_sources_stand_in.h"
 #include "support/temp_folder.h"
 
 namespace tolvane::cli {
@@ -25,6 +28,10 @@ class UpdateCommandsTest : public ::testing::Test {
   void SetUp() override {
     ProgramFolder(folder.path()).createDataFolders();
     testing::writeBytes(folder / "data/CPdata/3ddata.h", "[h]\r\n" + thisYear() + "=123456\r\n");
+    // The results site alone unless a test turns the public sources on: no
+    // test reaches for their real addresses.
+    setting("gfjk", "");
+    setting("lswj", "");
   }
   CliRun run(std::vector<std::string> arguments) {
     return testing::runCliIn(folder.path().string(), std::move(arguments));
@@ -60,10 +67,50 @@ TEST_F(UpdateCommandsTest, UpdatePrintsTheNewDraws) {
   EXPECT_EQ(readIniValue("h", thisYear(), folder / "data/CPdata/3ddata.h"), "123456521");
 }
 
-TEST_F(UpdateCommandsTest, UpdateWithoutTheSiteNamesTheKey) {
+TEST_F(UpdateCommandsTest, UpdateWithoutAnySourceNamesTheKeys) {
   const CliRun result = run({"update"});
   EXPECT_EQ(result.status, kExitFailure);
-  EXPECT_NE(result.err.find("kjwz"), std::string::npos);
+  for (const char* key : {"gfjk", "lswj", "kjwz"})
+    EXPECT_NE(result.err.find(key), std::string::npos) << key;
+}
+
+// A history 45 draws behind and the two public sources on a loopback
+// stand-in: the draws and the report are printed; a disagreement ends with
+// exit status 1 after the draws before it.
+TEST_F(UpdateCommandsTest, UpdateReadsThePublicSourcesAndStopsWhereTheyDisagree) {
+  testing::ResultsSourcesStandIn stand(server);
+  setting("gfjk", stand.officialAddress());
+  setting("lswj", stand.archiveAddress());
+  testing::DrawGeneratorOptions options;
+  options.count = 47;
+  options.firstYear = localToday().year;
+  std::vector<DrawRecord> draws = testing::generateHistory(options).draws();
+  draws[0] = makeDrawRecord(thisYear() + "001", "123");
+  draws[1] = makeDrawRecord(thisYear() + "002", "456");
+  const uint32_t next = static_cast<uint32_t>(localToday().year) * 1000 + 3;
+  stand.serveOfficial({draws.begin() + 2, draws.end()}, next);
+  std::vector<DrawRecord> archive = draws;
+  archive[46].straight = archive[46].straight == "000" ? "001" : "000";
+  stand.serveArchive(archive);
+
+  CliRun result = run({"update"});
+  EXPECT_EQ(result.status, kExitFailure);
+  std::string printed;
+  for (size_t i = 2; i < 46; ++i)
+    printed += draws[i].issue + " " + draws[i].straight + " " + draws[i].group + "\n";
+  EXPECT_EQ(result.out, printed);
+  EXPECT_EQ(result.err, "3dtolvane-cli: 新增 44 期：两个来源一致 44 期。\n" + draws[46].issue +
+                            "期：官方接口为" + draws[46].straight + "，历史文件为" +
+                            archive[46].straight + "，两者不同，更新停在" + draws[45].issue +
+                            "期。\n");
+
+  stand.serveArchive(draws);
+  stand.serveOfficial({draws.begin() + 46, draws.end()}, next + 44);
+  result = run({"update"});
+  EXPECT_EQ(result.status, kExitOk);
+  EXPECT_EQ(result.out, draws[46].issue + " " + draws[46].straight + " " + draws[46].group +
+                            "\n新增 1 期：两个来源一致 1 期。\n");
+  EXPECT_EQ(loadHistoryFile(folder / "data/CPdata/3ddata.h").draws(), draws);
 }
 
 TEST_F(UpdateCommandsTest, AddAppendsOrRefuses) {

@@ -70,6 +70,10 @@ class ResultsUpdateTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(program.createDataFolders());
+    // The results site alone: the public sources are off here (they have
+    // tests of their own), so nothing reaches for their real addresses.
+    writeIniValue("s", "gfjk", "", program.settingsFile());
+    writeIniValue("s", "lswj", "", program.settingsFile());
     writeIniValue("s", "kjwz", server.base() + "/", program.settingsFile());
   }
 
@@ -115,7 +119,7 @@ TEST_F(ResultsUpdateTest, LatestDrawMidYearFetchesTheNextIssuesAndWritesOnce) {
   const ResultsUpdateResult result = update(2026);
 
   EXPECT_FALSE(result.outcome.refused);
-  EXPECT_EQ(result.outcome.message, "");
+  EXPECT_EQ(result.outcome.message, "新增 3 期：仅开奖网站 3 期。");
   EXPECT_EQ(result.outcome.cue, SoundCue::Found);
   EXPECT_EQ(result.newRows, (std::vector<DrawRecord>{makeDrawRecord("2026101", "456"),
                                                      makeDrawRecord("2026102", "789"),
@@ -150,7 +154,7 @@ TEST_F(ResultsUpdateTest, YearRollOverTriesTheOldYearThenStartsTheNewOne) {
   EXPECT_EQ(reloaded.latest(), makeDrawRecord("2026002", "321"));
 }
 
-TEST_F(ResultsUpdateTest, EveryYearWithDrawsIsOneWrite) {
+TEST_F(ResultsUpdateTest, TheDrawsOfSeveralYearsAreOneWrite) {
   writeHistory("2024=" + triplets(3, '1'));
   server.serve(pagePath("2024004"), resultsPage("444"));
   server.serve(pagePath("2025001"), resultsPage("555"));
@@ -159,7 +163,7 @@ TEST_F(ResultsUpdateTest, EveryYearWithDrawsIsOneWrite) {
   HistoryWriteCounter counter(program.cpdataFolder());
   const ResultsUpdateResult result = update(2026);
   EXPECT_EQ(result.newRows.size(), 4u);
-  EXPECT_EQ(counter.writes(), 3);
+  EXPECT_EQ(counter.writes(), 1);
   EXPECT_EQ(readIniValue("h", "2025", program.historyFile()), "555556");
 }
 

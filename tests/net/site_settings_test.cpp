@@ -24,6 +24,52 @@ TEST(SiteSettings, BaseAddressesAreHttpOrHttpsWithAHostOnly) {
   for (const auto& [text, address] : cases) EXPECT_EQ(normaliseSiteAddress(text), address) << text;
 }
 
+TEST(SiteSettings, SourceAddressesCarryAPathButNoQuery) {
+  const std::vector<std::pair<std::string, std::string>> cases{
+      {std::string(kOfficialResultsSetting.builtInAddress),
+       std::string(kOfficialResultsSetting.builtInAddress)},
+      {std::string(kResultsArchiveSetting.builtInAddress),
+       std::string(kResultsArchiveSetting.builtInAddress)},
+      {" http://127.0.0.1:8080/a/b_c~d%20e.txt ", "http://127.0.0.1:8080/a/b_c~d%20e.txt"},
+      {"https://example.com", "https://example.com"},
+      {"https://example.com/find?name=3d", ""},
+      {"https://example.com/find#top", ""},
+      {"https://example.com/a b", ""},
+      {"https:///path", ""},
+      {"https://user@example.com/path", ""},
+      {"ftp://example.com/3d.txt", ""},
+      {"example.com/3d.txt", ""},
+  };
+  for (const auto& [text, address] : cases)
+    EXPECT_EQ(normaliseSourceAddress(text), address) << text;
+}
+
+TEST(SiteSettings, ASourceIsBuiltInWhileItsKeyIsMissingAndOffWhenEmpty) {
+  testing::TempFolder folder;
+  const ProgramFolder program(folder.path());
+  ASSERT_TRUE(program.createDataFolders());
+  using Address = std::optional<std::string>;
+  EXPECT_EQ(readSourceAddress(program, kOfficialResultsSetting).valueOr(Address()),
+            Address(std::string(kOfficialResultsSetting.builtInAddress)));
+  EXPECT_FALSE(everyResultsSourceIsOff(program));
+  writeIniValue("s", "gfjk", "", program.settingsFile());
+  writeIniValue("s", "lswj", " ", program.settingsFile());
+  EXPECT_EQ(readSourceAddress(program, kOfficialResultsSetting).valueOr(Address("?")), Address());
+  EXPECT_EQ(readSourceAddress(program, kResultsArchiveSetting).valueOr(Address("?")), Address());
+  EXPECT_TRUE(everyResultsSourceIsOff(program));
+  writeIniValue("s", "kjwz", "https://kj.example.com", program.settingsFile());
+  EXPECT_FALSE(everyResultsSourceIsOff(program));
+  writeIniValue("s", "lswj", "http://127.0.0.1:9/3d.txt", program.settingsFile());
+  EXPECT_EQ(readSourceAddress(program, kResultsArchiveSetting).valueOr(Address()),
+            Address("http://127.0.0.1:9/3d.txt"));
+  writeIniValue("s", "lswj", "3d.txt", program.settingsFile());
+  const auto bad = readSourceAddress(program, kResultsArchiveSetting);
+  ASSERT_FALSE(bad);
+  EXPECT_NE(bad.message().find("lswj = 3d.txt 不是有效的地址"), std::string::npos);
+  EXPECT_EQ(missingSettingText("gfjk"),
+            "请先在 data\\3d\\sz.ini 的 [s] 节设置 gfjk（官方开奖公告接口地址）。");
+}
+
 TEST(SiteSettings, AnEmptyOrBadSettingNamesItsKey) {
   testing::TempFolder folder;
   const ProgramFolder program(folder.path());

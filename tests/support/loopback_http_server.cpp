@@ -7,6 +7,8 @@
 #include <sys/time.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <stdexcept>
 
 namespace tolvane::testing {
@@ -35,6 +37,40 @@ void sendAll(int fd, const std::string& bytes) {
     const ssize_t n = ::send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
     if (n <= 0) return;
     sent += static_cast<size_t>(n);
+  }
+}
+
+std::string lowered(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return text;
+}
+
+// Whether the request's head has the header with a value containing `value`.
+bool hasHeader(const std::string& request, const std::string& name, const std::string& value) {
+  const std::string head = request.substr(0, request.find("\r\n\r\n"));
+  const std::string wanted = "\r\n" + lowered(name) + ":";
+  const std::string lower = lowered(head);
+  for (size_t at = lower.find(wanted); at != std::string::npos; at = lower.find(wanted, at + 1)) {
+    const size_t end = head.find("\r\n", at + 2);
+    const std::string line = head.substr(at + wanted.size(), end - at - wanted.size());
+    if (line.find(value) != std::string::npos) return true;
+  }
+  return false;
+}
+
+const char* statusReason(int status) {
+  switch (status) {
+    case 403:
+      return "Forbidden";
+    case 404:
+      return "Not Found";
+    case 429:
+      return "Too Many Requests";
+    case 500:
+      return "Internal Server Error";
+    default:
+      return "Status";
   }
 }
 
@@ -79,6 +115,17 @@ void LoopbackHttpServer::serveEverywhere(std::string bytes) {
 void LoopbackHttpServer::serveWithoutLength(const std::string& path, std::string bytes) {
   std::lock_guard guard(mutex_);
   replies_[path] = {std::move(bytes), Reply::Mode::NoLength};
+}
+
+void LoopbackHttpServer::serveStatus(const std::string& path, int status) {
+  std::lock_guard guard(mutex_);
+  replies_[path] = {{}, Reply::Mode::Status, status};
+}
+
+void LoopbackHttpServer::requireHeader(const std::string& pathPrefix, const std::string& name,
+                                       const std::string& value, int status) {
+  std::lock_guard guard(mutex_);
+  headerRules_.push_back({pathPrefix, name, value, status});
 }
 
 void LoopbackHttpServer::stallSilently(const std::string& path) {
@@ -131,7 +178,14 @@ void LoopbackHttpServer::answer(int connection) {
     std::lock_guard guard(mutex_);
     requests_.push_back(path);
     const auto it = replies_.find(path);
-    if (it != replies_.end()) {
+    const auto refusing =
+        std::find_if(headerRules_.begin(), headerRules_.end(), [&](const auto& rule) {
+          return path.starts_with(rule.pathPrefix) && !hasHeader(request, rule.name, rule.value);
+        });
+    if (refusing != headerRules_.end()) {
+      reply = {{}, Reply::Mode::Status, refusing->status};
+      found = true;
+    } else if (it != replies_.end()) {
       reply = it->second;
       found = true;
     } else if (fallback_) {
@@ -144,6 +198,9 @@ void LoopbackHttpServer::answer(int connection) {
     sendAll(connection, headers(404, "Not Found", body.size()) + body);
   } else if (reply.mode == Reply::Mode::NoLength) {
     sendAll(connection, "HTTP/1.0 200 OK\r\nConnection: close\r\n\r\n" + reply.bytes);
+  } else if (reply.mode == Reply::Mode::Status) {
+    const std::string body = "<html><body>" + std::to_string(reply.status) + "</body></html>";
+    sendAll(connection, headers(reply.status, statusReason(reply.status), body.size()) + body);
   } else if (reply.mode == Reply::Mode::Serve) {
     sendAll(connection, headers(200, "OK", reply.bytes.size()) + reply.bytes);
   } else {

@@ -34,6 +34,13 @@ class LoopbackHttpServer {
   // Sends the body without a length: the client learns its size only at
   // the end.
   void serveWithoutLength(const std::string& path, std::string bytes);
+  // Answers this path with the HTTP status (and a short page).
+  void serveStatus(const std::string& path, int status);
+  // Answers `status` to every request whose path starts with `pathPrefix`
+  // and that lacks a header `name` whose value contains `value` (names
+  // compared without case), as sites do that refuse anything but a browser.
+  void requireHeader(const std::string& pathPrefix, const std::string& name,
+                     const std::string& value, int status);
   // Never answers this path.
   void stallSilently(const std::string& path);
   // Sends the headers announcing the full body, then only the first half.
@@ -45,7 +52,14 @@ class LoopbackHttpServer {
  private:
   struct Reply {
     std::string bytes;
-    enum class Mode { Serve, NoLength, Silent, MidBody } mode = Mode::Serve;
+    enum class Mode { Serve, NoLength, Silent, MidBody, Status } mode = Mode::Serve;
+    int status = 200;
+  };
+  struct HeaderRule {
+    std::string pathPrefix;
+    std::string name;
+    std::string value;
+    int status;
   };
   void run();
   void answer(int connection);
@@ -56,6 +70,7 @@ class LoopbackHttpServer {
   mutable std::mutex mutex_;
   std::map<std::string, Reply> replies_;
   std::optional<std::string> fallback_;
+  std::vector<HeaderRule> headerRules_;
   std::vector<std::string> requests_;
   std::vector<int> heldConnections_;
   std::thread thread_;

@@ -20,7 +20,11 @@ ResultsUpdateFeature::ResultsUpdateFeature(QObject* parent, CommandHandlers& com
 void ResultsUpdateFeature::startUpdate() {
   TaskRunner& runner = runner_;
   if (runner.running()) return;
-  if (!siteAddressOrAsk(user_.dialogs(), folder_, kResultsSiteKey)) return;
+  // The built-in sources need no address; only with every source turned
+  // off is the results site asked for.
+  if (everyResultsSourceIsOff(folder_) &&
+      !siteAddressOrAsk(user_.dialogs(), folder_, kResultsSiteKey))
+    return;
 
   // The update continues from the history file as it is on disk; a grid
   // that missed draws added meanwhile (by the command-line tool) is brought
@@ -61,9 +65,9 @@ void ResultsUpdateFeature::startUpdate() {
 }
 
 void ResultsUpdateFeature::finish(const TaskOutcome<ResultsUpdateResult>& outcome) {
-  // Rows whose year could not be written are not in the file: the grid
-  // drops them so that it shows what the file holds (after a failure it may
-  // hold some of them: the grid shows the file again).
+  // Rows that could not be written are not in the file: the grid drops them
+  // so that it shows what the file holds (after a failure of the task the
+  // grid shows the file again).
   if (outcome.failed()) {
     history_.historyModel().setHistory(loadHistoryFile(folder_.historyFile()), folder_);
     user_.playCue(SoundCue::Error);
@@ -76,7 +80,7 @@ void ResultsUpdateFeature::finish(const TaskOutcome<ResultsUpdateResult>& outcom
   history_.historyModel().truncate(rowsBefore_ + result.newRows.size());
   if (!result.newRows.empty()) {
     history_.setHistoryWidthTwips(HistoryDisplay::kWideWidthTwips);
-    // The years written before a failed one were added all the same.
+    // The draws before a disagreement of the sources were added all the same.
     if (result.outcome.refused) user_.playCue(SoundCue::Found);
   }
   user_.playCue(result.outcome.cue);

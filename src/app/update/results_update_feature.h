@@ -14,7 +14,8 @@ class ProgramFolder;
 class UserDialogue;
 
 // "更新数据": fetches the draws after the latest one off the window thread;
-// each draw found appears in CPhistory at once.
+// each draw appears in CPhistory as soon as it is confirmed, and one box
+// tells the report at the end.
 class ResultsUpdateFeature : public QObject {
   Q_OBJECT
 
