@@ -14,8 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   uint32_t previous = 0;
   for (const tolvane::SourceDraw& draw : *read) {
-    if (draw.issue <= previous || draw.issue < 1000001 || draw.issue > 9999999 ||
-        draw.issue % 1000 == 0)
+    if (draw.issue <= previous || draw.issue / 1000 < tolvane::kFirstIssueYear ||
+        draw.issue / 1000 > tolvane::kLastIssueYear || draw.issue % 1000 == 0)
       std::abort();
     for (const char c : draw.straight)
       if (c < '0' || c > '9') std::abort();

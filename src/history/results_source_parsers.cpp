@@ -97,7 +97,8 @@ uint32_t strictIssue(std::string_view text) {
   if (text.size() != 7 || !std::all_of(text.begin(), text.end(), isDigit)) return 0;
   uint32_t issue = 0;
   for (const char c : text) issue = issue * 10 + static_cast<uint32_t>(c - '0');
-  return issue % 1000 == 0 ? 0 : issue;
+  const uint32_t year = issue / 1000;
+  return issue % 1000 == 0 || year < kFirstIssueYear || year > kLastIssueYear ? 0 : issue;
 }
 
 Result<OfficialNoticePage> parseOfficialNoticePage(std::string_view text) {

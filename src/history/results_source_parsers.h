@@ -34,7 +34,12 @@ inline constexpr size_t kMaxOfficialPageBytes = 1024 * 1024;
 // no archive of its draws.
 inline constexpr size_t kMaxArchiveBytes = 8 * 1024 * 1024;
 
-// A seven-digit issue whose sequence is 001 or later, else 0.
+// Years an issue of a source may have: the game's draws start in 2002; a
+// year outside these is a nonsense issue.
+inline constexpr uint32_t kFirstIssueYear = 2000;
+inline constexpr uint32_t kLastIssueYear = 2099;
+
+// A seven-digit issue of a year above whose sequence is 001 or later, else 0.
 uint32_t strictIssue(std::string_view text);
 
 struct OfficialNoticePage {
