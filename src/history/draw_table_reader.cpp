@@ -326,6 +326,12 @@ void DrawTableReader::read(const std::vector<std::string>& cells, size_t line) {
     if ((!read || padded) && missed_[k].size() < kUnreadableLinesKept)
       missed_[k].push_back({line, shownLine(joined(cells)), read});
   }
+  if (candidates_.size() == 1) {
+    // The usual table: its draws kept as they will be given, twelve bytes a row.
+    if (row.padded & 1u) padded_.push_back(table_.draws.size());
+    table_.draws.push_back(ImportedDraw{row.issue, row.numbers[0], row.line});
+    return;
+  }
   rows_.push_back(row);
 }
 
@@ -370,7 +376,13 @@ DrawTable DrawTableReader::finish() {
   const size_t best = choose();
   const Candidate& chosen = candidates_[best];
   const bool padding = chosen.named || chosen.agreed * 2 > chosen.checked;
-  table_.draws.reserve(rows_.size());
+  if (!padding && !padded_.empty()) {
+    // One column, neither named nor confirmed: "85" may be anything.
+    for (const size_t at : padded_) table_.draws[at].issue = 0;
+    std::erase_if(table_.draws, [](const ImportedDraw& draw) { return draw.issue == 0; });
+    table_.unreadable += padded_.size();
+  }
+  table_.draws.reserve(table_.draws.size() + rows_.size());
   for (const RowRead& row : rows_) {
     const bool read = (row.read >> best) & 1u;
     const bool padded = (row.padded >> best) & 1u;

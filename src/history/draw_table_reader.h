@@ -121,7 +121,8 @@ class DrawTableReader {
   std::vector<Row> pending_;     // from the first draw-like row until the columns are known
   bool decided_ = false;
   std::vector<Candidate> candidates_;  // the first is preferred when none can be checked
-  std::vector<RowRead> rows_;
+  std::vector<RowRead> rows_;          // with two candidates or more
+  std::vector<size_t> padded_;         // with one: the draws read from one or two digits
   // Rows a candidate does not read (or reads from one or two digits): the
   // first few shown, should it be the one taken.
   struct Missed {

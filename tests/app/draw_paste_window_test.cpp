@@ -168,6 +168,35 @@ class DrawPasteWindowTest : public QObject {
     QCOMPARE(prepared.drawsOnDisk(), size_t{120});
   }
 
+  void aYearThatMayEndEarlyIsAskedWithNoAsTheDefault() {
+    WindowFolder prepared;
+    std::string text = "[h]\r\n";
+    for (int year = 2019; year <= 2024; ++year)
+      text +=
+          std::to_string(year) + "=" + std::string(3 * (year == 2020 ? 313 : 351), '1') + "\r\n";
+    text += "2025=" + std::string(3 * 340, '2') + "\r\n";
+    writeTextFileAtomically(prepared.folder.historyFile(), text);
+    const size_t before = prepared.drawsOnDisk();
+    StartedWindow run(prepared.folder);
+    const auto file = prepared.temp.path() / "draws.csv";
+    tolvane::testing::writeBytes(file, "期号,开奖号码\r\n2026001,001\r\n2026002,002\r\n");
+
+    // Enter on the question keeps the history as it is.
+    run.dialogs.fileAnswers = {file.string()};
+    run.window.runCommand(Command::ImportDraws);
+    QVERIFY(waitUntilIdle(run.window));
+    QCOMPARE(run.dialogs.questions.size(), size_t{1});
+    QVERIFY2(run.dialogs.questions[0].find("可能缺少2025341期至2025351期") != std::string::npos,
+             run.dialogs.questions[0].c_str());
+    QCOMPARE(prepared.drawsOnDisk(), before);
+
+    run.dialogs.fileAnswers = {file.string()};
+    run.dialogs.confirmAnswers = {true};
+    run.window.runCommand(Command::ImportDraws);
+    QVERIFY(waitUntilIdle(run.window));
+    QCOMPARE(prepared.drawsOnDisk(), before + 2);
+  }
+
   void anExportImportsBackUnchanged() {
     WindowFolder prepared;
     StartedWindow run(prepared.folder);

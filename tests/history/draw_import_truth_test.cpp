@@ -178,6 +178,10 @@ TEST_F(DrawImportTruthTest, NoLayoutWritesAWrongDraw) {
                                            "\r\n";
                                   }),
        48, "新增 48 期，已有 50 期，冲突 0 期，无法识别 0 行"},
+      {"no header and nothing known: a number without its zeros is not guessed", "draws.csv",
+       rows(2026251, 2026298,
+            [&](uint32_t i) { return std::to_string(i) + "," + lostZeros(numberOf(i)) + "\r\n"; }),
+       9, "第10行无法识别：“2026260 65”"},
       {"issues written 第2026251期", "draws.txt",
        rows(2026251, 2026298,
             [](uint32_t i) { return "第" + std::to_string(i) + "期 " + numberOf(i) + "\n"; }),
