@@ -89,8 +89,10 @@ int runImport(CommandContext& context) {
   const DrawImportPlan& plan = prepared.plan;
   context.out << drawImportReport(plan) << "\n";
   if (plan.needsConsent() && !plan.toAdd.empty() && !yes) {
-    context.err << "3dtolvane-cli: 文件中有冲突、缺期或无法识别的行，未导入；确认导入其余 "
-                << plan.toAdd.size() << " 期请加 --yes\n";
+    context.err << "3dtolvane-cli: "
+                << (plan.yearEndDoubts.empty() ? "文件中有冲突、缺期或无法识别的行"
+                                               : "年末可能缺期（见上），导入下一年之后就无法再补入")
+                << "，未导入；确认导入其余 " << plan.toAdd.size() << " 期请加 --yes\n";
     return kExitFailure;
   }
   const DrawImportResult result = applyDrawImport(context.folder, plan);
@@ -121,7 +123,8 @@ const CommandRegistration importCommand(
     {"import", "import FILE [--yes]",
      "appends the draws after the latest one from a table of draws (CSV, tab- or blank-separated "
      "text in UTF-8, UTF-16 or GBK, or an HTML table), finding the issue and number columns by "
-     "their names; a file with conflicts, a gap or unreadable rows is imported only with --yes",
+     "their names and checking them against the known draws; a file with conflicts, a gap, a "
+     "year that may end early or unreadable rows is imported only with --yes",
      runImport});
 const CommandRegistration exportCommand(
     {"export", "export FILE",

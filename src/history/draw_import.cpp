@@ -1,6 +1,7 @@
 #include "history/draw_import.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <system_error>
 
@@ -9,10 +10,12 @@
 #include "files/output_target.h"
 #include "files/text_file.h"
 #include "files/utf8_text.h"
+#include "history/draw_cells.h"
 #include "history/history_file.h"
 #include "history/html_draw_rows.h"
 #include "history/table_text.h"
 #include "history/workbook_table.h"
+#include "history/year_end_gap.h"
 
 namespace tolvane {
 namespace {
@@ -36,34 +39,96 @@ std::string tooLargeText(uintmax_t bytes) {
          " MB，不像开奖数据文件，未导入。";
 }
 
-DrawImportPreparation planAgainstHistoryFile(const ProgramFolder& folder, DrawTable table) {
+// The history an import is planned against, or why there is none to use.
+struct HistoryForImport {
+  DrawHistory history;
+  std::string refusal;
+};
+
+HistoryForImport historyForImport(const ProgramFolder& folder) {
+  HistoryFileRead read = readHistoryFile(folder.historyFile());
+  if (!read.ok()) {
+    // A damaged file says so itself; only a failed read needs saying what failed.
+    return {
+        {},
+        read.damaged ? read.failure + "未导入。" : "无法读取历史数据文件，未导入：" + read.failure};
+  }
+  if (!read.history.empty() && !parseIssueCell(read.history.latest().issue)) {
+    return {{},
+            "历史数据文件已损坏：最后一期的期号“" +
+                escapeControlCharacters(read.history.latest().issue) + "”不是期号，未导入。"};
+  }
+  return {std::move(read.history), {}};
+}
+
+DrawImportPreparation planned(const DrawHistory& history, DrawTable table, bool pasted) {
   DrawImportPreparation preparation;
   if (!table.failure.empty()) {
     preparation.outcome = Outcome::refusal(std::move(table.failure));
     return preparation;
   }
-  const HistoryFileRead history = readHistoryFile(folder.historyFile());
-  if (!history.ok()) {
-    // A damaged file says so itself; only a failed read needs saying what failed.
-    preparation.outcome =
-        Outcome::refusal(history.damaged ? history.failure + "未导入。"
-                                         : "无法读取历史数据文件，未导入：" + history.failure);
-    return preparation;
+  preparation.plan = planDrawImport(history, std::move(table));
+  const DrawImportPlan& plan = preparation.plan;
+  if (plan.noDraws) {
+    preparation.outcome = Outcome::refusal(noDrawsText(plan, pasted));
+  } else if (!plan.refusal.empty()) {
+    std::string text = plan.refusal;
+    for (const std::string& sentence : plan.shiftedYears) text += "\n" + sentence;
+    for (const std::string& reason : plan.conflictReasons) text += "\n" + reason;
+    preparation.outcome = Outcome::refusal(std::move(text));
   }
-  if (!history.history.empty() && !parseIssueCell(history.history.latest().issue)) {
-    preparation.outcome = Outcome::refusal("历史数据文件已损坏：最后一期的期号“" +
-                                           escapeControlCharacters(history.history.latest().issue) +
-                                           "”不是期号，未导入。");
-    return preparation;
-  }
-  preparation.plan = planDrawImport(history.history, std::move(table));
   return preparation;
+}
+
+// One conflict: an issue the file gives another number than the history,
+// one the history skips, or one the file gives two numbers.
+struct Conflict {
+  uint32_t issue = 0;
+  uint32_t rows = 0;
+  std::array<char, 3> straight{};
+  bool otherNumber = false;  // a known issue with another number
+  bool listed = false;       // among the reasons shown
+};
+
+// The conflicting numbers of one year that are the history's draws `shift`
+// issues later (earlier when negative), when nearly all are.
+struct Shift {
+  int shift = 0;
+  size_t matched = 0;
+  uint32_t example = 0;
+};
+
+Shift shiftOf(const std::vector<const Conflict*>& conflicts, const KnownDraws& known) {
+  Shift best;
+  for (int shift = -static_cast<int>(kLargestShift); shift <= static_cast<int>(kLargestShift);
+       ++shift) {
+    if (shift == 0) continue;
+    size_t matched = 0;
+    size_t compared = 0;
+    uint32_t example = 0;
+    for (const Conflict* conflict : conflicts) {
+      const auto* number =
+          known.find(static_cast<uint32_t>(static_cast<int>(conflict->issue) + shift));
+      if (!number) continue;
+      ++compared;
+      if (*number == conflict->straight) {
+        if (matched++ == 0) example = conflict->issue;
+      }
+    }
+    // Three numbers in a row by chance are one in a billion; nine in ten
+    // leaves room for a draw the file also has wrong.
+    constexpr size_t kFewestMatched = 3;
+    if (matched >= kFewestMatched && matched * 10 >= compared * 9 && matched > best.matched)
+      best = {shift, matched, example};
+  }
+  return best;
 }
 
 }  // namespace
 
-DrawTable parseDrawImport(std::string_view text, const TaskControl& control) {
-  DrawTableReader reader;
+DrawTable parseDrawImport(std::string_view text, const TaskControl& control,
+                          const KnownDraws* known) {
+  DrawTableReader reader(known);
   const auto sink = [&reader](const std::vector<std::string>& cells, size_t line) {
     reader.addRow(cells, line);
   };
@@ -90,10 +155,21 @@ DrawImportPlan planDrawImport(const DrawHistory& history, DrawTable table) {
   plan.columns = std::move(table.columns);
   plan.unreadable = table.unreadable;
   plan.unreadableReasons = std::move(table.unreadableLines);
+  plan.refusal = std::move(table.refusal);
+  if (table.draws.empty()) {
+    plan.noDraws = true;
+    if (table.rows == 0) {
+      plan.seen = "内容是空的。";
+    } else {
+      plan.seen = "共 " + std::to_string(table.rows) +
+                  " 行，没有一行有七位的期号（如2026001）和三位的开奖号码。前几行是：";
+      for (size_t i = 0; i < table.firstRows.size(); ++i)
+        plan.seen += (i ? "、" : "") + ("“" + table.firstRows[i] + "”");
+      plan.seen += "。";
+    }
+  }
 
-  std::map<uint32_t, std::string_view> known;
-  for (const DrawRecord& draw : history.draws())
-    if (const auto issue = parseIssueCell(draw.issue)) known.emplace(*issue, draw.straight);
+  const KnownDraws known(history);
   uint32_t latest = 0;
   if (!history.empty()) {
     plan.latestIssue = history.latest().issue;
@@ -104,15 +180,19 @@ DrawImportPlan planDrawImport(const DrawHistory& history, DrawTable table) {
   std::stable_sort(draws.begin(), draws.end(),
                    [](const ImportedDraw& a, const ImportedDraw& b) { return a.issue < b.issue; });
 
-  std::map<uint32_t, size_t> conflictsPerYear;
-  std::map<uint32_t, std::vector<std::string>> conflictTexts;  // the first few of each year
+  std::vector<Conflict> conflicts;
   // The reason is worded only when it may be shown: a renumbered year can
   // conflict on every row of a large file.
-  const auto conflict = [&](const ImportedDraw& draw, const auto& reason, size_t rows) {
+  const auto conflict = [&](const ImportedDraw& draw, const auto& reason, size_t rows,
+                            bool otherNumber) {
     plan.conflicts += rows;
-    conflictsPerYear[yearOf(draw.issue)] += rows;
-    std::vector<std::string>& texts = conflictTexts[yearOf(draw.issue)];
-    if (texts.size() < kImportReasonsShown) texts.push_back(reason());
+    Conflict entry{draw.issue, static_cast<uint32_t>(rows), draw.straight, otherNumber, false};
+    if (plan.conflictReasons.size() < kImportReasonsShown) {
+      plan.conflictReasons.push_back(reason());
+      entry.listed = true;
+      plan.conflictsListed += rows;
+    }
+    conflicts.push_back(entry);
   };
   // Every new draw might be added; the room is given back below when most
   // were not.
@@ -140,7 +220,7 @@ DrawImportPlan planDrawImport(const DrawHistory& history, DrawTable table) {
                    "行" + draw.straightText() + "，第" + std::to_string(other.line) + "行" +
                    other.straightText() + "），都未导入";
           },
-          rows);
+          rows, false);
       if (draw.issue > latest && !stopped) {
         stopped = true;
         plan.gap = draw.issueText() + "期在文件中有两个不同的号码，视同缺期：导入停在" +
@@ -149,20 +229,21 @@ DrawImportPlan planDrawImport(const DrawHistory& history, DrawTable table) {
       continue;
     }
     if (latest != 0 && draw.issue <= latest) {
-      const auto found = known.find(draw.issue);
-      if (found == known.end()) {
+      const std::array<char, 3>* found = known.find(draw.issue);
+      if (!found) {
         conflict(
-            draw, [&] { return where(draw) + "不在历史数据中（历史数据没有这一期）"; }, rows);
-      } else if (found->second == std::string_view(draw.straight.data(), draw.straight.size())) {
+            draw, [&] { return where(draw) + "不在历史数据中（历史数据没有这一期）"; }, rows,
+            false);
+      } else if (*found == draw.straight) {
         plan.known += rows;
       } else {
         conflict(
             draw,
             [&] {
               return where(draw) + "的号码" + draw.straightText() + "与已有的" +
-                     std::string(found->second) + "不同";
+                     std::string(found->begin(), found->end()) + "不同";
             },
-            rows);
+            rows, true);
       }
       continue;
     }
@@ -180,6 +261,16 @@ DrawImportPlan planDrawImport(const DrawHistory& history, DrawTable table) {
           (previous ? std::to_string(previous) + "期" : std::string("第一期之前"));
       continue;
     }
+    if (previous != 0 && yearOf(draw.issue) != yearOf(previous)) {
+      const YearEndGap yearEnd = yearEndGap(history, previous);
+      if (yearEnd.verdict == YearEnd::Missing) {
+        stopped = true;
+        plan.afterGap += rows;
+        plan.gap = yearEnd.text + "：导入停在" + std::to_string(previous) + "期";
+        continue;
+      }
+      if (yearEnd.verdict == YearEnd::Doubtful) plan.yearEndDoubts.push_back(yearEnd.text + "。");
+    }
     plan.toAdd.push_back(PlannedDraw{draw.issue, draw.straight});
     plan.known += rows - 1;  // the same draw repeated
     previous = draw.issue;
@@ -187,39 +278,55 @@ DrawImportPlan planDrawImport(const DrawHistory& history, DrawTable table) {
   if (plan.toAdd.capacity() > 2 * plan.toAdd.size()) plan.toAdd.shrink_to_fit();
   if (!plan.gap.empty()) plan.gap += "，此后的 " + std::to_string(plan.afterGap) + " 期未导入。";
 
-  for (const auto& [year, count] : conflictsPerYear) {
-    if (count < kRenumberedYearConflicts) continue;
-    plan.renumberedYears.push_back("文件中" + std::to_string(year) + "年有 " +
-                                   std::to_string(count) +
-                                   " 期与历史数据不同：这个文件对该年的期号编排与历史数据不同，"
-                                   "这些期未导入。");
-    plan.conflictsListed += count;
-  }
-  for (const auto& [year, texts] : conflictTexts) {
-    if (conflictsPerYear[year] >= kRenumberedYearConflicts) continue;
-    for (const std::string& reason : texts) {
-      if (plan.conflictReasons.size() == kImportReasonsShown) break;
-      plan.conflictReasons.push_back(reason);
-      ++plan.conflictsListed;
+  // A year whose other numbers are the history's a few issues away is
+  // numbered otherwise by the file; said once, with the shift.
+  std::map<uint32_t, std::vector<const Conflict*>> otherNumbers;
+  for (const Conflict& entry : conflicts)
+    if (entry.otherNumber) otherNumbers[yearOf(entry.issue)].push_back(&entry);
+  for (const auto& [year, entries] : otherNumbers) {
+    const Shift shift = shiftOf(entries, known);
+    if (shift.matched == 0) continue;
+    const uint32_t example = shift.example;
+    const uint32_t there = static_cast<uint32_t>(static_cast<int>(example) + shift.shift);
+    plan.shiftedYears.push_back("文件中" + std::to_string(year) + "年有 " +
+                                std::to_string(shift.matched) + " 期的号码是历史数据" +
+                                (shift.shift > 0 ? "后" : "前") + " " +
+                                std::to_string(std::abs(shift.shift)) + " 期的号码（如文件的" +
+                                std::to_string(example) + "期是历史数据的" + std::to_string(there) +
+                                "期）：这个文件对该年的期号编排与历史数据错开了 " +
+                                std::to_string(std::abs(shift.shift)) + " 期，这些期未导入。");
+    for (const Conflict* entry : entries) {
+      if (entry->listed) continue;
+      plan.conflictsListed += entry->rows;
     }
   }
   return plan;
 }
 
+DrawImportPlan planDrawImportText(const DrawHistory& history, std::string_view text) {
+  const KnownDraws known(history);
+  return planDrawImport(history, parseDrawImport(text, {}, &known));
+}
+
 DrawImportPreparation prepareDrawImportText(const ProgramFolder& folder, std::string_view text,
                                             const TaskControl& control) {
+  DrawImportPreparation preparation;
   if (text.size() > kMaxImportBytes) {
-    DrawImportPreparation preparation;
     preparation.outcome = Outcome::refusal(tooLargeText(text.size()));
     return preparation;
   }
-  DrawTable table = parseDrawImport(text, control);
+  const HistoryForImport history = historyForImport(folder);
+  if (!history.refusal.empty()) {
+    preparation.outcome = Outcome::refusal(history.refusal);
+    return preparation;
+  }
+  const KnownDraws known(history.history);
+  DrawTable table = parseDrawImport(text, control, &known);
   if (control.isCancelled()) {
-    DrawImportPreparation preparation;
     preparation.cancelled = true;
     return preparation;
   }
-  return planAgainstHistoryFile(folder, std::move(table));
+  return planned(history.history, std::move(table), true);
 }
 
 DrawImportPreparation prepareDrawImport(const ProgramFolder& folder,
@@ -232,6 +339,13 @@ DrawImportPreparation prepareDrawImport(const ProgramFolder& folder,
     preparation.outcome = Outcome::refusal(tooLargeText(size));
     return preparation;
   }
+  // The known draws decide which columns are read.
+  const HistoryForImport history = historyForImport(folder);
+  if (!history.refusal.empty()) {
+    preparation.outcome = Outcome::refusal(history.refusal);
+    return preparation;
+  }
+  const KnownDraws known(history.history);
   // Each stage's input is let go before the next one: the bytes once
   // decoded, the text once read into draws.
   DrawTable table;
@@ -250,7 +364,7 @@ DrawImportPreparation prepareDrawImport(const ProgramFolder& folder,
     if (isWorkbook(bytes.text())) {
       // The sheet's rows go straight into the reader, never held as a table
       // of cell texts.
-      DrawTableReader reader;
+      DrawTableReader reader(&known);
       const std::string failure = readWorkbookRows(
           bytes.text(), file,
           [&reader](const auto& cells, size_t line) { reader.addRow(cells, line); }, control);
@@ -263,64 +377,14 @@ DrawImportPreparation prepareDrawImport(const ProgramFolder& folder,
       // Decoded in place where the bytes are UTF-8 already: one copy of the
       // text at a time.
       const std::string text = decodeOwnedTableBytes(std::move(bytes).text());
-      table = parseDrawImport(text, control);
+      table = parseDrawImport(text, control, &known);
     }
   }
   if (control.isCancelled()) {
     preparation.cancelled = true;
     return preparation;
   }
-  return planAgainstHistoryFile(folder, std::move(table));
-}
-
-std::string drawImportReport(const DrawImportPlan& plan) {
-  std::string text = "新增 " + std::to_string(plan.toAdd.size()) + " 期，已有 " +
-                     std::to_string(plan.known) + " 期，冲突 " + std::to_string(plan.conflicts) +
-                     " 期，无法识别 " + std::to_string(plan.unreadable) + " 行";
-  if (plan.afterGap > 0) text += "，缺期后未导入 " + std::to_string(plan.afterGap) + " 期";
-  text += "。";
-  if (!plan.columns.empty()) text += "\n" + plan.columns + "。";
-  if (!plan.gap.empty()) text += "\n" + plan.gap;
-  for (const std::string& sentence : plan.renumberedYears) text += "\n" + sentence;
-  for (const std::string& reason : plan.conflictReasons) text += "\n" + reason;
-  if (plan.conflicts > plan.conflictsListed) text += "\n……（其余冲突略）";
-  for (const std::string& reason : plan.unreadableReasons) text += "\n" + reason;
-  if (plan.unreadable > plan.unreadableReasons.size()) text += "\n……（其余无法识别的行略）";
-  return text;
-}
-
-DrawImportQuestion drawImportQuestion(const DrawImportPlan& plan, bool pasted) {
-  DrawImportQuestion question;
-  const std::string report = drawImportReport(plan);
-  const std::string newCount = std::to_string(plan.toAdd.size());
-  constexpr std::string_view kSkippedNote = "冲突、缺期和无法识别的行不会导入。";
-  if (plan.toAdd.empty()) {
-    question.nothingNew = true;
-    question.cue = plan.needsConsent() ? SoundCue::Error : SoundCue::Ok;
-    question.text = "没有可导入的新开奖数据。\n" + report;
-    return question;
-  }
-  if (pasted) {
-    question.text = report + "\n\n";
-    if (plan.needsConsent()) question.text += kSkippedNote;
-    question.text += "导入表中的 " + newCount + " 期吗？";
-    question.columns = {"期号", "开奖号码", "处理"};
-    for (size_t i = 0; i < plan.toAdd.size() && i < kImportPreviewRows; ++i)
-      question.rows.push_back({plan.toAdd[i].issueText(), plan.toAdd[i].straightText(), "新增"});
-  } else if (plan.needsConsent()) {
-    question.text =
-        report + "\n\n" + std::string(kSkippedNote) + "将新增 " + newCount + " 期。仍然导入吗？";
-  }
-  return question;
-}
-
-std::string drawsImportedText(size_t count) {
-  return "已导入 " + std::to_string(count) + " 期开奖数据。";
-}
-
-std::string drawsExportedText(size_t count, std::string_view to) {
-  if (to.empty()) return "已导出 " + std::to_string(count) + " 期开奖数据。";
-  return "已导出 " + std::to_string(count) + " 期开奖数据到 " + std::string(to) + "。";
+  return planned(history.history, std::move(table), false);
 }
 
 DrawImportResult applyDrawImport(const ProgramFolder& folder, const DrawImportPlan& plan) {
@@ -329,31 +393,28 @@ DrawImportResult applyDrawImport(const ProgramFolder& folder, const DrawImportPl
     result.outcome = Outcome::refusal(std::move(message));
     return result;
   };
+  if (plan.noDraws) return refuse(noDrawsText(plan, false));
+  if (!plan.refusal.empty()) return refuse(plan.refusal);
   if (plan.toAdd.empty()) {
     result.outcome.message = drawsImportedText(0) + "\n" + drawImportReport(plan);
     return result;
   }
   const auto lock = FolderLock::tryLock(folder);
   if (!lock) return refuse(lock.message());
-  const ReadResult file = readTextFile(folder.historyFile());
-  if (!file) return refuse("无法读取历史数据文件，未导入：" + file.message());
-  const DrawHistory history = parseHistorySection(iniSectionInText(file.text(), kHistorySection));
-  const std::string latest = history.empty() ? std::string() : history.latest().issue;
+  const HistoryFileRead history = readHistoryFile(folder.historyFile());
+  if (!history.ok()) return refuse("无法读取历史数据文件，未导入：" + history.failure);
+  const std::string latest =
+      history.history.empty() ? std::string() : history.history.latest().issue;
   if (latest != plan.latestIssue) return refuse("历史数据在此期间已有变化，未导入，请重新导入。");
-  // Every year's line in one text, written once: a kill leaves the old file
-  // or the whole import, never a part of it.
-  std::string text = file.text();
-  for (size_t from = 0; from < plan.toAdd.size();) {
-    const uint32_t year = yearOf(plan.toAdd[from].issue);
-    const std::string key = std::to_string(year);
-    std::string line = iniValueInText(text, kHistorySection, key);
-    size_t to = from;
-    for (; to < plan.toAdd.size() && yearOf(plan.toAdd[to].issue) == year; ++to)
-      line.append(plan.toAdd[to].straight.begin(), plan.toAdd[to].straight.end());
-    text = iniTextWithValue(text, kHistorySection, key, line);
-    from = to;
+  // Every year's draws in one write: a kill leaves the old file or the whole
+  // import, never a part of it.
+  std::vector<YearDraws> years;
+  for (const PlannedDraw& draw : plan.toAdd) {
+    const std::string year = std::to_string(yearOf(draw.issue));
+    if (years.empty() || years.back().year != year) years.push_back({year, {}});
+    years.back().triplets.append(draw.straight.begin(), draw.straight.end());
   }
-  const WriteResult written = writeTextFileAtomically(folder.historyFile(), text);
+  const WriteResult written = appendDraws(folder.historyFile(), years);
   if (!written) return refuse("无法写入历史数据文件：" + written.message());
   result.added = plan.toAdd;
   result.outcome = Outcome::done(SoundCue::Found);

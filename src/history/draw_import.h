@@ -29,8 +29,10 @@ inline constexpr size_t kMaxImportBytes = 16 * 1024 * 1024;
 
 // Pure: the text already decoded to UTF-8, an HTML table or delimited text.
 // While a long read goes on, `control` is asked whether to stop and told the
-// share done (out of 100).
-DrawTable parseDrawImport(std::string_view text, const TaskControl& control = {});
+// share done (out of 100). The columns are checked against `known` (see
+// DrawTableReader).
+DrawTable parseDrawImport(std::string_view text, const TaskControl& control = {},
+                          const KnownDraws* known = nullptr);
 
 // The file's bytes as UTF-8 (see decodeTableBytes).
 std::string decodeDrawImportBytes(std::string_view bytes);
@@ -61,25 +63,42 @@ struct DrawImportPlan {
   size_t afterGap = 0;    // new draws after a gap, not imported
   size_t unreadable = 0;  // rows that are no draw
   std::string gap;        // why the import stops early; empty without a gap
-  std::vector<std::string> renumberedYears;  // one sentence per year the file numbers differently
-  std::vector<std::string> conflictReasons;  // the first few other conflicts
-  size_t conflictsListed = 0;                // conflicts the reasons above cover
+  // A year the new draws end early (see yearEndGap): the stretch that may be
+  // missing, one sentence each.
+  std::vector<std::string> yearEndDoubts;
+  std::vector<std::string> conflictReasons;  // the first few conflicts, in issue order
+  // One sentence per year whose conflicting numbers are the history's
+  // draws a constant number of issues away: the file numbers it otherwise.
+  std::vector<std::string> shiftedYears;
+  size_t conflictsListed = 0;  // conflict rows the sentences above cover
   std::vector<std::string> unreadableReasons;
   std::string columns;  // which columns were read
+  // Nothing may be imported: the numbers disagree with the history, or no
+  // column can be trusted; the reason (see DrawTable::refusal).
+  std::string refusal;
+  // The table held no draw at all; `seen` says what it held instead.
+  bool noDraws = false;
+  std::string seen;
 
-  // Conflicts, gaps and unreadable rows: nothing is written unless the user
-  // agrees.
-  bool needsConsent() const { return conflicts > 0 || unreadable > 0 || !gap.empty(); }
+  // Conflicts, gaps, a doubtful year end and unreadable rows: nothing is
+  // written unless the user agrees.
+  bool needsConsent() const {
+    return conflicts > 0 || unreadable > 0 || !gap.empty() || !yearEndDoubts.empty();
+  }
 };
 
 inline constexpr size_t kImportReasonsShown = 5;
-// A year with at least this many conflicts is numbered differently by the
-// file: one sentence instead of a list.
-inline constexpr size_t kRenumberedYearConflicts = 10;
+// Issues apart that a renumbered year is looked for, each way.
+inline constexpr uint32_t kLargestShift = 10;
 
 // Takes the table by value: its draws are sorted in place, so a caller that
 // is done with the table moves it in and no copy of a million draws is made.
 DrawImportPlan planDrawImport(const DrawHistory& history, DrawTable table);
+// The text read with its columns checked against the history, then planned.
+DrawImportPlan planDrawImportText(const DrawHistory& history, std::string_view text);
+
+// "文件中没有找到开奖数据：" (or "剪贴板中…" for a paste) and what was seen.
+std::string noDrawsText(const DrawImportPlan& plan, bool pasted);
 
 // Reading a file (or a pasted text) and planning it against the history
 // file: the work of an import before the question, off the window thread.
@@ -103,6 +122,11 @@ std::string drawImportReport(const DrawImportPlan& plan);
 struct DrawImportQuestion {
   // Nothing new to add: `text` is only told, with `cue`, and nothing is asked.
   bool nothingNew = false;
+  // The question is about draws that may be missing for good: 否 is the
+  // default answer. A preview (pasted draws) is followed by `doubt`, asked
+  // the same way.
+  bool defaultNo = false;
+  std::string doubt;
   SoundCue cue = SoundCue::None;
   // The question before writing; empty when a clean file needs none.
   std::string text;
@@ -130,8 +154,8 @@ std::string drawsImportedText(size_t count);
 std::string drawsExportedText(size_t count, std::string_view to = {});
 
 // Appends the plan's draws to the history file in one atomic write under the
-// folder lock. The history file must still end with the draw the plan was
-// made against.
+// folder lock (keeping the file as it was for an undo, see history_undo.h).
+// The history file must still end with the draw the plan was made against.
 DrawImportResult applyDrawImport(const ProgramFolder& folder, const DrawImportPlan& plan);
 
 // The whole history as CSV for spreadsheet programs: UTF-8 with a byte-order

@@ -1,10 +1,12 @@
 #include "history/history_file.h"
 
+#include "files/gbk_text.h"
 #include "files/ini_store.h"
 #include "files/number_text.h"
 #include "files/program_folder.h"
 #include "files/text_file.h"
 #include "files/utf8_text.h"
+#include "history/history_undo.h"
 #include "program_version.h"
 
 namespace tolvane {
@@ -148,8 +150,12 @@ WriteResult appendDraws(const std::filesystem::path& historyFile, std::string_vi
 
 WriteResult appendDraws(const std::filesystem::path& historyFile,
                         const std::vector<YearDraws>& years) {
-  IniFileRead file = readIniFile(historyFile);
-  if (!file.ok()) return WriteResult::failure(file.failure);
+  // The bytes as they are, kept for an undo, and their text.
+  const ReadResult bytes = readFileBytesChecked(historyFile);
+  if (!bytes) return WriteResult::failure(bytes.message());
+  if (const Outcome refusal = gbkConversionRefusal(); refusal.refused)
+    return WriteResult::failure(refusal.message);
+  IniFileRead file{IniDocument::parse(gbkToUtf8(bytes.text())), {}, bytes.missing()};
   IniDocument& document = file.document;
   const HistoryFileRead history = parseHistoryDocument(file);
   if (!history.ok()) return WriteResult::failure(history.failure);
@@ -158,7 +164,9 @@ WriteResult appendDraws(const std::filesystem::path& historyFile,
     line += draws.triplets;
     document.set(kHistorySection, draws.year, line);
   }
-  return writeIniFile(historyFile, document);
+  return writeHistoryChange(
+      historyFile, bytes.missing() ? std::nullopt : std::optional<std::string>(bytes.text()),
+      utf8ToGbk(document.text()));
 }
 
 std::string captionText(std::string_view version, size_t drawCount) {

@@ -42,8 +42,10 @@ HistoryFileRead readHistoryFile(const std::filesystem::path& historyFile);
 DrawHistory loadHistoryFile(const std::filesystem::path& historyFile);
 
 // Appends triplets to the year's line (creating the line at the end of the
-// section for a new year). One atomic rewrite of the file; a file that
-// cannot be read or is damaged is left as it is and the write fails.
+// section for a new year). One atomic rewrite of the file, the one way every
+// change reaches it: the file as it was is kept for an undo (see
+// history_undo.h). A file that cannot be read or is damaged is left as it
+// is and the write fails. The caller holds the folder lock.
 WriteResult appendDraws(const std::filesystem::path& historyFile, std::string_view year,
                         std::string_view triplets);
 

@@ -113,6 +113,7 @@ class DrawPasteWindowTest : public QObject {
     const qsizetype at = actions.indexOf(import);
     QCOMPARE(actions.value(at + 1), menuAction(run.window, "ztsj"));
     QCOMPARE(actions.value(at + 2), menuAction(run.window, "dcsj"));
+    QCOMPARE(actions.value(at + 3), menuAction(run.window, "cxgg"));
 
     const auto file = prepared.temp.path() / "draws.txt";
     tolvane::testing::writeBytes(file, "2000121 123\n");
@@ -128,6 +129,72 @@ class DrawPasteWindowTest : public QObject {
     QVERIFY(menuAction(run.window, "ztsj")->isEnabled());
     QCOMPARE(prepared.drawsOnDisk(), size_t{121});
     QCOMPARE(historyModelOf(run.window)->rowCount(), 121);
+  }
+
+  void theLastChangeIsUndoneAfterAQuestionNamingItsDraws() {
+    WindowFolder prepared;
+    StartedWindow run(prepared.folder);
+    QAction* undo = menuAction(run.window, "cxgg");
+    QCOMPARE(undo->text(), QString::fromUtf8("撤销上次开奖数据更改"));
+    undo->trigger();
+    QCOMPARE(run.dialogs.messages.back(), std::string("没有可撤销的开奖数据更改。"));
+
+    QGuiApplication::clipboard()->setText(QStringLiteral("2000121\t7\t8\t9\r\n"));
+    menuAction(run.window, "ztsj")->trigger();
+    QVERIFY(waitUntilIdle(run.window));
+    QCOMPARE(prepared.drawsOnDisk(), size_t{121});
+
+    // The question names the draw; unanswered, 否 keeps it.
+    const size_t asked = run.dialogs.questions.size();
+    undo->trigger();
+    QCOMPARE(run.dialogs.questions.size(), asked + 1);
+    QCOMPARE(run.dialogs.questions.back(),
+             std::string("撤销上次开奖数据更改，将删除以下 1 期开奖数据：\n2000121 789\n撤销吗？"));
+    QCOMPARE(prepared.drawsOnDisk(), size_t{121});
+
+    run.dialogs.confirmAnswers = {true};
+    undo->trigger();
+    QCOMPARE(prepared.drawsOnDisk(), size_t{120});
+    QCOMPARE(historyModelOf(run.window)->rowCount(), 120);
+    QCOMPARE(historyModelOf(run.window)->history().latest(), prepared.history.latest());
+    QCOMPARE(run.window.windowTitle(),
+             QString::fromUtf8("3DTolvane V1.0.0.0--共有历史数据 120 期"));
+    QCOMPARE(run.dialogs.messages.back(),
+             std::string("已撤销上次开奖数据更改，删除了 1 期开奖数据。"));
+
+    run.dialogs.confirmAnswers = {true};
+    undo->trigger();
+    QCOMPARE(run.dialogs.messages.back(), std::string("没有可撤销的开奖数据更改。"));
+    QCOMPARE(prepared.drawsOnDisk(), size_t{120});
+  }
+
+  void aYearThatMayEndEarlyIsAskedWithNoAsTheDefault() {
+    WindowFolder prepared;
+    std::string text = "[h]\r\n";
+    for (int year = 2019; year <= 2024; ++year)
+      text +=
+          std::to_string(year) + "=" + std::string(3 * (year == 2020 ? 313 : 351), '1') + "\r\n";
+    text += "2025=" + std::string(3 * 340, '2') + "\r\n";
+    writeTextFileAtomically(prepared.folder.historyFile(), text);
+    const size_t before = prepared.drawsOnDisk();
+    StartedWindow run(prepared.folder);
+    const auto file = prepared.temp.path() / "draws.csv";
+    tolvane::testing::writeBytes(file, "期号,开奖号码\r\n2026001,001\r\n2026002,002\r\n");
+
+    // Enter on the question keeps the history as it is.
+    run.dialogs.fileAnswers = {file.string()};
+    run.window.runCommand(Command::ImportDraws);
+    QVERIFY(waitUntilIdle(run.window));
+    QCOMPARE(run.dialogs.questions.size(), size_t{1});
+    QVERIFY2(run.dialogs.questions[0].find("可能缺少2025341期至2025351期") != std::string::npos,
+             run.dialogs.questions[0].c_str());
+    QCOMPARE(prepared.drawsOnDisk(), before);
+
+    run.dialogs.fileAnswers = {file.string()};
+    run.dialogs.confirmAnswers = {true};
+    run.window.runCommand(Command::ImportDraws);
+    QVERIFY(waitUntilIdle(run.window));
+    QCOMPARE(prepared.drawsOnDisk(), before + 2);
   }
 
   void anExportImportsBackUnchanged() {

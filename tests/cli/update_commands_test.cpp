@@ -196,7 +196,8 @@ TEST_F(UpdateCommandsTest, AnExportImportsBackUnchanged) {
   result = run({"import", exported.string()});
   EXPECT_EQ(result.status, kExitOk) << result.err;
   EXPECT_NE(result.out.find("新增 0 期，已有 2 期，冲突 0 期，无法识别 0 行。\n"
-                            "期号取自“期号”列，号码取自“开奖号码”列，其余列未用。"),
+                            "期号取自“期号”列，号码取自“开奖号码”列，其余列未用（“开奖号码”列与"
+                            "历史数据相符 2 期（共可核对 2 期））。"),
             std::string::npos)
       << result.out;
   EXPECT_EQ(testing::readBytes(folder / "data/CPdata/3ddata.h"), before);

@@ -32,18 +32,21 @@ class DrawImportFileTest : public ::testing::Test {
 };
 
 TEST_F(DrawImportFileTest, AppliesOneWritePerYearInOrder) {
+  testing::writeBytes(program.historyFile(), "[h]\r\n2025=" + triplets(358, '1') +
+                                                 "\r\n2026=" + triplets(356, '2') + "\r\n");
   const DrawImportPlan plan =
-      planDrawImport(loadHistoryFile(program.historyFile()),
-                     parseDrawImport("2027002 202\n2026004 100\n2027001 201\n2026005 101\n"));
+      planDrawImportText(loadHistoryFile(program.historyFile()),
+                         "2027002 202\n2026357 100\n2027001 201\n2026358 101\n");
   const DrawImportResult result = applyDrawImport(program, plan);
   EXPECT_FALSE(result.outcome.refused) << result.outcome.message;
   EXPECT_EQ(result.outcome.cue, SoundCue::Found);
   EXPECT_EQ(result.outcome.message,
             drawsImportedText(result.added.size()) + "\n" + drawImportReport(plan));
   EXPECT_EQ(issues(result.added),
-            (std::vector<std::string>{"2026004 100", "2026005 101", "2027001 201", "2027002 202"}));
-  EXPECT_EQ(testing::readBytes(program.historyFile()),
-            "[h]\r\n2025=" + triplets(358, '1') + "\r\n2026=123045998100101\r\n2027=201202\r\n");
+            (std::vector<std::string>{"2026357 100", "2026358 101", "2027001 201", "2027002 202"}));
+  EXPECT_EQ(testing::readBytes(program.historyFile()), "[h]\r\n2025=" + triplets(358, '1') +
+                                                           "\r\n2026=" + triplets(356, '2') +
+                                                           "100101\r\n2027=201202\r\n");
 }
 
 TEST_F(DrawImportFileTest, ReadsTheFirstSheetOfAnXlsxWorkbook) {
@@ -67,7 +70,9 @@ TEST_F(DrawImportFileTest, ReadsTheFirstSheetOfAnXlsxWorkbook) {
   const DrawImportPreparation prepared = prepareDrawImport(program, file);
   ASSERT_FALSE(prepared.outcome.refused) << prepared.outcome.message;
   EXPECT_EQ(issues(prepared.plan.toAdd), (std::vector<std::string>{"2026004 041", "2026005 777"}));
-  EXPECT_EQ(prepared.plan.columns, "期号取自“期号”列，号码取自“开奖号码”列，其余列未用");
+  EXPECT_EQ(prepared.plan.columns,
+            "期号取自“期号”列，号码取自“开奖号码”列，其余列未用"
+            "（文件与历史数据没有相同的期，号码列无法核对）");
 
   testing::writeBytes(file, std::string("PK\x03\x04", 4) + "not really a zip");
   EXPECT_NE(prepareDrawImport(program, file).outcome.message.find("无法读取这个 Excel 工作簿"),

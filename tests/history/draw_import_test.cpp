@@ -71,9 +71,9 @@ TEST(DrawImportTest, TableOfFiles) {
        0,
        ""},
       {"a known issue with another number is a conflict",
-       "2026003 999\n2026004 321\n",
+       "2026001 123\n2026002 045\n2026003 999\n2026004 321\n",
        {"2026004 321"},
-       0,
+       2,
        1,
        0,
        0,
@@ -86,14 +86,16 @@ TEST(DrawImportTest, TableOfFiles) {
        0,
        2,
        "2026004期之后缺期（文件中下一期是2026006期）：导入停在2026004期，此后的 2 期未导入。"},
-      {"a new year starts at 001",
+      {"a year that ends far shorter than any complete one stops the import",
        "2026004 100\n2027001 200\n2027002 201\n",
-       {"2026004 100", "2027001 200", "2027002 201"},
+       {"2026004 100"},
        0,
        0,
        0,
-       0,
-       ""},
+       2,
+       "2026年只到2026004期，比历史数据中期数最少的一年（2025年，358 "
+       "期）还少：2026005期起至年末缺期"
+       "：导入停在2026004期，此后的 2 期未导入。"},
       {"malformed lines are unreadable with their line number",
        "2026004 100\n2026005 78\n2026006 7,8-9\n20260X7 123\nhello\n",
        {"2026004 100"},
@@ -140,7 +142,8 @@ TEST(DrawImportTest, TableOfFiles) {
   };
   for (const ImportCase& c : cases) {
     SCOPED_TRACE(c.name);
-    const DrawImportPlan plan = planDrawImport(sampleHistory(), parseDrawImport(c.file));
+    const DrawImportPlan plan = planDrawImportText(sampleHistory(), c.file);
+    EXPECT_EQ(plan.refusal, "");
     EXPECT_EQ(issues(plan.toAdd), c.added);
     EXPECT_EQ(plan.known, c.known);
     EXPECT_EQ(plan.conflicts, c.conflicts);
@@ -175,7 +178,8 @@ TEST(DrawImportTest, TheReportShowsTheCountsTheColumnsAndTheFirstFewReasons) {
   EXPECT_EQ(plan.unreadableReasons.size(), kImportReasonsShown);
   const std::string report = drawImportReport(plan);
   EXPECT_EQ(report.rfind("新增 1 期，已有 0 期，冲突 0 期，无法识别 8 行。\n"
-                         "期号取自“期号”列，号码取自“号码”列，其余列未用。",
+                         "期号取自“期号”列，号码取自“号码”列，其余列未用"
+                         "（文件与历史数据没有相同的期，号码列无法核对）。",
                          0),
             0u)
       << report;
@@ -203,11 +207,12 @@ TEST(DrawImportTest, TheQuestionBeforeAnImportFollowsThePlanAndTheSource) {
       {"paste with a bad row", "2026004 100\n2026005 x", true, false, SoundCue::None, true,
        "\n\n冲突、缺期和无法识别的行不会导入。导入表中的 1 期吗？"},
       {"nothing new", "2026003 998", true, true, SoundCue::Ok, false, ""},
-      {"nothing new but a conflict", "2026003 111", false, true, SoundCue::Error, false, ""},
+      {"nothing new but a conflict", "2026002 045\n2026003 111", false, true, SoundCue::Error,
+       false, ""},
   };
   for (const QuestionCase& c : cases) {
     SCOPED_TRACE(c.name);
-    const DrawImportPlan plan = planDrawImport(sampleHistory(), parseDrawImport(c.file));
+    const DrawImportPlan plan = planDrawImportText(sampleHistory(), c.file);
     const DrawImportQuestion question = drawImportQuestion(plan, c.pasted);
     EXPECT_EQ(question.nothingNew, c.nothingNew);
     EXPECT_EQ(question.cue, c.cue);
@@ -270,7 +275,8 @@ struct KindCase {
   size_t conflicts;
   size_t unreadable;
   size_t afterGap;
-  std::string columns;  // a part of the columns' text
+  std::string columns;   // a part of the columns' text
+  bool refused = false;  // the numbers disagree with most known draws
 };
 
 TEST_F(DrawImportKindsTest, EachKindImportsTheDrawsAfterTheLatestOne) {
@@ -318,8 +324,8 @@ TEST_F(DrawImportKindsTest, EachKindImportsTheDrawsAfterTheLatestOne) {
       text += std::to_string(2025000 + i) + ",2025-01-01 21:15:00,\"" + spaced(number, ",") +
               "\",\"[]\"\r\n";
     }
-    cases.push_back(
-        {"newest first, a gap and a renumbered year", text, 1, 5, 19, 0, 1, "“draw_result”列"});
+    cases.push_back({"newest first, a gap and a year renumbered over most of the known draws", text,
+                     0, 0, 0, 0, 0, "", true});
   }
   const std::string tabbed =
       "期数\t开奖号码\t试机号\r\n" + rows([](uint32_t issue, const std::string& number) {
@@ -354,8 +360,13 @@ TEST_F(DrawImportKindsTest, EachKindImportsTheDrawsAfterTheLatestOne) {
                    3, 14, 0, 0, 0, "“开奖号码”列"});
   for (const KindCase& c : cases) {
     SCOPED_TRACE(c.name);
-    const DrawImportPlan plan =
-        planDrawImport(history(), parseDrawImport(decodeDrawImportBytes(c.bytes)));
+    const DrawImportPlan plan = planDrawImportText(history(), decodeDrawImportBytes(c.bytes));
+    if (c.refused) {
+      EXPECT_NE(plan.refusal.find("“draw_result”列与历史数据相符 5 期"), std::string::npos)
+          << plan.refusal;
+      continue;
+    }
+    EXPECT_EQ(plan.refusal, "");
     EXPECT_EQ(plan.toAdd.size(), c.added) << drawImportReport(plan);
     EXPECT_EQ(plan.known, c.known);
     EXPECT_EQ(plan.conflicts, c.conflicts);
@@ -366,23 +377,26 @@ TEST_F(DrawImportKindsTest, EachKindImportsTheDrawsAfterTheLatestOne) {
   }
 }
 
-TEST_F(DrawImportKindsTest, ARenumberedYearIsOneSentenceAndTheGapIsNamed) {
+TEST_F(DrawImportKindsTest, ARenumberedYearIsOneSentenceWithItsShiftAndTheGapIsNamed) {
   std::string text;
   for (uint32_t i = 358; i >= 300; --i)
     text += std::to_string(2025000 + i) + " " + numberOf(2025000 + i - 1) + "\n";
+  for (uint32_t i = 1; i < 200; ++i)
+    text += std::to_string(2025000 + i) + " " + numberOf(2025000 + i) + "\n";
   text += "2026003 " + numberOf(2026003) + "\n2026001 999\n2026008 123\n2026006 " +
           numberOf(2026006) + "\n";
-  const DrawImportPlan plan = planDrawImport(history(), parseDrawImport(text));
+  const DrawImportPlan plan = planDrawImportText(history(), text);
+  ASSERT_EQ(plan.refusal, "");
   EXPECT_EQ(issues(plan.toAdd), (std::vector<std::string>{"2026006 " + numberOf(2026006)}));
   const std::string report = drawImportReport(plan);
-  EXPECT_NE(
-      report.find("文件中2025年有 59 期与历史数据不同：这个文件对该年的期号编排与历史数据不同"),
-      std::string::npos)
+  EXPECT_NE(report.find("文件中2025年有 59 期的号码是历史数据前 1 期的号码（如文件的2025300期是"
+                        "历史数据的2025299期）：这个文件对该年的期号编排与历史数据错开了 1 期"),
+            std::string::npos)
       << report;
-  EXPECT_NE(report.find("2026001期的号码999与已有的"), std::string::npos) << report;
+  EXPECT_NE(report.find("2025300期的号码"), std::string::npos) << "the first are listed";
   EXPECT_NE(report.find("2026006期之后缺期（文件中下一期是2026008期）"), std::string::npos);
   EXPECT_EQ(report.find("2025358期的号码"), std::string::npos) << "listed one by one";
-  EXPECT_EQ(report.find("其余冲突略"), std::string::npos);
+  EXPECT_NE(report.find("其余冲突略"), std::string::npos) << "2026001 is not explained";
 }
 
 }  // namespace

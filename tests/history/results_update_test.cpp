@@ -130,8 +130,10 @@ TEST_F(ResultsUpdateTest, LatestDrawMidYearFetchesTheNextIssuesAndWritesOnce) {
   EXPECT_EQ(readIniValue("h", "2026", program.historyFile()), triplets(100, '2') + "456789001");
   EXPECT_EQ(readIniValue("h", "2025", program.historyFile()), triplets(358, '1'));
   EXPECT_EQ(counter.writes(), 1);
-  EXPECT_EQ(folderEntries(), before);  // temp.txt is gone
-  EXPECT_GT(cancelAsked, 0);           // the window's cancel reaches every download
+  auto kept = before;
+  kept.insert("data/CPdata/3ddata.undo");  // the history as it was, for an undo
+  EXPECT_EQ(folderEntries(), kept);        // temp.txt is gone
+  EXPECT_GT(cancelAsked, 0);               // the window's cancel reaches every download
 }
 
 TEST_F(ResultsUpdateTest, YearRollOverTriesTheOldYearThenStartsTheNewOne) {

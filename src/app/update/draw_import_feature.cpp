@@ -12,6 +12,7 @@
 #include "app/slips/outcome_display.h"
 #include "app/task_runner.h"
 #include "history/history_file.h"
+#include "history/history_undo.h"
 #include "history/table_text.h"
 #include "view/frozen_column_table_view.h"
 #include "view/history_table_model.h"
@@ -30,7 +31,10 @@ DrawImportFeature::DrawImportFeature(QWidget& window, QWidget& historyView,
   exportAction_ = new QAction(QString::fromUtf8("导出开奖数据…"), &window);
   exportAction_->setObjectName(QStringLiteral("dcsj"));
   connect(exportAction_, &QAction::triggered, this, &DrawImportFeature::exportDraws);
-  // Both go right after "导入开奖数据…" in its menu.
+  undoAction_ = new QAction(QString::fromUtf8("撤销上次开奖数据更改"), &window);
+  undoAction_->setObjectName(QStringLiteral("cxgg"));
+  connect(undoAction_, &QAction::triggered, this, &DrawImportFeature::undoLastChange);
+  // All go right after "导入开奖数据…" in its menu.
   if (auto* import = window.findChild<QAction*>(QStringLiteral("drsj_0"))) {
     for (QObject* owner : import->associatedObjects()) {
       auto* menu = qobject_cast<QMenu*>(owner);
@@ -40,6 +44,7 @@ DrawImportFeature::DrawImportFeature(QWidget& window, QWidget& historyView,
       QAction* before = at + 1 < actions.size() ? actions[at + 1] : nullptr;
       menu->insertAction(before, pasteAction_);
       menu->insertAction(before, exportAction_);
+      menu->insertAction(before, undoAction_);
       break;
     }
   }
@@ -50,6 +55,7 @@ DrawImportFeature::DrawImportFeature(QWidget& window, QWidget& historyView,
   history.whenHistoryBusyChanges(this, [this, paste](bool busy) {
     pasteAction_->setEnabled(!busy);
     exportAction_->setEnabled(!busy);
+    undoAction_->setEnabled(!busy);
     paste->setEnabled(!busy);
   });
 }
@@ -98,6 +104,23 @@ void DrawImportFeature::exportDraws() {
   user_.dialogs().information(drawsExportedText(*count, *path));
 }
 
+void DrawImportFeature::undoLastChange() {
+  if (runner_.running() || history_.historyBusy()) return;
+  const Result<HistoryUndo> undo = planHistoryUndo(folder_);
+  if (!undo) {
+    tellOutcome(user_, undo.outcome());
+    return;
+  }
+  if (!user_.dialogs().confirmDefaultNo(undo->question)) return;
+  const Outcome done = applyHistoryUndo(folder_, *undo);
+  if (!done.refused) {
+    history_.historyModel().setHistory(loadHistoryFile(folder_.historyFile()), folder_);
+    history_.scrollHistoryToLatest();
+    history_.refreshCaption();
+  }
+  tellOutcome(user_, done);
+}
+
 void DrawImportFeature::prepare(Source source,
                                 std::function<DrawImportPreparation(const TaskControl&)> work) {
   // The import continues from the history file as it is on disk; a grid
@@ -139,6 +162,10 @@ void DrawImportFeature::finish(Source source, const TaskOutcome<DrawImportPrepar
   }
   if (!question.columns.empty()) {
     if (!dialogs.confirmTable(question.text, question.columns, question.rows)) return;
+    // Draws that may be missing for good are asked about once more, 否 first.
+    if (question.defaultNo && !dialogs.confirmDefaultNo(question.doubt)) return;
+  } else if (question.defaultNo) {
+    if (!dialogs.confirmDefaultNo(question.text)) return;
   } else if (!question.text.empty() && !dialogs.confirm(question.text)) {
     return;
   }

@@ -18,8 +18,9 @@ class UserDialogue;
 
 // Draws in and out of the history: "导入开奖数据…" (a file), "粘贴开奖数据…"
 // and Ctrl+V over CPhistory (a results table from the clipboard, shown in a
-// preview first), "导出开奖数据…" (CSV). Files are read and planned off the
-// window thread; the imported rows appear in CPhistory like an update's.
+// preview first), "导出开奖数据…" (CSV) and "撤销上次开奖数据更改" (the last
+// change of any kind taken back, after a question naming its draws). Files are read and planned off
+// the window thread; the imported rows appear in CPhistory like an update's.
 class DrawImportFeature : public QObject {
   Q_OBJECT
 
@@ -33,6 +34,7 @@ class DrawImportFeature : public QObject {
   void importDraws();
   void pasteDraws();
   void exportDraws();
+  void undoLastChange();
 
  private:
   enum class Source { File, Clipboard };
@@ -46,6 +48,7 @@ class DrawImportFeature : public QObject {
   const ProgramFolder& folder_;
   QAction* pasteAction_ = nullptr;
   QAction* exportAction_ = nullptr;
+  QAction* undoAction_ = nullptr;
 };
 
 }  // namespace tolvane
