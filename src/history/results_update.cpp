@@ -6,6 +6,7 @@
 #include "history/history_file.h"
 #include "history/results_cross_check.h"
 #include "history/results_sources.h"
+#include "history/year_end_gap.h"
 #include "net/http_downloader.h"
 #include "net/site_settings.h"
 
@@ -120,7 +121,24 @@ ResultsUpdateResult runResultsUpdate(const ProgramFolder& folder,
   }
   deleteDownloadFile(folder);
 
-  const CrossCheckedDraws checked = crossCheckDraws(after, answers);
+  CrossCheckedDraws checked = crossCheckDraws(after, answers);
+  // The sources may all skip the last draws of a year: the history keeps a
+  // year's draws by position, so a year cut short is stopped at as an
+  // import stops at it. A year merely shorter than usual is only stated:
+  // the sources themselves have just agreed on where it ended.
+  std::vector<uint32_t> newIssues;
+  newIssues.reserve(checked.draws.size());
+  for (const SourceDraw& draw : checked.draws) newIssues.push_back(draw.issue);
+  const YearEndCheck yearEnds = yearEndGaps(history, newIssues);
+  if (yearEnds.stopAt < checked.draws.size()) {
+    const uint32_t firstCut = checked.draws[yearEnds.stopAt].issue;
+    for (SourceAnswer& answer : answers)
+      std::erase_if(answer.draws,
+                    [firstCut](const SourceDraw& draw) { return draw.issue >= firstCut; });
+    checked = crossCheckDraws(after, answers);
+    checked.stop = yearEnds.missing.text + "，更新停在" +
+                   std::to_string(yearEnds.missing.lastIssue) + "期。";
+  }
   std::vector<DrawRecord> rows;
   rows.reserve(checked.draws.size());
   for (const SourceDraw& draw : checked.draws) {
@@ -139,7 +157,11 @@ ResultsUpdateResult runResultsUpdate(const ProgramFolder& folder,
     result.outcome.message = updateCancelledText(result.newRows.size());
     return result;
   }
-  const std::string report = crossCheckReport(checked, answers);
+  std::string report = crossCheckReport(checked, answers);
+  for (const YearEndGap& doubtful : yearEnds.doubtful) {
+    if (doubtful.lastIssue >= (checked.draws.empty() ? 0 : checked.draws.back().issue)) continue;
+    report += (report.empty() ? "" : "\n") + doubtful.text + "（各来源都从下一年第一期接着开奖，已照此更新）。";
+  }
   if (!checked.stop.empty() || (result.newRows.empty() && everySourceFailed(answers))) {
     result.outcome.refused = true;
     result.outcome.cue = SoundCue::Error;

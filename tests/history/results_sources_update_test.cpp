@@ -333,3 +333,31 @@ TEST_F(ResultsSourcesUpdate, AnAddressThatIsNoneIsThatSourcesFailure) {
 
 }  // namespace
 }  // namespace tolvane
+
+namespace tolvane {
+namespace {
+
+// The sources may all go on with the next year while the history's year is
+// far shorter than any complete one: the draws after it cannot be written
+// without losing the missing ones for good.
+TEST_F(ResultsSourcesUpdate, AYearCutShortStopsTheUpdateBeforeTheNextYear) {
+  DrawHistory history;
+  for (size_t i = 0; i < 80; ++i) history.append(draws[i]);  // 2025 whole, 2026001..030
+  testing::writeBytes(program.historyFile(), testing::historyFileText(history));
+  std::vector<DrawRecord> sources = upTo(80);
+  sources.insert(sources.end(), draws.begin() + 100, draws.end());  // 2027001..020
+  stand.serveArchive(sources);
+  stand.serveOfficial({draws.begin() + 100, draws.end()}, 2026031);
+
+  const ResultsUpdateResult result = update();
+
+  EXPECT_TRUE(result.outcome.refused);
+  EXPECT_TRUE(result.newRows.empty());
+  EXPECT_NE(result.outcome.message.find("2026年只到2026030期"), std::string::npos)
+      << result.outcome.message;
+  EXPECT_NE(result.outcome.message.find("更新停在2026030期。"), std::string::npos);
+  EXPECT_EQ(loadHistoryFile(program.historyFile()).draws(), history.draws());
+}
+
+}  // namespace
+}  // namespace tolvane
