@@ -415,7 +415,7 @@ DrawImportResult applyDrawImport(const ProgramFolder& folder, const DrawImportPl
     years.back().triplets.append(draw.straight.begin(), draw.straight.end());
   }
   const WriteResult written = appendDraws(folder.historyFile(), years);
-  if (!written) return refuse("无法写入历史数据文件：" + written.message());
+  if (!written) return refuse(written.message());
   result.added = plan.toAdd;
   result.outcome = Outcome::done(SoundCue::Found);
   result.outcome.message = drawsImportedText(result.added.size()) + "\n" + drawImportReport(plan);

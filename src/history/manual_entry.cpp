@@ -40,7 +40,7 @@ Result<DrawRecord> enterDrawManually(const ProgramFolder& folder, std::string_vi
   const auto lock = FolderLock::tryLock(folder);
   if (!lock) return Result<DrawRecord>::refused(lock.message());
   const WriteResult written = appendDraws(folder.historyFile(), answer.substr(0, 4), straight);
-  if (!written) return Result<DrawRecord>::refused("无法写入历史数据文件：" + written.message());
+  if (!written) return Result<DrawRecord>::refused(written.message());
   return makeDrawRecord(std::string(answer.substr(0, 7)), std::string(straight));
 }
 

@@ -136,8 +136,8 @@ ResultsUpdateResult runResultsUpdate(const ProgramFolder& folder,
       std::erase_if(answer.draws,
                     [firstCut](const SourceDraw& draw) { return draw.issue >= firstCut; });
     checked = crossCheckDraws(after, answers);
-    checked.stop = yearEnds.missing.text + "，更新停在" +
-                   std::to_string(yearEnds.missing.lastIssue) + "期。";
+    checked.stop =
+        yearEnds.missing.text + "，更新停在" + std::to_string(yearEnds.missing.lastIssue) + "期。";
   }
   std::vector<DrawRecord> rows;
   rows.reserve(checked.draws.size());
@@ -147,7 +147,7 @@ ResultsUpdateResult runResultsUpdate(const ProgramFolder& folder,
   }
   if (!rows.empty()) {
     const WriteResult written = appendDraws(folder.historyFile(), yearsOf(checked.draws));
-    if (!written) return refuse("无法写入历史数据文件：" + written.message());
+    if (!written) return refuse(written.message());
     result.newRows = std::move(rows);
     result.outcome.cue = SoundCue::Found;
   }
@@ -160,7 +160,8 @@ ResultsUpdateResult runResultsUpdate(const ProgramFolder& folder,
   std::string report = crossCheckReport(checked, answers);
   for (const YearEndGap& doubtful : yearEnds.doubtful) {
     if (doubtful.lastIssue >= (checked.draws.empty() ? 0 : checked.draws.back().issue)) continue;
-    report += (report.empty() ? "" : "\n") + doubtful.text + "（各来源都从下一年第一期接着开奖，已照此更新）。";
+    report += (report.empty() ? "" : "\n") + doubtful.text +
+              "（各来源都从下一年第一期接着开奖，已照此更新）。";
   }
   if (!checked.stop.empty() || (result.newRows.empty() && everySourceFailed(answers))) {
     result.outcome.refused = true;

@@ -1,5 +1,7 @@
 #include "app/backtest/backtest_panel.h"
 
+#include "files/output_target.h"
+
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -401,8 +403,11 @@ void BacktestPanel::exportTable() {
   const auto file =
       user_.dialogs().chooseFileToSave("导出回测结果", "CSV 文件 (*.csv)", "回测结果.csv");
   if (!file) return;
-  const WriteResult written =
-      writeBacktestCsv(withCsvExtension(std::filesystem::u8path(*file)), result_);
+  // The same guard as the command line's --csv: never over the program's
+  // own files, and under the folder's lock inside it.
+  const WriteResult written = writeOutputFile(
+      folder_, withCsvExtension(std::filesystem::u8path(*file)),
+      [this](const std::filesystem::path& target) { return writeBacktestCsv(target, result_); });
   if (!written) {
     user_.playCue(SoundCue::Error);
     user_.dialogs().information(written.message());
