@@ -2,6 +2,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QRegularExpression>
 #include <chrono>
 #include <filesystem>
@@ -37,7 +38,9 @@ void countAccessibleEvent(QAccessibleEvent*) { ++accessibleEvents; }
 // "执行统计" as a user's first run in a freshly started, shown window on
 // 10,000 draws, timed by what the status bar reports (from the
 // confirmation to the grid, the item list and the all-patterns file done),
-// with (a11y:1) and without (a11y:0) an accessibility bridge listening.
+// with (a11y:1) and without (a11y:0) an accessibility bridge listening
+// (a11y:1 needs one: xvfb-run dbus-run-session env QT_QPA_PLATFORM=xcb
+// QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 tolvane_window_bench).
 // The counters: the wall time from the confirmation until the job has ended
 // and the events the bridge was sent during the run.
 void BM_WindowFirstStatisticsRun10000(benchmark::State& state) {
@@ -48,8 +51,21 @@ void BM_WindowFirstStatisticsRun10000(benchmark::State& state) {
   tolvane::bench::BenchDialogs dialogs;
   tolvane::bench::NoSound sound;
   if (accessible) {
+    // Only a platform bridge can be active (offscreen has none): xcb with
+    // QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 in a D-Bus session. The handler
+    // then takes the events in the bridge's place.
+    // The bridge comes up on the event loop, once it has heard from D-Bus.
+    QDeadlineTimer patience(5000);
+    while (!QAccessible::isActive() && !patience.hasExpired()) {
+      QApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+    if (!QAccessible::isActive()) {
+      state.SkipWithError(
+          "no active accessibility bridge: run under xcb with "
+          "QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 (see the comment above)");
+      return;
+    }
     QAccessible::installUpdateHandler(countAccessibleEvent);
-    QAccessible::setActive(true);
   }
   double wallMs = 0;
   long events = 0;
@@ -76,10 +92,7 @@ void BM_WindowFirstStatisticsRun10000(benchmark::State& state) {
     state.SetIterationTime(reported / 1e3);
     window.close();
   }
-  if (accessible) {
-    QAccessible::setActive(false);
-    QAccessible::installUpdateHandler(nullptr);
-  }
+  if (accessible) QAccessible::installUpdateHandler(nullptr);
   if (state.iterations() > 0) {
     const auto iterations = static_cast<double>(state.iterations());
     state.counters["confirm_to_idle_ms"] = wallMs / iterations;

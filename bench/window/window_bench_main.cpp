@@ -7,7 +7,9 @@
 #include "stats/run_memory.h"
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
+  // Offscreen unless told otherwise (the accessibility benchmark needs a
+  // platform with an accessibility bridge, such as xcb under Xvfb).
+  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   // As the program itself does before its first run.
   tolvane::prepareMemoryForStatisticsRuns();
   QApplication application(argc, argv);

@@ -14,6 +14,9 @@ QListView* createItemList(ControlLayout& layout, ItemListModel* model) {
   list->setObjectName(QStringLiteral("Listxm"));
   list->setAccessibleName(qtText("组合项目列表"));
   list->setModel(model);
+  // One line of text an entry: the list lays out 1,800 entries after a run
+  // without measuring each.
+  list->setUniformItemSizes(true);
   list->setSelectionMode(QAbstractItemView::SingleSelection);
   list->setEditTriggers(QAbstractItemView::NoEditTriggers);
   // A name too long for the narrow list keeps both ends, which tell the
