@@ -3,18 +3,13 @@
 #include <charconv>
 #include <limits>
 
+#include "files/number_text.h"
 #include "files/text_file.h"
 #include "stats/catalogue.h"
 #include "stats/omission_count.h"
 
 namespace tolvane {
 namespace {
-
-std::string decimal(long long value) {
-  char buffer[24];
-  const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
-  return {buffer, end};
-}
 
 template <typename Integer>
 bool readWhole(std::string_view text, Integer& value) {
@@ -45,8 +40,8 @@ std::string joined(const std::vector<std::string>& parts, char separator) {
 }
 
 std::string omissionBoundsText() {
-  return "欲出指数统计的遗漏次数应在-" + decimal(kMostOmissionCount) + "到" +
-         decimal(kMostOmissionCount) + "之间！";
+  return "欲出指数统计的遗漏次数应在-" + wholeNumberText(kMostOmissionCount) + "到" +
+         wholeNumberText(kMostOmissionCount) + "之间！";
 }
 
 bool isIssueText(std::string_view text) {
@@ -74,19 +69,20 @@ std::optional<OptimiseRange> parseOptimiseRange(std::string_view text) {
 std::string backtestPlanText(const BacktestPlan& plan) {
   const SelectionRule& rule = plan.rule;
   std::string text = "form=" + std::string(formName(rule.form));
-  text += ";t=" + decimal(plan.omissionCount);
-  text += ";multiple=" + decimal(plan.multiple);
-  text += ";price=" + decimal(plan.price);
-  text += ";last=" + decimal(plan.range.last);
+  text += ";t=" + wholeNumberText(plan.omissionCount);
+  text += ";multiple=" + wholeNumberText(plan.multiple);
+  text += ";price=" + wholeNumberText(plan.price);
+  text += ";last=" + wholeNumberText(plan.range.last);
   text += ";from=" + plan.range.from;
   text += ";to=" + plan.range.to;
   text += ";items=" + joined(rule.items, '|');
   text += ";optimise=";
-  if (rule.optimise) text += decimal(rule.optimise->low) + "-" + decimal(rule.optimise->high);
-  text += ";top=" + decimal(rule.top);
+  if (rule.optimise)
+    text += wholeNumberText(rule.optimise->low) + "-" + wholeNumberText(rule.optimise->high);
+  text += ";top=" + wholeNumberText(rule.top);
   text += ";family=" + rule.family;
   text += std::string(";column=") + (rule.column == ThresholdColumn::Due ? "due" : "omission");
-  text += ";min=" + decimal(rule.minimum);
+  text += ";min=" + wholeNumberText(rule.minimum);
   return text;
 }
 
@@ -209,7 +205,7 @@ Outcome planRefusal(const BacktestPlan& whole) {
       break;
     case SelectionForm::TopDue:
       if (rule.top < 1 || rule.top > kMostTopRows)
-        return refuse("排名K应在1到" + decimal(kMostTopRows) + "之间！");
+        return refuse("排名K应在1到" + wholeNumberText(kMostTopRows) + "之间！");
       if (!rule.family.empty() && !startsSomeItemName(rule.family))
         return refuse("没有以“" + rule.family + "”开头的组合形态！");
       break;

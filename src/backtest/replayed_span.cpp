@@ -1,17 +1,8 @@
 #include "backtest/replayed_span.h"
 
-#include <charconv>
+#include "files/number_text.h"
 
 namespace tolvane {
-namespace {
-
-std::string decimal(long long value) {
-  char buffer[24];
-  const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
-  return {buffer, end};
-}
-
-}  // namespace
 
 Result<DrawSpan> replayedDraws(const DrawHistory& history, const IssueRange& range) {
   const size_t count = history.count();
@@ -21,10 +12,10 @@ Result<DrawSpan> replayedDraws(const DrawHistory& history, const IssueRange& ran
   if (range.from.empty()) {
     if (range.last < 1) return Result<DrawSpan>::refused("回测期数至少为1期！");
     if (static_cast<size_t>(range.last) > replayable)
-      return Result<DrawSpan>::refused("回测最近" + decimal(range.last) + "期超出了历史数据：只有" +
-                                       decimal(static_cast<long long>(replayable)) +
-                                       "期可以回测（" + draws[1].issue + "至" +
-                                       history.latest().issue + "期，第一期之前没有数据）！");
+      return Result<DrawSpan>::refused(
+          "回测最近" + wholeNumberText(range.last) + "期超出了历史数据：只有" +
+          wholeNumberText(static_cast<std::int64_t>(replayable)) + "期可以回测（" + draws[1].issue +
+          "至" + history.latest().issue + "期，第一期之前没有数据）！");
     return DrawSpan{count - static_cast<size_t>(range.last), count};
   }
   if (range.from < draws.front().issue || range.to > history.latest().issue)
@@ -45,9 +36,9 @@ Result<DrawSpan> replayedDraws(const DrawHistory& history, const IssueRange& ran
 
 std::string replayedIssuesText(const IssueRange& range, const std::string& firstIssue,
                                const std::string& lastIssue, size_t issues) {
-  std::string text =
-      firstIssue + "至" + lastIssue + "，共" + decimal(static_cast<long long>(issues)) + "期";
-  if (range.from.empty()) return text + "（最近" + decimal(range.last) + "期）";
+  std::string text = firstIssue + "至" + lastIssue + "，共" +
+                     wholeNumberText(static_cast<std::int64_t>(issues)) + "期";
+  if (range.from.empty()) return text + "（最近" + wholeNumberText(range.last) + "期）";
   return text + "（按起止期号" + range.from + "至" + range.to + "，不用最近期数）";
 }
 
