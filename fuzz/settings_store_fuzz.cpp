@@ -20,9 +20,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   requireValidUtf8(tolvane::iniValueInText(text, "jh", ""));
   // The typed settings and what they make: messages, regrouping labels.
   const tolvane::IniDocument settings = tolvane::IniDocument::parse(text);
-  // A document gives back its text; only a last line without CR LF gains one.
-  const bool ended = text.empty() || (text.size() >= 2 && text.substr(text.size() - 2) == "\r\n");
-  if (settings.text() != (ended ? text : text + "\r\n")) std::abort();
+  // A document gives back its lines as they were, each ended in CR LF
+  // whether the file ended it in CR LF or in LF alone.
+  std::string lines;
+  for (size_t start = 0; start < text.size();) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    const size_t next = end + 1;
+    if (end > start && text[end - 1] == '\r') --end;
+    lines.append(text, start, end - start).append("\r\n");
+    start = next;
+  }
+  if (settings.text() != lines) std::abort();
   requireValidUtf8(tolvane::readWholeSetting(settings, tolvane::kQuickSelectSetting).problem);
   requireValidUtf8(tolvane::omissionCountRangeRefusal(settings.value("s", "t3")).message);
   tolvane::RandomGroupings groupings;
