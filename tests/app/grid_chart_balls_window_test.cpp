@@ -32,6 +32,7 @@
 using namespace tolvane;
 using tolvane::testing::contextMenuOf;
 using tolvane::testing::deliverPostedEvents;
+using tolvane::testing::waitUntilIdle;
 using tolvane::testing::RecordingPlayer;
 using tolvane::testing::ScriptedDialogs;
 
@@ -440,9 +441,10 @@ class GridChartBallsWindowTest : public QObject {
     QCOMPARE(unknown.data().toString(), qs("●不在目录中"));
     QTest::mouseClick(items->viewport(), Qt::LeftButton, Qt::NoModifier,
                       items->visualRect(unknown).center());
-    // The click's view runs as a queued call; once it has run, the bar shows
-    // what it showed before.
+    // The click's view runs as a job; once it has ended, refused, the bar
+    // shows what it showed before.
     deliverPostedEvents();
+    QVERIFY(waitUntilIdle(w.window));
     QCOMPARE(bar->value(), 100);
     QCOMPARE(w.window.statsGrid().rowCount(), size_t{10});
   }
