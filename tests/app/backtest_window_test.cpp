@@ -162,15 +162,18 @@ class BacktestWindowTest : public QObject {
     run.control<QSpinBox>("backtestTop")->setValue(3);
     run.control<QSpinBox>("backtestLast")->setValue(3);
     run.control<QSpinBox>("backtestT")->setValue(1);
-    run.click("backtestStart");
-    QTRY_VERIFY_WITH_TIMEOUT(!panel->running(), 60000);
-
     BacktestPlan top;
     top.rule.form = SelectionForm::TopDue;
     top.rule.top = 3;
     top.range.last = 3;
     const BacktestResult expected = runBacktest(run.window.history, top);
-    QCOMPARE(run.control<QLabel>("backtestTotals")->text(), reportText(expected));
+
+    run.click("backtestStart");
+    // Waits for the totals themselves: a job not yet begun is not running
+    // either.
+    QTRY_COMPARE_WITH_TIMEOUT(run.control<QLabel>("backtestTotals")->text(), reportText(expected),
+                              60000);
+    QVERIFY(!panel->running());
     QCOMPARE(run.window.setting("hc"), backtestPlanText(top));
   }
 

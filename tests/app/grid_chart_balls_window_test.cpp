@@ -32,9 +32,9 @@
 using namespace tolvane;
 using tolvane::testing::contextMenuOf;
 using tolvane::testing::deliverPostedEvents;
-using tolvane::testing::waitUntilIdle;
 using tolvane::testing::RecordingPlayer;
 using tolvane::testing::ScriptedDialogs;
+using tolvane::testing::waitUntilIdle;
 
 namespace {
 
