@@ -12,6 +12,7 @@
 #include "app/main_window.h"
 #include "app/sound_cues.h"
 #include "app/task_runner.h"
+#include "app/tools/job_wait.h"
 #include "support/temp_folder.h"
 #include "window_bench_support.h"
 
@@ -78,9 +79,7 @@ void BM_WindowFirstStatisticsRun10000(benchmark::State& state) {
     accessibleEvents = 0;
 
     window.runCommand(tolvane::Command::StatisticsRun);
-    while (window.taskRunner().running()) {
-      QApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    }
+    tolvane::waitForTheJob(window.taskRunner());
     const auto end = std::chrono::steady_clock::now();
     events += accessibleEvents;
     wallMs += std::chrono::duration<double, std::milli>(end - dialogs.confirmed).count();

@@ -35,6 +35,7 @@
 #include "app/sound_cues.h"
 #include "app/task_runner.h"
 #include "app/tools/control_lookup.h"
+#include "app/tools/job_wait.h"
 #include "files/number_text.h"
 #include "stats/run_memory.h"
 #include "view/fonts.h"
@@ -129,10 +130,7 @@ int main(int argc, char** argv) {
   }
   // The statistics run and slip saving are jobs of the task runner; what
   // follows them here needs their results.
-  const auto waitForTheJob = [&window] {
-    while (window.taskRunner().running())
-      QApplication::processEvents(QEventLoop::WaitForMoreEvents);
-  };
+  const auto waitForTheJob = [&window] { tolvane::waitForTheJob(window.taskRunner()); };
   if (runStatistics) {
     window.runCommand(tolvane::Command::StatisticsRun);
     waitForTheJob();
