@@ -3,7 +3,7 @@
 # warnings as errors, and runs every test; then builds the fuzz targets with
 # clang and runs each for a bounded time (scripts/fuzz.sh); last it builds the
 # Debian package (Release) and checks it unpacked, as a fresh user of an
-# installed copy.
+# installed copy; and last the Windows build under Wine (scripts/windows.sh).
 #
 # scripts/test.sh --quick [CTEST ARGUMENTS] is the developer's loop: the same
 # sanitized build and tests, without the package set-up, the fuzzing and the
@@ -36,3 +36,13 @@ ctest --test-dir "$build" --output-on-failure -j "$(nproc)" "$@"
 
 deb="$("$root/scripts/package.sh" | tail -n 1)"
 "$root/tests/package/check_package.sh" "$deb"
+
+# Windows: the core and the command-line tool cross-built and tested under
+# Wine on every run; the whole chain (window, installer) when Qt for Windows
+# is already in the cache, since building it takes an hour or more.
+windows_cache="${TOLVANE_WINDOWS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/3dtolvane-windows}"
+if compgen -G "$windows_cache/prefix/.stamps/qt6-base-*" >/dev/null; then
+  "$root/scripts/windows.sh"
+else
+  "$root/scripts/windows.sh" --core
+fi

@@ -124,18 +124,19 @@ build_libcsv() {
   cp "$1/csv.h" "$prefix/include/"
 }
 
-# FreeXL converts an .xls's code pages with iconv, which Windows lacks; a
-# small iconv over Windows' own code page functions stands in for it.
+# FreeXL is one C file. It converts an .xls's code pages with iconv, which
+# Windows lacks; a small iconv over Windows' own code page functions
+# (scripts/windows/iconv_shim) is built into the DLL in its place.
 build_freexl() {
-  local shim="$root/scripts/windows/iconv_shim"
-  mkdir -p "$builds/freexl"
-  $host-gcc-posix -O2 -c -o "$builds/freexl/iconv_shim.o" "$shim/iconv.c" -I"$shim"
-  cp "$shim/iconv.h" "$builds/freexl/iconv.h"
-  (cd "$1" && ./configure --host=$host --prefix="$prefix" --disable-static \
-    CC=$host-gcc-posix CPPFLAGS="-I$builds/freexl" \
-    LDFLAGS="-no-undefined" LIBS="$builds/freexl/iconv_shim.o" ac_cv_lib_iconv_libiconv_open=no \
-    am_cv_func_iconv=yes ac_cv_func_iconv=yes &&
-    make -j "$jobs" LDFLAGS="-no-undefined" && make install && make distclean)
+  local shim="$root/scripts/windows/iconv_shim" version
+  version="$(basename "$1")"
+  version="${version#freexl-}"
+  mkdir -p "$builds/freexl" "$prefix/include" "$prefix/lib" "$prefix/bin"
+  printf '#define VERSION "%s"\n' "$version" >"$builds/freexl/config.h"
+  $host-gcc-posix -O2 -shared -o "$prefix/bin/libfreexl-1.dll" "$1/src/freexl.c" "$shim/iconv.c" \
+    -I"$builds/freexl" -I"$shim" -I"$1/headers" -DDLL_EXPORT -lm \
+    -Wl,--out-implib,"$prefix/lib/libfreexl.dll.a"
+  cp "$1/headers/freexl.h" "$prefix/include/"
 }
 
 build_googletest() {

@@ -2,7 +2,7 @@
 
 #include "app/main_window.h"
 #include "app/qt_dialogs.h"
-#include "app/qt_sound_player.h"
+#include "app/program_sound_player.h"
 #include "app/qt_translations.h"
 #include "history/user_program_folder.h"
 #include "program_version.h"
@@ -24,7 +24,7 @@ int main(int argc, char** argv) {
   if (!choice.usable) return 1;
 
   const tolvane::ProgramFolder& folder = choice.folder;
-  tolvane::QtSoundPlayer sounds(folder);
+  tolvane::ProgramSoundPlayer sounds(folder);
   tolvane::MainWindow window(folder, dialogs, sounds);
   dialogs.setParent(&window);
   // A window hidden in the tray closes without a last visible window
