@@ -36,6 +36,11 @@ QToolButton* FloatingPanel::addCloseButton(const QString& panelName, int side, i
   return closeButton_;
 }
 
+void FloatingPanel::moveCloseButton(const QPoint& topLeft) {
+  closeTopLeft_ = topLeft;
+  placeCloseButton();
+}
+
 void FloatingPanel::placeCloseButton() {
   if (closeButton_ == nullptr) return;
   closeButton_->move(

@@ -40,6 +40,8 @@ class FloatingPanel : public QFrame {
   QToolButton* addCloseButton(const QString& panelName, int side, int inset,
                               std::optional<QPoint> topLeft = std::nullopt);
   QToolButton* closeButton() const { return closeButton_; }
+  // Moves a close button that was given its top left corner.
+  void moveCloseButton(const QPoint& topLeft);
 
   // Hides the panel as the right button does (the close button and Esc come
   // here too).

@@ -240,7 +240,7 @@ void MainWindow::buildFloatingPanels() {
   });
   placer->add(parameterFrame_, &parameterPanelStart);
   placer->add(ballPanelFrame_, &ballPanelStart);
-  placer->add(chartWindowFrame_, &chartPanelStart);
+  placer->add(chartWindowFrame_, &chartPanelStart, &chartPanelWidth);
   placer->add(planFrame_, &planPanelStart);
 }
 

@@ -39,6 +39,12 @@ QPoint planPanelStart(const QSize& panel, const PanelLandmarks& landmarks) {
   return {left, std::max(0, std::min(top, landmarks.client.height() - panel.height()))};
 }
 
+int chartPanelWidth(int designed, const PanelLandmarks& landmarks) {
+  const int room = landmarks.statsGrid.width();
+  if (room >= designed || room < designed * kChartNarrowest) return designed;
+  return room;
+}
+
 QPoint keptInside(const QRect& panel, const QSize& area) {
   const int left = std::max(0, std::min(panel.left(), area.width() - panel.width()));
   const int top = std::max(0, std::min(panel.top(), area.height() - panel.height()));
@@ -50,8 +56,8 @@ PanelPlacer::PanelPlacer(QWidget& clientArea, std::function<PanelLandmarks()> la
   clientArea.installEventFilter(this);
 }
 
-void PanelPlacer::add(QWidget* panel, Start start) {
-  panels_[panel] = {panel->pos(), start};
+void PanelPlacer::add(QWidget* panel, Start start, Width width) {
+  panels_[panel] = {panel->pos(), panel->width(), start, width};
   panel->installEventFilter(this);
 }
 
@@ -81,12 +87,13 @@ bool PanelPlacer::eventFilter(QObject* watched, QEvent* event) {
     const auto found = panels_.find(static_cast<QWidget*>(watched));
     if (found != panels_.end()) {
       QWidget* panel = found->first;
+      const Entry& entry = found->second;
+      const PanelLandmarks now = landmarks();
+      if (entry.width) panel->resize(entry.width(entry.designedWidth, now), panel->height());
       // A panel never moved from its designed place starts where it covers
       // nothing needed with it; the designed places were made for a wider
       // screen than most players have.
-      if (panel->pos() == found->second.designed) {
-        panel->move(found->second.start(panel->size(), landmarks()));
-      }
+      if (panel->pos() == entry.designed) panel->move(entry.start(panel->size(), now));
       keepInside(panel);
     }
   }

@@ -31,6 +31,15 @@ QPoint ballPanelStart(const QSize& panel, const PanelLandmarks& landmarks);
 QPoint chartPanelStart(const QSize& panel, const PanelLandmarks& landmarks);
 QPoint planPanelStart(const QSize& panel, const PanelLandmarks& landmarks);
 
+// The chart panel's width when it shows: no wider than the statistics grid,
+// so that it lies over the grid alone and the lists left and right of the
+// grid stay in sight, and never wider than designed. It narrows to
+// kChartNarrowest of its designed width at most, past which its plot no
+// longer reads: a grid narrower than that leaves no place clear of the
+// lists anyway, and the chart keeps its designed width.
+int chartPanelWidth(int designed, const PanelLandmarks& landmarks);
+inline constexpr double kChartNarrowest = 0.6;
+
 // The place nearest to `panel` at which it lies wholly inside an area of
 // the given size (its top left corner when it is larger).
 QPoint keptInside(const QRect& panel, const QSize& area);
@@ -38,16 +47,19 @@ QPoint keptInside(const QRect& panel, const QSize& area);
 // Puts the floating panels of the client area at their starting places the
 // first time they show at their designed places, and keeps every shown panel
 // inside the client area when it shows and when the window changes size. A
-// panel the user moved is left where it was put, within the area.
+// panel the user moved is left where it was put, within the area. A panel
+// given a width rule takes that width each time it shows.
 class PanelPlacer : public QObject {
   Q_OBJECT
 
  public:
   using Start = QPoint (*)(const QSize&, const PanelLandmarks&);
+  using Width = int (*)(int designed, const PanelLandmarks&);
   PanelPlacer(QWidget& clientArea, std::function<PanelLandmarks()> landmarks);
 
-  // A panel at its designed place now (before any saved place is restored).
-  void add(QWidget* panel, Start start);
+  // A panel at its designed place and size now (before any saved place is
+  // restored).
+  void add(QWidget* panel, Start start, Width width = nullptr);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -60,7 +72,9 @@ class PanelPlacer : public QObject {
   std::function<PanelLandmarks()> landmarks_;
   struct Entry {
     QPoint designed;
+    int designedWidth;
     Start start;
+    Width width;
   };
   std::map<QWidget*, Entry> panels_;
 };

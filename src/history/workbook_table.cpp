@@ -5,10 +5,13 @@
 #include <expat.h>
 #include <freexl.h>
 
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "files/utf8_text.h"
 #include "net/lazy_library.h"
@@ -73,28 +76,68 @@ ZipReader openZip(const ZipApi& api, std::string_view bytes, std::string& failur
   return reader;
 }
 
-// The shared strings of a workbook, kept in one text: an empty string costs
-// four bytes, not a string object.
+// The shared strings the first sheet uses, kept in one text. A workbook
+// can list far more strings than its sheet shows (millions of empty ones
+// pack into a few kilobytes): the sheet is looked through first, and a
+// string it never uses costs a bit, not a place in the text.
 class SharedStrings {
  public:
-  size_t size() const { return ends_.size(); }
-  std::string operator[](size_t index) const {
-    const size_t start = index == 0 ? 0 : ends_[index - 1];
-    return text_.substr(start, ends_[index] - start);
+  // The sheet uses string `index`. An index past the bound on their count
+  // can never be read: it is not marked.
+  void markUsed(size_t index) {
+    if (index >= kMaxWorkbookSharedStrings) return;
+    if (used_.empty()) used_.assign((kMaxWorkbookSharedStrings + 63) / 64, 0);
+    used_[index / 64] |= uint64_t{1} << (index % 64);
   }
-  // False when the strings would grow past what a sheet of draws needs.
-  bool push_back(std::string_view text) {
-    if (ends_.size() >= kMaxWorkbookSharedStrings ||
-        text_.size() + text.size() > kMaxWorkbookSharedStringBytes)
-      return false;
+  // After the marks, before the strings are added.
+  void countMarks() {
+    usedBefore_.resize(used_.size());
+    uint32_t count = 0;
+    for (size_t word = 0; word < used_.size(); ++word) {
+      usedBefore_[word] = count;
+      count += static_cast<uint32_t>(std::popcount(used_[word]));
+    }
+    ends_.reserve(count);
+  }
+  // The next string of the part. False when there are more strings than a
+  // sheet of draws needs, or the used ones hold more text.
+  bool add(std::string_view text) {
+    if (added_ >= kMaxWorkbookSharedStrings) return false;
+    const size_t index = added_++;
+    if (!isUsed(index)) return true;
+    if (text_.size() + text.size() > kMaxWorkbookSharedStringBytes) return false;
     text_ += text;
     ends_.push_back(static_cast<uint32_t>(text_.size()));
     return true;
   }
+  // A string the sheet uses; empty for one the part does not have.
+  std::string operator[](size_t index) const {
+    if (!isUsed(index)) return {};
+    const size_t word = index / 64;
+    const uint64_t below = (uint64_t{1} << (index % 64)) - 1;
+    const size_t kept = usedBefore_[word] + static_cast<size_t>(std::popcount(used_[word] & below));
+    if (kept >= ends_.size()) return {};
+    const size_t start = kept == 0 ? 0 : ends_[kept - 1];
+    return text_.substr(start, ends_[kept] - start);
+  }
 
  private:
+  bool isUsed(size_t index) const {
+    return index / 64 < used_.size() && (used_[index / 64] >> (index % 64) & 1) != 0;
+  }
+
+  std::vector<uint64_t> used_;        // a bit for each string the sheet uses
+  std::vector<uint32_t> usedBefore_;  // used strings before each word of used_
+  size_t added_ = 0;
   std::string text_;
-  std::vector<uint32_t> ends_;
+  std::vector<uint32_t> ends_;  // of each used string in text_
+};
+
+// What a pass over a part does with it.
+enum class Pass {
+  Strings,  // the shared strings: keeps those marked
+  Marks,    // the sheet: marks the shared strings its cells use
+  Rows,     // the sheet: gives its rows to the sink
 };
 
 // Expat's callbacks for both parts: the text of <t> inside <si> (shared
@@ -102,13 +145,14 @@ class SharedStrings {
 struct XmlState {
   XML_Parser parser = nullptr;
   std::string failure;  // set where the parser was stopped
+  Pass pass = Pass::Strings;
+  SharedStrings* strings = nullptr;
   // shared strings
-  SharedStrings strings;
   bool inItem = false;
   // sheet
   const TableRowSink* sink = nullptr;
-  const SharedStrings* shared = nullptr;
   std::vector<std::string> cells;
+  bool rowHasCells = false;
   size_t rowNumber = 0;
   size_t rowsGiven = 0;
   size_t column = 0;
@@ -169,6 +213,7 @@ void XMLCALL startElement(void* data, const XML_Char* name, const XML_Char** att
     state.text.clear();
   } else if (tag == "row") {
     state.cells.clear();
+    state.rowHasCells = false;
     state.column = 0;
     size_t number = 0;
     const std::string_view r = attribute(attributes, "r");
@@ -184,44 +229,60 @@ void XMLCALL startElement(void* data, const XML_Char* name, const XML_Char** att
   }
 }
 
+// A cell of the sheet: marks the shared string it uses, or keeps its text
+// for the row.
+void endCell(XmlState& state) {
+  std::string value = std::move(state.text);
+  state.text.clear();
+  // Cells past the first columns of draws are of no use; the cap keeps
+  // a sheet with a cell in column XFD from taking memory.
+  constexpr size_t kColumnsKept = 64;
+  if (state.column >= kColumnsKept) return;
+  state.rowHasCells = true;
+  if (state.type == "s") {
+    size_t index = 0;
+    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), index);
+    const bool read = error == std::errc();
+    if (state.pass == Pass::Marks) {
+      if (read) state.strings->markUsed(index);
+      return;
+    }
+    value = read ? (*state.strings)[index] : std::string();
+  } else if (state.pass == Pass::Marks) {
+    return;
+  } else if (state.type.empty() || state.type == "n") {
+    value = numberText(value);
+  }
+  if (state.cells.size() <= state.column) state.cells.resize(state.column + 1);
+  state.cells[state.column] = std::move(value);
+}
+
 void XMLCALL endElement(void* data, const XML_Char* name) {
   auto& state = *static_cast<XmlState*>(data);
   const std::string_view tag = localName(name);
   if (tag == "t" || tag == "v") {
     state.inText = false;
-  } else if (tag == "si") {
+  } else if (tag == "si" && state.pass == Pass::Strings) {
     state.inItem = false;
-    if (!state.strings.push_back(state.text))
+    if (!state.strings->add(state.text))
       refuse(state, "共享文本超过 " + std::to_string(kMaxWorkbookSharedStrings) + " 条或 " +
                         std::to_string(kMaxWorkbookSharedStringBytes >> 20) +
                         " MB，不像开奖数据表。");
     state.text.clear();
-  } else if (tag == "c" && state.sink) {
-    std::string value = std::move(state.text);
-    state.text.clear();
-    if (state.type == "s") {
-      size_t index = 0;
-      const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), index);
-      value = error == std::errc() && index < state.shared->size() ? (*state.shared)[index]
-                                                                   : std::string();
-    } else if (state.type.empty() || state.type == "n") {
-      value = numberText(value);
-    }
-    // Cells past the first columns of draws are of no use; the cap keeps
-    // a sheet with a cell in column XFD from taking memory.
-    constexpr size_t kColumnsKept = 64;
-    if (state.column < kColumnsKept) {
-      if (state.cells.size() <= state.column) state.cells.resize(state.column + 1);
-      state.cells[state.column] = std::move(value);
-    }
-  } else if (tag == "row" && state.sink) {
-    if (!state.cells.empty()) {
+  } else if (tag == "c" && state.pass != Pass::Strings) {
+    endCell(state);
+  } else if (tag == "row" && state.pass != Pass::Strings) {
+    if (state.rowHasCells) {
+      // Counted in both passes over the sheet: one of too many rows is
+      // refused before any string is kept for it.
       if (++state.rowsGiven > kMaxWorkbookRows) {
         refuse(state, "工作表超过 " + std::to_string(kMaxWorkbookRows) + " 行，不像开奖数据表。");
         return;
       }
-      for (std::string& cell : state.cells) cell = validUtf8(cell);
-      (*state.sink)(state.cells, state.rowNumber);
+      if (state.pass == Pass::Rows) {
+        for (std::string& cell : state.cells) cell = validUtf8(cell);
+        (*state.sink)(state.cells, state.rowNumber);
+      }
     }
     state.cells.clear();
   }
@@ -294,44 +355,74 @@ int entrySheet(const ZipApi& api, archive_entry* entry) {
   return sheetNumber(pathname ? pathname : "");
 }
 
+constexpr std::string_view kSharedStringsName = "xl/sharedStrings.xml";
+
 bool isSharedStrings(const ZipApi& api, archive_entry* entry) {
   const char* pathname = api.archive_entry_pathname(entry);
-  return pathname && std::string_view(pathname) == "xl/sharedStrings.xml";
+  return pathname && std::string_view(pathname) == kSharedStringsName;
 }
 
-// Two passes over the zip: the shared strings and which sheet comes first,
-// then that sheet's rows (Excel puts the sheets before the strings).
+// Parses the zip's entry of the given name (the first one of that name)
+// with `state`. Returns the reason the part cannot be read, empty when it
+// was read or cancelled.
+std::string parsePart(const ZipApi& api, std::string_view bytes, std::string_view name,
+                      XmlState& state, std::string_view damaged, const TaskControl& control) {
+  std::string failure;
+  const ZipReader reader = openZip(api, bytes, failure);
+  if (!reader) return failure;
+  archive_entry* entry = nullptr;
+  while (api.archive_read_next_header(reader.get(), &entry) == ARCHIVE_OK) {
+    const char* pathname = api.archive_entry_pathname(entry);
+    if (pathname && std::string_view(pathname) == name)
+      return parseEntry(api, reader.get(), state, damaged, control);
+  }
+  return std::string(kUnreadable) + "文件已损坏。";
+}
+
+// Passes over the zip: which sheet comes first and whether there are
+// shared strings; the strings that sheet uses; the strings themselves
+// (Excel puts them after the sheets); then that sheet's rows.
 std::string readXlsx(std::string_view bytes, const TableRowSink& sink, const TaskControl& control) {
   const auto& loaded = zipLibrary();
   if (!loaded.api) return loaded.failure;
   const ZipApi& api = *loaded.api;
   std::string failure;
-  XmlState strings;
   int firstSheet = 0;
+  std::string sheetName;
+  bool hasStrings = false;
   {
     const ZipReader reader = openZip(api, bytes, failure);
     if (!reader) return failure;
     archive_entry* entry = nullptr;
     while (api.archive_read_next_header(reader.get(), &entry) == ARCHIVE_OK) {
       const int sheet = entrySheet(api, entry);
-      if (sheet != 0 && (firstSheet == 0 || sheet < firstSheet)) firstSheet = sheet;
-      if (!isSharedStrings(api, entry) || strings.strings.size() > 0) continue;
-      failure = parseEntry(api, reader.get(), strings, "共享文本已损坏。", control);
-      if (!failure.empty() || control.isCancelled()) return failure;
+      if (sheet != 0 && (firstSheet == 0 || sheet < firstSheet)) {
+        firstSheet = sheet;
+        sheetName = api.archive_entry_pathname(entry);
+      }
+      hasStrings = hasStrings || isSharedStrings(api, entry);
     }
   }
   if (firstSheet == 0) return std::string(kUnreadable) + "其中没有工作表。";
-  const ZipReader reader = openZip(api, bytes, failure);
-  if (!reader) return failure;
-  archive_entry* entry = nullptr;
-  while (api.archive_read_next_header(reader.get(), &entry) == ARCHIVE_OK) {
-    if (entrySheet(api, entry) != firstSheet) continue;
-    XmlState sheet;
-    sheet.sink = &sink;
-    sheet.shared = &strings.strings;
-    return parseEntry(api, reader.get(), sheet, "工作表已损坏。", control);
+
+  SharedStrings strings;
+  if (hasStrings) {
+    XmlState marks;
+    marks.pass = Pass::Marks;
+    marks.strings = &strings;
+    failure = parsePart(api, bytes, sheetName, marks, "工作表已损坏。", control);
+    if (!failure.empty() || control.isCancelled()) return failure;
+    strings.countMarks();
+    XmlState texts;
+    texts.strings = &strings;
+    failure = parsePart(api, bytes, kSharedStringsName, texts, "共享文本已损坏。", control);
+    if (!failure.empty() || control.isCancelled()) return failure;
   }
-  return std::string(kUnreadable) + "文件已损坏。";
+  XmlState sheet;
+  sheet.pass = Pass::Rows;
+  sheet.strings = &strings;
+  sheet.sink = &sink;
+  return parsePart(api, bytes, sheetName, sheet, "工作表已损坏。", control);
 }
 
 std::string readXls(const std::filesystem::path& path, const TableRowSink& sink,

@@ -35,7 +35,8 @@ std::string readWorkbookRows(std::string_view bytes, const std::filesystem::path
 inline constexpr size_t kMaxWorkbookPartBytes = 64 * 1024 * 1024;
 // What a sheet of draws (under ten thousand rows of a few cells) is far
 // from needing; a workbook past them is no draw table and is refused before
-// it takes much memory.
+// it takes much memory. Of the shared strings only those the sheet uses are
+// kept, and only their text counts against the bytes.
 inline constexpr size_t kMaxWorkbookSharedStrings = 200'000;
 inline constexpr size_t kMaxWorkbookSharedStringBytes = 4 * 1024 * 1024;
 inline constexpr size_t kMaxWorkbookRows = 1'000'000;

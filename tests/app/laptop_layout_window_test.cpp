@@ -1,7 +1,8 @@
 // The window on a laptop's 1366 × 768 screen and on a 1920 × 1080 one: no
 // item name or pattern is cut without its whole text as a tool tip, the
 // legend column keeps a readable width, and each floating panel starts
-// inside the window, clear of what is used with it.
+// inside the window, clear of the lists a player reads beside it and of
+// what is used with it.
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QApplication>
@@ -9,6 +10,7 @@
 #include <QDebug>
 #include <QHeaderView>
 #include <QHelpEvent>
+#include <QImage>
 #include <QLabel>
 #include <QListView>
 #include <QTest>
@@ -22,8 +24,10 @@
 #include "window_fixture.h"
 
 using namespace tolvane;
+using tolvane::testing::chartAreaOf;
 using tolvane::testing::chartPanelOf;
 using tolvane::testing::clientAreaOf;
+using tolvane::testing::historyViewOf;
 using tolvane::testing::planPanelFrameOf;
 using tolvane::testing::slipViewerOf;
 using tolvane::testing::StartedWindow;
@@ -33,6 +37,13 @@ namespace {
 
 const char* const kLongNames[] = {"●随机9分组7码出2-2", "●随机9分组7码出2-3", "●随机10分组8码出3-1",
                                   "●和值尾数分布5码出1-2"};
+
+// An omission history of 90 hits: a plot that runs across the whole chart.
+std::string longLegend() {
+  std::string legend = "4";
+  for (int hit = 0; hit < 90; ++hit) legend += "★" + std::to_string(hit * 7 % 23);
+  return legend;
+}
 
 // Long item and pattern names, as the random groupings make them.
 struct LongNamesFolder : WindowFolder {
@@ -44,8 +55,9 @@ struct LongNamesFolder : WindowFolder {
     int key = 1;
     for (const char* name : kLongNames) {
       items += std::string("|") + name + "|000|12|1|3|4|5★6★4|0000" + std::to_string(key) + "\r\n";
+      const std::string legend = key == 1 ? longLegend() : "5★★12★3";
       snapshot.rows.push_back(
-          {"", name, "000", "12", "1", "3", "3", "5★★12★3", "0000" + std::to_string(key++)});
+          {"", name, "000", "12", "1", "3", "3", legend, "0000" + std::to_string(key++)});
     }
     writeTextFileAtomically(folder.allPatternsFile(), items);
     writeSnapshotFile(folder.snapshotFile(), snapshot);
@@ -90,6 +102,18 @@ int cutCells(QAbstractItemView* view, int column, int rows) {
 
 QRect inClient(const QWidget* widget, const QWidget* client) {
   return QRect(widget->mapTo(client, QPoint(0, 0)), widget->size());
+}
+
+// Whether the plot's lines (red rising, yellow falling) show in the columns
+// [from, to) of a picture of the chart.
+bool plotBetween(const QImage& picture, int from, int to) {
+  for (int x = from; x < to; ++x) {
+    for (int y = 0; y < picture.height(); ++y) {
+      const QRgb pixel = picture.pixel(x, y) & 0xFFFFFF;
+      if (pixel == 0xFF0000 || pixel == 0xFFFF00) return true;
+    }
+  }
+  return false;
 }
 
 }  // namespace
@@ -139,9 +163,10 @@ class LaptopLayoutWindowTest : public QObject {
     const QRect area(QPoint(0, 0), client->size());
     StatsGridView* stats = statsGridOf(run.window);
     const QRect headings(stats->pos(), QSize(stats->width(), stats->horizontalHeader()->height()));
-    const QRect slips = slipListOf(run.window)->geometry();
-    const QRect viewer = slipViewerOf(run.window)->geometry();
-    const QRect items = run.child<QWidget>("Listxm")->geometry();
+    const QRect history = inClient(historyViewOf(run.window), client);
+    const QRect items = inClient(run.child<QWidget>("Listxm"), client);
+    const QRect slips = inClient(slipListOf(run.window), client);
+    const QRect viewer = inClient(slipViewerOf(run.window), client);
 
     run.child<QCheckBox>("Check1")->setChecked(true);
     run.window.runCommand(Command::ParameterPanel);
@@ -157,14 +182,30 @@ class LaptopLayoutWindowTest : public QObject {
       QVERIFY2(panel->isVisible(), qPrintable(panel->objectName()));
       QVERIFY2(area.contains(panel->geometry()), qPrintable(panel->objectName()));
     }
-    for (const QWidget* panel : {parameters, balls}) {
-      for (const QRect& needed : {headings, slips, viewer, items}) {
-        QVERIFY2(!panel->geometry().intersects(needed), qPrintable(panel->objectName()));
-      }
+    for (const QWidget* panel : {parameters, balls, chart}) {
+      for (const QRect& list : {history, items, slips, viewer})
+        QVERIFY2(!panel->geometry().intersects(list), qPrintable(panel->objectName()));
     }
+    for (const QWidget* panel : {parameters, balls})
+      QVERIFY2(!panel->geometry().intersects(headings), qPrintable(panel->objectName()));
     QVERIFY(!chart->geometry().intersects(inClient(run.child<QLabel>("Label4"), client)));
+    // The plan panel is wider than the room between the item list and the
+    // slip list of a laptop; it keeps clear of the slips it is made from.
     QVERIFY(!plans->geometry().intersects(slips));
     QVERIFY(!plans->geometry().intersects(viewer));
+    // A narrowed chart still shows its whole plot and its figures inside it.
+    const QWidget* plot = chartAreaOf(run.window);
+    QVERIFY(QRect(QPoint(0, 0), chart->size()).contains(plot->geometry()));
+    for (const char* figure : {"Label1_2", "Label1_3", "Label3_6", "Frame4Close"}) {
+      const QRect shown = inClient(run.child<QWidget>(figure), client);
+      QVERIFY2(chart->geometry().contains(shown), figure);
+    }
+    // The newest draw, where the long plot ends, stays in sight: the plot
+    // draws closer together rather than running on past the edge.
+    const QImage picture = run.child<QWidget>("zstPlot")->grab().toImage();
+    QCOMPARE(picture.width(), plot->width());
+    QVERIFY(plotBetween(picture, picture.width() * 85 / 100, picture.width() * 94 / 100));
+    QVERIFY(!plotBetween(picture, picture.width() * 95 / 100, picture.width()));
 
     // A window made smaller keeps its panels inside.
     run.window.resize(width * 2 / 3, height * 2 / 3);

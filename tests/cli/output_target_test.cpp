@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <future>
+#include <optional>
 
 #include "cli/command_registry.h"
+#include "files/folder_lock.h"
 #include "support/cli_runner.h"
 #include "support/draw_generator.h"
 #include "support/file_fixtures.h"
@@ -72,6 +75,36 @@ TEST_F(OutputTargetTest, OutputsInTheUsersFolderAndTheProgramFolderAreWritten) {
     EXPECT_EQ(run({"backtest", "--last", "3", "--top", "2", "--csv", table.string()}).status,
               kExitOk);
     EXPECT_TRUE(fs::exists(table));
+  }
+}
+
+TEST_F(OutputTargetTest, AnOutputInTheProgramFolderWaitsForAnotherWriter) {
+  using namespace std::chrono_literals;
+  const ProgramFolder folder(program.path());
+  for (const fs::path& target : {user / "导出.csv", program / "导出.csv"}) {
+    const bool inProgramFolder = target.parent_path() == program.path();
+    for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{
+             {"export", target.string()},
+             {"backtest", "--last", "3", "--top", "2", "--csv", target.string()}}) {
+      fs::remove(target);
+      // Another writer (a thread of its own: the lock is re-entrant in one)
+      // holds the folder while the command runs.
+      std::optional<Result<WriteLock>> writer = WriteLock::acquire(folder);
+      ASSERT_TRUE(writer->ok()) << writer->message();
+      auto running = std::async(std::launch::async, [&] { return run(arguments); });
+      if (inProgramFolder) {
+        EXPECT_EQ(running.wait_for(300ms), std::future_status::timeout) << arguments[0];
+        EXPECT_FALSE(fs::exists(target)) << arguments[0];
+        writer.reset();
+      }
+      // An output elsewhere is written while the other writer still holds
+      // the folder: it has no need of the lock.
+      ASSERT_EQ(running.wait_for(kWritePatience / 2), std::future_status::ready) << arguments[0];
+      writer.reset();
+      const CliRun result = running.get();
+      EXPECT_EQ(result.status, kExitOk) << arguments[0] << " " << target << result.err;
+      EXPECT_TRUE(fs::exists(target)) << arguments[0] << " " << target;
+    }
   }
 }
 

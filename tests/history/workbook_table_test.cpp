@@ -80,6 +80,64 @@ TEST(WorkbookTable, RefusesWhatWouldTakeTimeOrMemory) {
   }
 }
 
+TEST(WorkbookTable, KeepsOnlyTheStringsTheSheetUses) {
+  // The sheet's cells name these strings; the rest of the part is never
+  // shown, however much text it holds.
+  const std::vector<size_t> used = {0, 1, 63, 64, 65, 127, 128, 4999};
+  const auto stringsWith = [](size_t count, size_t unusedBytes) {
+    std::string items;
+    for (size_t i = 0; i < count; ++i)
+      items += "<si><t>" +
+               (i % 64 == 2 ? std::string(unusedBytes, 'x') : "文" + std::to_string(i)) +
+               "</t></si>";
+    return stringsOf(items);
+  };
+  std::string cells;
+  std::string expected = "1:";
+  for (const size_t index : used) {
+    cells += "<c t=\"s\"><v>" + std::to_string(index) + "</v></c>";
+    expected += "文" + std::to_string(index) + "|";
+  }
+  // Past the part's strings, and past any part's: an empty cell.
+  cells += "<c t=\"s\"><v>5000</v></c><c t=\"s\"><v>" + std::to_string(kMaxWorkbookSharedStrings) +
+           "</v></c>";
+  expected += "|";
+  const std::string sheet = sheetOf("<row r=\"1\">" + cells + "</row>");
+  // 79 strings of 60 KB that no cell names: more text than the bound.
+  const Read read = readZip({{"xl/worksheets/sheet1.xml", sheet},
+                             {"xl/sharedStrings.xml", stringsWith(5000, 60 * 1024)}});
+  EXPECT_EQ(read.failure, "");
+  EXPECT_EQ(read.rows, std::vector<std::string>{expected});
+
+  // The bound still holds for the strings the sheet does use.
+  std::string usingLong;
+  for (size_t index = 2; index < 5000; index += 64)
+    usingLong += "<c t=\"s\"><v>" + std::to_string(index) + "</v></c>";
+  const Read refused =
+      readZip({{"xl/worksheets/sheet1.xml", sheetOf("<row>" + usingLong + "</row>")},
+               {"xl/sharedStrings.xml", stringsWith(5000, 60 * 1024)}});
+  EXPECT_NE(refused.failure.find("共享文本超过"), std::string::npos) << refused.failure;
+}
+
+TEST(WorkbookTable, ASheetOfMoreRowsThanTheCapIsRefusedWhereTheCapIsPassed) {
+  // A row more than the cap, then a tail that is no XML: a reader that
+  // went on past the cap would call the sheet damaged instead.
+  const std::string sheet = std::string(kSheetStart) +
+                            repeated("<row><c/></row>", kMaxWorkbookRows + 1) + "<row><c>&broken";
+  for (const bool withStrings : {false, true}) {
+    std::vector<std::pair<std::string, std::string>> members = {
+        {"xl/worksheets/sheet1.xml", sheet}};
+    if (withStrings)
+      members.emplace_back("xl/sharedStrings.xml", stringsOf("<si><t>期号</t></si>"));
+    const std::string bytes = testing::makeArchive(testing::ArchiveKind::Zip, members);
+    size_t rows = 0;
+    const std::string failure =
+        readWorkbookRows(bytes, {}, [&rows](const auto&, size_t) { ++rows; });
+    EXPECT_NE(failure.find("工作表超过 1000000 行"), std::string::npos) << withStrings << failure;
+    EXPECT_LE(rows, kMaxWorkbookRows) << withStrings;
+  }
+}
+
 TEST(WorkbookTable, ReadsTheStringsWhetherTheyComeBeforeOrAfterTheSheet) {
   const std::string sheet =
       sheetOf("<row r=\"4\"><c r=\"A4\"><v>2026001</v></c><c r=\"C4\" t=\"s\"><v>1</v></c></row>");

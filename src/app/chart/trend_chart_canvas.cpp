@@ -26,10 +26,16 @@ TrendChartCanvas::TrendChartCanvas(const TrendChart& chart, double dpi, QWidget*
   setObjectName(QStringLiteral("zstPlot"));
 }
 
+void TrendChartCanvas::setWidthScale(double scale) {
+  if (scale == widthScale_) return;
+  widthScale_ = scale;
+  update();
+}
+
 bool TrendChartCanvas::valueLabelAt(const QPoint& point) const {
   if (!chart_.shown()) return false;
   const double k = dpi_ / kTwipsPerInch;
-  const double x = point.x() / k;
+  const double x = point.x() / (k * widthScale_);
   const double y = point.y() / k;
   const auto& labels = chart_.geometry().labels;
   // Labels lie 150 twips apart from left to right: look only near x.
@@ -45,12 +51,13 @@ bool TrendChartCanvas::valueLabelAt(const QPoint& point) const {
 }
 
 void TrendChartCanvas::paintChart(QPainter& painter, const TrendChart& chart, double dpi,
-                                  const QRect& area) {
+                                  const QRect& area, double widthScale) {
   if (!chart.shown()) return;
   const double k = dpi / kTwipsPerInch;
+  const double kx = k * widthScale;  // sideways
   const TrendChartGeometry& geometry = chart.geometry();
-  const double leftTwips = area.left() / k;
-  const double rightTwips = (area.right() + 1) / k;
+  const double leftTwips = area.left() / kx;
+  const double rightTwips = (area.right() + 1) / kx;
   const auto visible = [&](double from, double to) {
     return std::max(from, to) >= leftTwips && std::min(from, to) <= rightTwips;
   };
@@ -61,7 +68,7 @@ void TrendChartCanvas::paintChart(QPainter& painter, const TrendChart& chart, do
     if (!segment.visible || !visible(segment.from.x, segment.to.x)) continue;
     painter.setPen(QPen(colourOf(segment.colour), kSegmentWidth));
     painter.drawLine(
-        QLineF(segment.from.x * k, segment.from.y * k, segment.to.x * k, segment.to.y * k));
+        QLineF(segment.from.x * kx, segment.from.y * k, segment.to.x * kx, segment.to.y * k));
   }
 
   QFont font = windowFont();
@@ -71,7 +78,7 @@ void TrendChartCanvas::paintChart(QPainter& painter, const TrendChart& chart, do
   for (size_t i = 0; i < geometry.labels.size(); ++i) {
     const ChartValueLabel label = chart.labelAt(i);
     if (label.text.empty() || !visible(label.left, label.left + ChartValueLabel::kWidth)) continue;
-    const QRectF box(label.left * k, label.top * k, ChartValueLabel::kWidth * k,
+    const QRectF box(label.left * kx, label.top * k, ChartValueLabel::kWidth * kx,
                      ChartValueLabel::kHeight * k);
     painter.drawText(box, Qt::AlignCenter | Qt::TextDontClip, QString::fromStdString(label.text));
   }
@@ -83,14 +90,14 @@ void TrendChartCanvas::paintChart(QPainter& painter, const TrendChart& chart, do
     painter.setCompositionMode(QPainter::RasterOp_NotSourceXorDestination);
     painter.setPen(QPen(colourOf(TrendChartGeometry::kAverageColour), 1, Qt::DotLine));
     const double y = std::floor(geometry.averageY * k) + 0.5;
-    painter.drawLine(QLineF(geometry.averageLeft * k, y, geometry.averageRight * k, y));
+    painter.drawLine(QLineF(geometry.averageLeft * kx, y, geometry.averageRight * kx, y));
     painter.restore();
   }
 }
 
 void TrendChartCanvas::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
-  paintChart(painter, chart_, dpi_, event->rect());
+  paintChart(painter, chart_, dpi_, event->rect(), widthScale_);
 }
 
 }  // namespace tolvane

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QToolTip>
+#include <algorithm>
 
 #include "app/chart/trend_chart_canvas.h"
 #include "app/feature_services.h"
@@ -41,6 +42,11 @@ constexpr std::array<FigurePlace, 4> kFigures = {{
 constexpr int kValueOffset = 780;  // value left - caption left
 constexpr int kValueWidth = 555;
 constexpr int kLabelHeight = 225;
+constexpr int kAreaMargin = 120;  // the drawing area inside the panel
+constexpr int kTitleLeft = 1830;
+constexpr int kTitleWidth = 10695;
+constexpr int kCloseSide = 270;
+constexpr int kCloseLeft = 12480;
 
 QFont figureFont() {
   QFont font = windowFont();
@@ -52,7 +58,8 @@ QFont figureFont() {
 
 TrendChartPanel::TrendChartPanel(QObject* parent, const ChartFrames& frames, TwipScale scale,
                                  const StatsGridParts& stats, UserDialogue& user)
-    : QObject(parent), stats_(stats), user_(user), panel_(frames.panel) {
+    : QObject(parent), stats_(stats), user_(user), scale_(scale), panel_(frames.panel) {
+  designedPanelWidth_ = panel_->width();
   FloatingPanel* area = frames.area;
   area_ = area;
   frames.panel->setAccessibleName(qs("遗漏走势图"));
@@ -75,7 +82,7 @@ TrendChartPanel::TrendChartPanel(QObject* parent, const ChartFrames& frames, Twi
   title_->setFont(boldChineseFont(10.5));
   title_->setStyleSheet(QStringLiteral("color: #00FF00; background: transparent;"));
   // The title's text is what a screen reader reads (no name of its own).
-  place(title_, 1830, 270, 10695, kLabelHeight);
+  place(title_, kTitleLeft, 270, kTitleWidth, kLabelHeight);
 
   for (size_t i = 0; i < kFigures.size(); ++i) {
     const FigurePlace& figure = kFigures[i];
@@ -94,6 +101,10 @@ TrendChartPanel::TrendChartPanel(QObject* parent, const ChartFrames& frames, Twi
     value->setAccessibleName(qs(figure.caption));
     place(value, figure.left + kValueOffset, figure.top, kValueWidth, kLabelHeight);
     values_[i] = value;
+    if (figure.left > kTitleLeft) {
+      atRightEdge_.emplace_back(caption, caption->x());
+      atRightEdge_.emplace_back(value, value->x());
+    }
   }
 
   left_ = new QPushButton(QStringLiteral("<-"), area);
@@ -108,12 +119,31 @@ TrendChartPanel::TrendChartPanel(QObject* parent, const ChartFrames& frames, Twi
   right_->setAccessibleDescription(qs("走势图左移"));
   right_->setStyleSheet(QStringLiteral("QPushButton { background-color: #00FFFF; }"));
   place(right_, 13710, 2940, 405, 375);
+  atRightEdge_.emplace_back(right_, right_->x());
   left_->hide();
   right_->hide();
   connect(left_, &QPushButton::clicked, this, [this] { shift(false); });
   connect(right_, &QPushButton::clicked, this, [this] { shift(true); });
 
   connect(area, &FloatingPanel::closedByMouse, this, &TrendChartPanel::closedByMouse);
+  panel_->installEventFilter(this);
+}
+
+void TrendChartPanel::fitToWidth() {
+  // Everything right of the title moves left by what the panel gave up.
+  const int narrower = std::max(0, designedPanelWidth_ - panel_->width());
+  const QRect designedArea =
+      scale_.toPixels(kAreaMargin, kAreaMargin, static_cast<int>(TrendChartGeometry::kAreaWidth),
+                      static_cast<int>(TrendChartGeometry::kAreaHeight));
+  const int areaWidth = designedArea.width() - narrower;
+  area_->setGeometry(designedArea.adjusted(0, 0, -narrower, 0));
+  canvas_->resize(areaWidth, canvas_->height());
+  canvas_->setWidthScale(static_cast<double>(areaWidth) / designedArea.width());
+  title_->resize(scale_.toPixels(kTitleWidth) - narrower, title_->height());
+  for (const auto& [widget, designedLeft] : atRightEdge_)
+    widget->move(designedLeft - narrower, widget->y());
+  static_cast<FloatingPanel*>(area_.data())
+      ->moveCloseButton(QPoint(scale_.toPixels(kCloseLeft) - narrower, 0));
 }
 
 void TrendChartPanel::drawChartRow() {
@@ -168,6 +198,7 @@ void TrendChartPanel::closedByMouse() {
 }
 
 bool TrendChartPanel::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == panel_ && event->type() == QEvent::Resize) fitToWidth();
   if (watched == area_ && canvas_ != nullptr && event->type() == QEvent::ToolTip) {
     const auto* help = static_cast<QHelpEvent*>(event);
     if (canvas_->valueLabelAt(help->pos())) {
@@ -187,12 +218,14 @@ ChartFrames createChartFrames(ControlLayout& layout) {
   frames.area->setObjectName(QStringLiteral("Frame4"));
   frames.area->setStyleSheet(QStringLiteral("QFrame#Frame4 { background-color: black; }"));
   frames.area->setMovedWidget(frames.panel);
-  frames.area->setGeometry(scale.toPixels(120, 120, 14235, 5985));
+  frames.area->setGeometry(scale.toPixels(kAreaMargin, kAreaMargin,
+                                          static_cast<int>(TrendChartGeometry::kAreaWidth),
+                                          static_cast<int>(TrendChartGeometry::kAreaHeight)));
   layout.setDesignedTip(frames.area, qs("可拖动，右击关闭"));
   // The figures fill the top right corner: the button stands left of them,
   // above the title.
-  frames.area->addCloseButton(qs("遗漏走势图"), scale.toPixels(270), 0,
-                              QPoint(scale.toPixels(12480), 0));
+  frames.area->addCloseButton(qs("遗漏走势图"), scale.toPixels(kCloseSide), 0,
+                              QPoint(scale.toPixels(kCloseLeft), 0));
   return frames;
 }
 

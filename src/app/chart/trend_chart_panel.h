@@ -3,6 +3,8 @@
 #include <QObject>
 #include <QPointer>
 #include <array>
+#include <utility>
+#include <vector>
 
 #include "app/grid/stats_grid_parts.h"
 #include "app/twips.h"
@@ -24,7 +26,9 @@ class TrendChartCanvas;
 // "<-" and "->". A right press on the drawing area's background closes it and
 // gives the chart row its normal colours back; the value labels keep their
 // tool tip whatever the tips switch says, and presses on any label or arrow
-// never drag or close the panel.
+// never drag or close the panel. Made narrower than designed, the panel
+// keeps the figures and the arrows at its edges and draws the plot closer
+// together between them.
 class TrendChartPanel : public QObject {
   Q_OBJECT
 
@@ -44,10 +48,15 @@ class TrendChartPanel : public QObject {
   void closedByMouse();
   void shift(bool left);
   void showFigures();
+  void fitToWidth();
 
   StatsGridParts stats_;
   UserDialogue& user_;
+  TwipScale scale_;
   QWidget* panel_ = nullptr;  // frameZST
+  int designedPanelWidth_ = 0;
+  // What stands at the right edge, with its designed left edge in pixels.
+  std::vector<std::pair<QWidget*, int>> atRightEdge_;
   TrendChart chart_;
   QPointer<QWidget> area_;  // Frame4
   QPointer<TrendChartCanvas> canvas_;
