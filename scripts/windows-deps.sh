@@ -6,10 +6,10 @@
 #
 #   scripts/windows-deps.sh [core|all]
 #
-# "core" builds what the core, the command-line tool and their tests link
-# (expat, libcsv, FreeXL, GoogleTest) and the headers of the libraries the
-# core opens at run time; "all" (the default) adds those libraries (curl with
-# Windows' own TLS, libarchive, libcrypto) and Qt for the window.
+# "core" builds what the core, the command-line tool and their tests need:
+# expat, libcsv, FreeXL, GoogleTest, and the libraries the core opens when
+# first needed (curl with Windows' own TLS, libarchive, libcrypto); "all"
+# (the default) adds Qt for the window.
 #
 # The cache is $TOLVANE_WINDOWS_CACHE, else ~/.cache/3dtolvane-windows.
 set -euo pipefail
@@ -29,12 +29,18 @@ cross_cmake=(cmake -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain"
   -DTOLVANE_WINDOWS_PREFIX="$prefix" -DCMAKE_INSTALL_PREFIX="$prefix"
   -DCMAKE_BUILD_TYPE=Release -DCMAKE_PREFIX_PATH="$prefix")
 
-# The newest source version Debian offers whose files can be fetched (an
-# index may name a version its mirror no longer holds); the stamp keeps the
-# one built.
+# The source version to build: one already built and still offered (no
+# network needed), else the newest Debian offers whose files can be fetched
+# (an index may name a version its mirror no longer holds).
 source_version() {
-  local package="$1" version listing
+  local package="$1" recipe="$2" version listing
   listing="$(apt-cache showsrc "$package" 2>/dev/null | awk '/^Version:/ {print $2}' | sort -rV)"
+  for version in $listing; do
+    if [[ -e "$prefix/.stamps/$package-$version-r$recipe" ]]; then
+      echo "$version"
+      return
+    fi
+  done
   for version in $listing; do
     if (cd "$sources" && apt-get source -qq --download-only "$package=$version" \
       >"$logs/$package-source.log" 2>&1); then
@@ -63,7 +69,7 @@ step=0
 build_once() {
   local package="$1" recipe="$2" build_function="$3" version stamp folder started
   step=$((step + 1))
-  version="$(source_version "$package")"
+  version="$(source_version "$package" "$recipe")"
   if [[ -z "$version" ]]; then
     echo "Debian offers no source package $package (is the deb-src list in place?)" >&2
     exit 1
@@ -77,7 +83,17 @@ build_once() {
   started=$SECONDS
   folder="$(fetch_source "$package" "$version")"
   rm -f "$prefix/.stamps/$package"-*
-  if ! "$build_function" "$folder" >"$logs/$package.log" 2>&1; then
+  # A subshell of its own, not a condition: set -e must stop the recipe at
+  # its first failing command, which it would not in an "if".
+  local status=0
+  set +e
+  (
+    set -e
+    "$build_function" "$folder"
+  ) >"$logs/$package.log" 2>&1
+  status=$?
+  set -e
+  if ((status != 0)); then
     echo "  $package failed; the end of its log:" >&2
     tail -n 30 "$logs/$package.log" >&2
     exit 1
@@ -156,50 +172,86 @@ build_curl() {
   cmake --install "$builds/curl"
 }
 
+# Its one test that runs a program (does zlib use WINAPI calls?) cannot run
+# in a cross build; Debian's MinGW zlib does not, which is answered ahead.
 build_libarchive() {
   "${cross_cmake[@]}" -S "$1" -B "$builds/libarchive" -DENABLE_TEST=OFF -DENABLE_TAR=OFF \
     -DENABLE_CPIO=OFF -DENABLE_CAT=OFF -DENABLE_OPENSSL=OFF -DENABLE_CNG=ON -DENABLE_LIBXML2=OFF \
     -DENABLE_EXPAT=OFF -DENABLE_LZMA=OFF -DENABLE_ZSTD=OFF -DENABLE_LZ4=OFF -DENABLE_BZip2=OFF \
     -DENABLE_LIBB2=OFF -DENABLE_ICONV=OFF -DENABLE_ACL=OFF -DENABLE_XATTR=OFF -DENABLE_LZO=OFF \
-    -DENABLE_MBEDTLS=OFF -DENABLE_NETTLE=OFF -DENABLE_ZLIB=ON
+    -DENABLE_MBEDTLS=OFF -DENABLE_NETTLE=OFF -DENABLE_ZLIB=ON \
+    -DZLIB_WINAPI_EXITCODE=1 -DZLIB_WINAPI_EXITCODE__TRYRUN_OUTPUT=
   cmake --build "$builds/libarchive" -j "$jobs" --target archive
-  cmake --install "$builds/libarchive" || true
-  # The install step also wants the static library and the tools; what the
-  # program needs is the DLL, its import library and the headers.
+  # Only the DLL, its import library and the headers: the install step would
+  # want the static library and the tools as well.
   mkdir -p "$prefix/bin" "$prefix/lib" "$prefix/include"
   cp "$builds/libarchive"/bin/libarchive.dll "$prefix/bin/"
   cp "$builds/libarchive"/libarchive/libarchive.dll.a "$prefix/lib/"
   cp "$1/libarchive/archive.h" "$1/libarchive/archive_entry.h" "$prefix/include/"
 }
 
-# Only libcrypto: the upgrade checks an Ed25519 signature, which Windows'
-# own cryptography does not offer.
+# The program ships only libcrypto: the upgrade checks an Ed25519
+# signature, which Windows' own cryptography does not offer. libssl is built
+# beside it for the tests' own TLS server.
 build_openssl() {
   local work="$builds/openssl"
   rm -rf "$work" && cp -a "$1" "$work"
-  (cd "$work" && ./Configure mingw64 --cross-compile-prefix=$host- --prefix="$prefix" \
-    --libdir=lib no-tests no-docs no-apps no-engine no-legacy no-module shared \
-    CC=gcc-posix CXX=g++-posix &&
-    make -j "$jobs" build_generated && make -j "$jobs" libcrypto.dll.a &&
-    make install_dev >/dev/null || true)
+  cd "$work"
+  ./Configure mingw64 --cross-compile-prefix=$host- --prefix="$prefix" --libdir=lib \
+    no-tests no-engine no-legacy no-module shared CC=gcc-posix CXX=g++-posix
+  make -j "$jobs" build_libs
+  make install_dev
   mkdir -p "$prefix/bin"
-  cp "$work"/libcrypto-3-x64.dll "$prefix/bin/"
-  cp "$work"/libcrypto.dll.a "$prefix/lib/"
-  rm -f "$prefix/lib/libssl"* "$prefix/bin/libssl"*
+  cp libcrypto-3-x64.dll libssl-3-x64.dll "$prefix/bin/"
+}
+
+# Only the modules and plugins the window uses are built (about 1,000 of
+# Qt's 1,265 build steps); the install scripts of those left unbuilt are
+# emptied, one at a time, as the install stops at them.
+# The package files of plugins and modules that were not built would make
+# every find_package(Qt6 ...) fail on their missing files.
+forget_unbuilt_qt_parts() {
+  local config base dir name
+  for config in "$prefix"/lib/cmake/Qt6*/Qt6*PluginConfig.cmake; do
+    base="${config%Config.cmake}"
+    [[ -f "${base}Targets.cmake" ]] || rm -f "$base"Config*.cmake "${base}AdditionalTargetInfo.cmake"
+  done
+  for dir in "$prefix"/lib/cmake/Qt6*/; do
+    name="$(basename "$dir")"
+    if [[ -f "$dir/${name}Dependencies.cmake" && ! -f "$dir/${name}Targets.cmake" ]]; then
+      rm -rf "$dir"
+    fi
+  done
 }
 
 build_qt() {
-  "${cross_cmake[@]}" -S "$1" -B "$builds/qt6-base" \
+  local build="$builds/qt6-base" failing attempt
+  "${cross_cmake[@]}" -S "$1" -B "$build" \
     -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
     -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DFEATURE_sql=OFF -DFEATURE_dbus=OFF \
     -DFEATURE_network=OFF -DFEATURE_tabletevent=OFF -DFEATURE_system_zlib=OFF \
     -DFEATURE_vulkan=OFF -DINPUT_openssl=no
-  cmake --build "$builds/qt6-base" -j "$jobs"
-  cmake --install "$builds/qt6-base"
+  ninja -C "$build" -j "$jobs" Widgets PrintSupport Concurrent EntryPointImplementation \
+    QWindowsIntegrationPlugin QJpegPlugin QICOPlugin QWindowsVistaStylePlugin
+  for attempt in $(seq 1 60); do
+    if cmake --install "$build" >"$logs/qt6-base-install.log" 2>&1; then
+      forget_unbuilt_qt_parts
+      return 0
+    fi
+    failing="$(grep -o "Error at [^ ]*cmake_install.cmake" "$logs/qt6-base-install.log" |
+      head -n 1 | sed 's/^Error at //')"
+    if [[ -n "$failing" && "$failing" != /* ]]; then failing="$PWD/$failing"; fi
+    if [[ -z "$failing" || ! -f "$failing" ]]; then
+      tail -n 20 "$logs/qt6-base-install.log"
+      return 1
+    fi
+    echo "not built, not installed: ${failing#"$build"/}"
+    : >"$failing"
+  done
+  return 1
 }
 
 ensure_source_list
-core=(expat libcsv freexl googletest curl libarchive openssl)
 if [[ "$scope" == core ]]; then
   total=7
 else
@@ -211,8 +263,8 @@ build_once libcsv 1 build_libcsv
 build_once freexl 1 build_freexl
 build_once googletest 1 build_googletest
 build_once curl 1 build_curl
-build_once libarchive 1 build_libarchive
-build_once openssl 1 build_openssl
+build_once libarchive 2 build_libarchive
+build_once openssl 2 build_openssl
 if [[ "$scope" != core ]]; then
   build_once qt6-base 1 build_qt
 fi
