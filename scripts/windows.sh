@@ -78,8 +78,10 @@ cmake -S "$root" -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DTOLVANE_BUILD_TESTS=OFF -DTOLVANE_WERROR=ON >/dev/null
 cmake --build "$out" --target tolvane_gui tolvane_cli tolvane_updater tolvane_screenshot
 program="$out/program"
-find "$program" -maxdepth 1 -name '*.exe' -exec x86_64-w64-mingw32-strip {} +
 "$root/scripts/windows/deploy.sh" "$program" "$prefix"
+# What a player downloads carries no symbols.
+find "$program" \( -name '*.exe' -o -name '*.dll' \) -exec x86_64-w64-mingw32-strip --strip-unneeded {} +
+echo "stripped: $(du -sh "$program" | cut -f1)"
 
 step "6. the window under Wine"
 "$root/tests/windows/window_under_wine.sh" "$out"

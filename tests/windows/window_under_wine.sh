@@ -24,19 +24,35 @@ set -euo pipefail
 cd "$folder"
 "$wine" 3DTolvane.exe &
 program=\$!
-window=""
-for _ in \$(seq 1 120); do
-  window="\$(xdotool search --name '^3DTolvane' 2>/dev/null | head -n 1 || true)"
-  [[ -n "\$window" ]] && break
-  sleep 0.5
-done
-if [[ -z "\$window" ]]; then echo "the window did not appear within 60 s" >&2; exit 1; fi
+find_window() { xdotool search --name "\$1" 2>/dev/null | head -n 1 || true; }
+wait_window() {
+  local found=""
+  for _ in \$(seq 1 120); do
+    found="\$(find_window "\$1")"
+    [[ -n "\$found" ]] && break
+    sleep 0.5
+  done
+  echo "\$found"
+}
+# A first start asks the player's name (the box is titled 3DTolvane); the
+# main window's title then counts the draws.
+first="\$(wait_window '^3DTolvane')"
+[[ -n "\$first" ]] || { echo "no window appeared within 60 s" >&2; exit 1; }
+sleep 3
+if [[ -z "\$(find_window '^3DTolvane V')" ]] || xwininfo -root -tree | grep -q '"3DTolvane": ('; then
+  xdotool type --delay 50 player 2>/dev/null
+  xdotool key Return 2>/dev/null
+fi
+window="\$(wait_window '^3DTolvane V.*共有历史数据 [1-9]')"
+[[ -n "\$window" ]] || { echo "the main window did not show the shipped history" >&2; exit 1; }
 sleep 2
-xdotool windowactivate --sync "\$window" 2>/dev/null || xdotool windowfocus "\$window" || true
-xdotool key --window "\$window" F5
+xdotool key --window "\$window" F5 2>/dev/null
+sleep 3
+# "执行统计" asks to confirm; its default button is the answer.
+xdotool key Return 2>/dev/null
 sleep 20
 xwd -root -silent | xwdtopnm 2>/dev/null | pnmtopng >"$out/window-under-wine.png"
-xdotool key --window "\$window" ctrl+q || true
+xdotool key --window "\$window" ctrl+q 2>/dev/null || true
 for _ in \$(seq 1 40); do kill -0 \$program 2>/dev/null || break; sleep 0.5; done
 SESSION
 xvfb-run -a -s "-screen 0 1366x768x24" bash "$out/window-test/session.sh"
