@@ -1,7 +1,5 @@
 #include "files/file_batch.h"
 
-#include <sys/stat.h>
-
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -67,10 +65,16 @@ struct GuardedFileCase {
   std::function<void(const std::filesystem::path&)> check;
 };
 
-mode_t modeOf(const std::filesystem::path& path) {
-  struct stat status {};
-  EXPECT_EQ(::stat(path.c_str(), &status), 0);
-  return status.st_mode & 07777;
+// Windows keeps no permission bits, only "read-only".
+#ifdef _WIN32
+constexpr bool kKeepsPermissionBits = false;
+#else
+constexpr bool kKeepsPermissionBits = true;
+#endif
+
+unsigned modeOf(const std::filesystem::path& path) {
+  return static_cast<unsigned>(std::filesystem::status(path).permissions() &
+                               std::filesystem::perms::mask);
 }
 
 class BatchOnGuardedFile : public ::testing::TestWithParam<GuardedFileCase> {};
@@ -130,7 +134,9 @@ INSTANTIATE_TEST_SUITE_P(
                         true,
                         [](const std::filesystem::path& folder) {
                           EXPECT_EQ(readWholeFile(folder / "a.t"), "新");
-                          EXPECT_EQ(modeOf(folder / "a.t"), 0600u);
+                          if (kKeepsPermissionBits) {
+                            EXPECT_EQ(modeOf(folder / "a.t"), 0600u);
+                          }
                         }},
         GuardedFileCase{"LinkIsWrittenThroughToItsTarget",
                         [](const std::filesystem::path& folder) {

@@ -1,7 +1,9 @@
 #include "files/text_file.h"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/resource.h>
+#endif
 
 #include <chrono>
 #include <csignal>
@@ -43,6 +45,10 @@ TEST(TextFile, WriteIntoMissingFolderFailsAndSaysWhy) {
 // A full disk, simulated with a file-size limit (which binds root too): the
 // write fails, the old file is untouched and no temporary file is left.
 TEST(TextFile, FailedWriteKeepsTheOldFile) {
+#ifdef _WIN32
+  GTEST_SKIP()
+      << "the full disk is simulated with a file-size limit (setrlimit), which Windows lacks";
+#else
   TempFolder folder;
   const auto path = folder / "sz.ini";
   writeBytes(path, "[s]\r\nold=1\r\n");
@@ -64,6 +70,7 @@ TEST(TextFile, FailedWriteKeepsTheOldFile) {
     ++entries;
   }
   EXPECT_EQ(entries, 1u);
+#endif
 }
 
 TEST(TextFile, SplitsAndJoinsCrLf) {

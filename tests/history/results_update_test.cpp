@@ -1,8 +1,10 @@
 #include "history/results_update.h"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/inotify.h>
 #include <unistd.h>
+#endif
 
 #include <chrono>
 #include <filesystem>
@@ -15,6 +17,7 @@
 #include "history/history_file.h"
 #include "support/draw_generator.h"
 #include "support/file_fixtures.h"
+#include "support/file_replacements.h"
 #include "support/loopback_http_server.h"
 #include "support/temp_folder.h"
 
@@ -39,6 +42,18 @@ std::string pagePath(const std::string& issue) { return "/kaijiang/3d/" + issue 
 
 // Counts the times the history file is replaced (each atomic write renames a
 // new file into its place).
+#ifdef _WIN32
+class HistoryWriteCounter {
+ public:
+  explicit HistoryWriteCounter(const std::filesystem::path& folder)
+      : replacements_(folder, "3ddata.h") {}
+  int writes() { return writes_ += replacements_.count(); }
+
+ private:
+  testing::FileReplacements replacements_;
+  int writes_ = 0;
+};
+#else
 class HistoryWriteCounter {
  public:
   explicit HistoryWriteCounter(const std::filesystem::path& folder)
@@ -65,6 +80,7 @@ class HistoryWriteCounter {
   int fd_;
   int writes_ = 0;
 };
+#endif
 
 class ResultsUpdateTest : public ::testing::Test {
  protected:

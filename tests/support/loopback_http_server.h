@@ -9,6 +9,8 @@
 #include <thread>
 #include <vector>
 
+#include "support/loopback_sockets.h"
+
 namespace tolvane::testing {
 
 // A small HTTP/1.0 server on 127.0.0.1 (a free port) for tests: it serves a
@@ -62,9 +64,9 @@ class LoopbackHttpServer {
     int status;
   };
   void run();
-  void answer(int connection);
+  void answer(SocketHandle connection);
 
-  int listener_ = -1;
+  SocketHandle listener_ = kNoSocket;
   uint16_t port_ = 0;
   std::atomic<bool> stop_{false};
   mutable std::mutex mutex_;
@@ -72,7 +74,7 @@ class LoopbackHttpServer {
   std::optional<std::string> fallback_;
   std::vector<HeaderRule> headerRules_;
   std::vector<std::string> requests_;
-  std::vector<int> heldConnections_;
+  std::vector<SocketHandle> heldConnections_;
   std::thread thread_;
 };
 

@@ -1,8 +1,10 @@
 #include "updater/updater.h"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <spawn.h>
 #include <sys/wait.h>
+#endif
 
 #include <chrono>
 #include <filesystem>
@@ -17,7 +19,9 @@
 #include "support/loopback_http_server.h"
 #include "support/temp_folder.h"
 
+#ifndef _WIN32
 extern char** environ;
+#endif
 
 namespace tolvane {
 namespace {
@@ -132,6 +136,9 @@ TEST_F(UpdaterTest, ItWaitsForTheProgramToEndAndGivesUpWithoutChangingAnything) 
 // updater from a loopback product site, starts Update and ends; Update waits
 // for it, swaps the program and starts the new one.
 TEST_F(UpdaterTest, EndToEndAgainstALoopbackProductSite) {
+#ifdef _WIN32
+  GTEST_SKIP() << "the new program of this hand-over is a shell script, which Windows cannot start";
+#else
   testing::LoopbackHttpServer server;
   writeIniValue(kSettingsSection, kProductSiteKey, server.base(), program.settingsFile());
   const auto updaterBytes = testing::readBytes(fs::path(TOLVANE_PROGRAM_DIR) / "Update");
@@ -173,6 +180,7 @@ TEST_F(UpdaterTest, EndToEndAgainstALoopbackProductSite) {
   std::this_thread::sleep_for(200ms);
   EXPECT_EQ(entries(), (std::vector<std::string>{"3DTolvane", "Update", "data", "ran.txt"}));
   EXPECT_EQ(testing::readBytes(program.updaterFile()), updaterBytes);
+#endif
 }
 
 }  // namespace
