@@ -162,7 +162,11 @@ constexpr std::string_view kNameTakenMeanwhileText =
 }  // namespace
 
 void allowTemporarySweepIn(const fs::path& programFolder) {
+  // No folder (a per-user folder that could not be named) allows nothing:
+  // an empty root would take in every folder.
+  if (programFolder.empty()) return;
   const fs::path root = comparable(programFolder);
+  if (root.empty()) return;
   SweepRecord& record = sweepRecord();
   std::lock_guard lock(record.mutex);
   if (std::find(record.ownFolders.begin(), record.ownFolders.end(), root) ==

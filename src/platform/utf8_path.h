@@ -19,6 +19,12 @@ std::filesystem::path pathFromUtf8(std::string_view utf8);
 // The path as UTF-8 text, for messages and for names compared as text.
 std::string utf8Text(const std::filesystem::path& path);
 
+// The name to hand a C library that opens files by a char* name (FreeXL):
+// the path's own bytes on Linux; on Windows its ANSI form, which is what
+// such a library's fopen reads, or its short 8.3 form when the ANSI code
+// page cannot spell it (a Chinese folder on a Western system).
+std::string narrowPathForCLibrary(const std::filesystem::path& path);
+
 #ifdef _WIN32
 // The same conversions for the wide text of Windows' own functions.
 std::wstring wideFromUtf8(std::string_view utf8);

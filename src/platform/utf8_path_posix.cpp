@@ -8,4 +8,6 @@ std::filesystem::path pathFromUtf8(std::string_view utf8) {
 
 std::string utf8Text(const std::filesystem::path& path) { return path.string(); }
 
+std::string narrowPathForCLibrary(const std::filesystem::path& path) { return path.string(); }
+
 }  // namespace tolvane::platform

@@ -1,5 +1,7 @@
 #include <windows.h>
 
+#include <optional>
+
 #include "platform/utf8_path.h"
 
 namespace tolvane::platform {
@@ -31,5 +33,36 @@ std::filesystem::path pathFromUtf8(std::string_view utf8) {
 }
 
 std::string utf8Text(const std::filesystem::path& path) { return utf8FromWide(path.native()); }
+
+namespace {
+
+// The ANSI form of a wide name; nothing when the code page lacks one of its
+// characters.
+std::optional<std::string> ansiText(std::wstring_view wide) {
+  if (wide.empty()) return std::string();
+  const int size = static_cast<int>(wide.size());
+  BOOL lossy = FALSE;
+  const int length = ::WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(), size, nullptr,
+                                           0, nullptr, &lossy);
+  if (length <= 0 || lossy) return std::nullopt;
+  std::string ansi(static_cast<size_t>(length), '\0');
+  ::WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(), size, ansi.data(), length,
+                        nullptr, &lossy);
+  return ansi;
+}
+
+}  // namespace
+
+std::string narrowPathForCLibrary(const std::filesystem::path& path) {
+  if (auto ansi = ansiText(path.native())) return *ansi;
+  const DWORD size = ::GetShortPathNameW(path.c_str(), nullptr, 0);
+  if (size > 0) {
+    std::wstring shortName(size, L'\0');
+    const DWORD length = ::GetShortPathNameW(path.c_str(), shortName.data(), size);
+    shortName.resize(length < size ? length : 0);
+    if (auto ansi = ansiText(shortName)) return *ansi;
+  }
+  return utf8Text(path);  // no better name: the open fails and says so
+}
 
 }  // namespace tolvane::platform

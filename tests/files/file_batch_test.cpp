@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "files/text_file.h"
+#include "support/file_fixtures.h"
 #include "support/temp_folder.h"
 
 namespace tolvane {
@@ -36,6 +37,7 @@ TEST(TextFileBatch, WritesEveryFileAndReportsEachFailure) {
 // Slips are written in batches: a link planted at one slip's name is
 // refused and left alone, the other slips are written.
 TEST(TextFileBatch, OwnFilesAreNeverWrittenThroughALink) {
+  if (!testing::symbolicLinksAvailable()) GTEST_SKIP() << "no symbolic links can be made here";
   testing::TempFolder temp;
   const auto folder = temp.path();
   writeTextFileAtomically(folder / "outside.t", "外面");
@@ -81,6 +83,9 @@ class BatchOnGuardedFile : public ::testing::TestWithParam<GuardedFileCase> {};
 
 TEST_P(BatchOnGuardedFile, FollowsTheRulesOfASingleWrite) {
   const GuardedFileCase& c = GetParam();
+  if (std::string_view(c.name).find("Link") != std::string_view::npos &&
+      !testing::symbolicLinksAvailable())
+    GTEST_SKIP() << "no symbolic links can be made here";
   testing::TempFolder temp;
   const std::filesystem::path path = c.prepare(temp.path());
   TextFileBatch batch;

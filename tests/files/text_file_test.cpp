@@ -123,7 +123,7 @@ TEST(StaleTemporaries, AreRemovedOnlyInAProgramFolderAndOnlyOfTheProgramsNaming)
   // Not of its naming, or younger than this process: kept.
   for (const char* name : {".all.3dtolvane-tmpx", "all.3dtolvane-tmp5", ".报告.docx.tmp4711",
                            ".sz.ini.3dtolvane-tmp777"})
-    EXPECT_TRUE(std::filesystem::exists(program / "data/3d" / name)) << name;
+    EXPECT_TRUE(std::filesystem::exists(program / (std::string("data/3d/") + name))) << name;
   // A folder of the user's is never swept.
   for (const std::string& name : names)
     EXPECT_TRUE(std::filesystem::exists(user / ("data/3d/" + name))) << name;
@@ -140,6 +140,7 @@ namespace {
 // replaced and a new one made as before. Each case writes "新" to a.t in
 // `own`, next to a file outside.t that a link may point at.
 TEST(OwnFileWrite, NeverFollowsOrReplacesALinkAtTheName) {
+  if (!testing::symbolicLinksAvailable()) GTEST_SKIP() << "no symbolic links can be made here";
   namespace fs = std::filesystem;
   enum class Before { Nothing, PlainFile, LinkToFile, DanglingLink, LinkPlantedDuringWrite };
   struct Case {

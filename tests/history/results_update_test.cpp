@@ -15,6 +15,8 @@
 #include "files/gbk_text.h"
 #include "files/ini_store.h"
 #include "history/history_file.h"
+#include "platform/lock_handle.h"
+#include "platform/utf8_path.h"
 #include "support/draw_generator.h"
 #include "support/file_fixtures.h"
 #include "support/file_replacements.h"
@@ -111,8 +113,10 @@ class ResultsUpdateTest : public ::testing::Test {
 
   std::set<std::string> folderEntries() const {
     std::set<std::string> names;
+    // Windows' lock files are its way of locking a folder, not contents.
     for (const auto& entry : std::filesystem::recursive_directory_iterator(folder.path()))
-      names.insert(entry.path().lexically_relative(folder.path()).string());
+      if (entry.path().filename() != platform::pathFromUtf8(platform::kLockFileName))
+        names.insert(entry.path().lexically_relative(folder.path()).generic_string());
     return names;
   }
 

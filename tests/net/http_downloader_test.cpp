@@ -109,7 +109,7 @@ TEST(HttpDownloader, FailuresEndInTimeAndWriteNothing) {
 
 TEST(HttpDownloader, AnUntrustedCertificateIsASecurityProblem) {
 #ifndef TOLVANE_TEST_TLS
-  GTEST_SKIP() << "the test TLS server needs libssl, which this build does not have";
+  GTEST_SKIP() << "the test TLS server needs libssl and BSD sockets, which this build lacks";
 #else
   testing::LoopbackTlsServer server;
   RecordedDownload download;

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #ifdef _WIN32
 #include <windows.h>
+// windows.h makes COM's "interface" a macro; the program uses the word.
+#undef interface
 #endif
 
 #include <cerrno>
@@ -78,7 +80,10 @@ TEST(Utf8Path, TheCommandLineToolWorksInAFolderWithAChineseName) {
   EXPECT_EQ(run.err.find("does not exist"), std::string::npos) << run.err;
 }
 
-TEST(AtomicWrite, ReplacesAFileThatIsOpenForReading) {
+// Linux replaces a file that another reader holds open; Windows (and Wine)
+// may refuse while it is open. Either way nothing is half-written, nothing
+// is left behind, and the user is told the file is in use.
+TEST(AtomicWrite, AFileOpenForReadingIsReplacedOrToldBusyNeverDamaged) {
   testing::TempFolder temp;
   const fs::path file = temp / "sz.ini";
   ASSERT_TRUE(writeFileBytesAtomically(file, "old"));
@@ -87,13 +92,21 @@ TEST(AtomicWrite, ReplacesAFileThatIsOpenForReading) {
   ASSERT_TRUE(reader.isOpen()) << systemFailureText(error);
 
   const WriteResult written = writeFileBytesAtomically(file, "new");
-  EXPECT_TRUE(written) << written.message();
-  // The reader keeps the file it opened; the name now holds the new one.
   char buffer[8] = {};
   EXPECT_EQ(reader.read(buffer, sizeof buffer, error), 3);
-  EXPECT_EQ(std::string(buffer, 3), "old");
-  EXPECT_EQ(readFileBytes(file), std::optional<std::string>("new"));
+  EXPECT_EQ(std::string(buffer, 3), "old");  // the reader keeps what it opened
+  if (written) {
+    EXPECT_EQ(readFileBytes(file), std::optional<std::string>("new"));
+  } else {
+    EXPECT_NE(written.message().find("占用"), std::string::npos) << written.message();
+    EXPECT_EQ(readFileBytes(file), std::optional<std::string>("old"));
+  }
+#ifndef _WIN32
+  EXPECT_TRUE(written) << written.message();
+#endif
   reader.close();
+  EXPECT_TRUE(writeFileBytesAtomically(file, "newer"));
+  EXPECT_EQ(readFileBytes(file), std::optional<std::string>("newer"));
   size_t entries = 0;
   for ([[maybe_unused]] const auto& entry : fs::directory_iterator(temp.path())) ++entries;
   EXPECT_EQ(entries, 1u) << "a temporary was left behind";

@@ -1,10 +1,7 @@
 #pragma once
 
 #ifdef _WIN32
-// Before windows.h, whose older socket header would clash with the one the
-// loopback servers include.
 #include <windows.h>
-#include <winsock2.h>
 #else
 #include <sys/inotify.h>
 #include <unistd.h>

@@ -1,5 +1,7 @@
 #include "support/loopback_http_server.h"
 
+#include "support/loopback_sockets.h"
+
 #include <algorithm>
 #include <cctype>
 #include <stdexcept>

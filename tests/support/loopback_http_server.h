@@ -9,9 +9,11 @@
 #include <thread>
 #include <vector>
 
-#include "support/loopback_sockets.h"
-
 namespace tolvane::testing {
+
+// A socket of the system (a descriptor, or a Winsock SOCKET).
+using SocketHandle = std::intptr_t;
+inline constexpr SocketHandle kNoSocket = -1;
 
 // A small HTTP/1.0 server on 127.0.0.1 (a free port) for tests: it serves a
 // map of path to bytes, answers 404 for anything else, and can stall on a

@@ -4,9 +4,13 @@
 // Winsock, which differ in names, handle type and option forms.
 #include <cstdint>
 
+#include "support/loopback_http_server.h"
+
 #ifdef _WIN32
 #include <winsock2.h>
 #include <ws2tcpip.h>
+// windows.h makes COM's "interface" a macro; the program uses the word.
+#undef interface
 #else
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -17,9 +21,6 @@
 #endif
 
 namespace tolvane::testing {
-
-using SocketHandle = std::intptr_t;
-inline constexpr SocketHandle kNoSocket = -1;
 
 #ifdef _WIN32
 inline SocketHandle openStreamSocket() {

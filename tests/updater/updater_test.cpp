@@ -13,6 +13,8 @@
 #include "files/gbk_text.h"
 #include "files/ini_store.h"
 #include "net/site_settings.h"
+#include "platform/lock_handle.h"
+#include "platform/utf8_path.h"
 #include "support/archive_maker.h"
 #include "support/ed25519_signer.h"
 #include "support/file_fixtures.h"
@@ -43,7 +45,10 @@ class UpdaterTest : public ::testing::Test {
     fs::permissions(programFile(), fs::perms::owner_all);
   }
 
-  fs::path programFile() const { return program.root() / "3DTolvane"; }
+  static std::string programName() { return "3DTolvane" + std::string(kExecutableSuffix); }
+  fs::path programFile() const {
+    return program.root() / ("3DTolvane" + std::string(kExecutableSuffix));
+  }
   fs::path newProgram() const { return program.newProgramFile("3DTolvane"); }
 
   void placeNewProgram(const std::string& bytes, const std::string& signedBytes) {
@@ -65,8 +70,10 @@ class UpdaterTest : public ::testing::Test {
 
   std::vector<std::string> entries() const {
     std::vector<std::string> names;
+    // Windows' lock files are its way of locking a folder, not contents.
     for (const auto& entry : fs::directory_iterator(folder.path()))
-      names.push_back(entry.path().filename().string());
+      if (entry.path().filename() != platform::pathFromUtf8(platform::kLockFileName))
+        names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
   }
@@ -84,7 +91,7 @@ TEST_F(UpdaterTest, SwapsInTheVerifiedProgramStartsItAndCleansUp) {
   EXPECT_FALSE(result.outcome.refused);
   EXPECT_EQ(testing::readBytes(programFile()), kNewProgram);
   EXPECT_EQ(launched, std::vector<std::string>{kNewProgram});
-  EXPECT_EQ(entries(), (std::vector<std::string>{"3DTolvane", "data"}));
+  EXPECT_EQ(entries(), (std::vector<std::string>{programName(), "data"}));
   EXPECT_NE(fs::status(programFile()).permissions() & fs::perms::owner_exec, fs::perms::none);
 }
 
@@ -96,7 +103,7 @@ TEST_F(UpdaterTest, AProgramThatFailsTheCheckIsDeletedAndTheOldOneRunsOn) {
   EXPECT_TRUE(result.outcome.refused);
   EXPECT_EQ(testing::readBytes(programFile()), kOldProgram);
   EXPECT_EQ(launched, std::vector<std::string>{kOldProgram});
-  EXPECT_EQ(entries(), (std::vector<std::string>{"3DTolvane", "data"}));
+  EXPECT_EQ(entries(), (std::vector<std::string>{programName(), "data"}));
 
   // Without the publisher's key nothing can be checked, so nothing is swapped.
   placeNewProgram(kNewProgram, kNewProgram);
@@ -178,7 +185,7 @@ TEST_F(UpdaterTest, EndToEndAgainstALoopbackProductSite) {
   while (fs::exists(newProgram()) && std::chrono::steady_clock::now() < settled)
     std::this_thread::sleep_for(50ms);
   std::this_thread::sleep_for(200ms);
-  EXPECT_EQ(entries(), (std::vector<std::string>{"3DTolvane", "Update", "data", "ran.txt"}));
+  EXPECT_EQ(entries(), (std::vector<std::string>{programName(), "Update", "data", "ran.txt"}));
   EXPECT_EQ(testing::readBytes(program.updaterFile()), updaterBytes);
 #endif
 }
