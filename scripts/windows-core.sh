@@ -22,9 +22,9 @@ jobs="${TOLVANE_JOBS:-2}"
 source "$root/tests/windows/wine_prefix.sh"
 
 started=$SECONDS
-step_started=$SECONDS
+step_started=-1
 step() {
-  if ((step_started != started)); then echo "    ($((SECONDS - step_started)) s)"; fi
+  if ((step_started >= 0)); then echo "    ($((SECONDS - step_started)) s)"; fi
   step_started=$SECONDS
   echo "== $*"
 }
