@@ -6,6 +6,50 @@
 # Debian package that provides it goes into TOLVANE_RUNTIME_LIBRARY_DEPENDS,
 # as dpkg-shlibdeps would have named it for a linked library.
 
+# Windows has no SONAMEs: a DLL's name is written in its import library,
+# where dlltool reads it, and a Windows program carries its DLLs beside it,
+# so no package depends on them.
+if(WIN32)
+  find_program(TOLVANE_DLLTOOL NAMES x86_64-w64-mingw32-dlltool dlltool)
+  # Sets <variable> to the DLL name behind <target> (an imported target), or
+  # fails the configuration.
+  function(tolvane_read_dll_name variable target)
+    set(library "")
+    foreach(property IMPORTED_IMPLIB IMPORTED_IMPLIB_RELEASE IMPORTED_IMPLIB_NOCONFIG
+                     IMPORTED_IMPLIB_DEBUG LOCATION)
+      get_target_property(candidate "${target}" ${property})
+      if(candidate AND EXISTS "${candidate}")
+        set(library "${candidate}")
+        break()
+      endif()
+    endforeach()
+    if(NOT library)
+      message(FATAL_ERROR "${target}: no import library found; cannot read its DLL name")
+    endif()
+    if(library MATCHES "\\.dll$")
+      get_filename_component(dll "${library}" NAME)
+    else()
+      if(NOT TOLVANE_DLLTOOL)
+        message(FATAL_ERROR "dlltool (MinGW binutils) is needed to read the DLL name in ${library}")
+      endif()
+      execute_process(COMMAND "${TOLVANE_DLLTOOL}" --identify "${library}"
+        OUTPUT_VARIABLE dll ERROR_VARIABLE problem RESULT_VARIABLE status
+        OUTPUT_STRIP_TRAILING_WHITESPACE)
+      if(NOT status EQUAL 0 OR NOT dll MATCHES "\\.dll$")
+        message(FATAL_ERROR "cannot read the DLL name in ${library} (${target}): ${problem}")
+      endif()
+    endif()
+    set(${variable} "${dll}" PARENT_SCOPE)
+    message(STATUS "${target} is opened at run time as ${dll}")
+  endfunction()
+  tolvane_read_dll_name(TOLVANE_CURL_SONAME CURL::libcurl)
+  tolvane_read_dll_name(TOLVANE_ARCHIVE_SONAME LibArchive::LibArchive)
+  tolvane_read_dll_name(TOLVANE_CRYPTO_SONAME OpenSSL::Crypto)
+  set(TOLVANE_RUNTIME_LIBRARY_DEPENDS "")
+  configure_file(cmake/runtime_libraries.h.in "${CMAKE_BINARY_DIR}/generated/runtime_libraries.h" @ONLY)
+  return()
+endif()
+
 if(CMAKE_OBJDUMP)
   set(TOLVANE_OBJDUMP "${CMAKE_OBJDUMP}")
 else()

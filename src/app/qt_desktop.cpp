@@ -1,4 +1,5 @@
 #include "app/qt_desktop.h"
+#include "platform/utf8_path.h"
 
 #include <QDesktopServices>
 #include <QProcess>
@@ -11,7 +12,8 @@ bool QtDesktop::openUrl(const std::string& url) {
 }
 
 bool QtDesktop::openDocument(const std::filesystem::path& file) {
-  return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(file.string())));
+  return QDesktopServices::openUrl(
+      QUrl::fromLocalFile(QString::fromStdString(platform::utf8Text(file))));
 }
 
 void QtDesktop::openDocumentWatched(const std::filesystem::path& file,
@@ -32,7 +34,7 @@ void QtDesktop::openDocumentWatched(const std::filesystem::path& file,
                      opener->deleteLater();
                      failed();
                    });
-  opener->start(opener_, {QString::fromStdString(file.string())});
+  opener->start(opener_, {QString::fromStdString(platform::utf8Text(file))});
 #else
   Desktop::openDocumentWatched(file, std::move(failed));
 #endif

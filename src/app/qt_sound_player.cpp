@@ -1,4 +1,5 @@
 #include "app/qt_sound_player.h"
+#include "platform/utf8_path.h"
 
 #include <QSoundEffect>
 #include <QUrl>
@@ -20,7 +21,7 @@ void QtSoundPlayer::play(SoundCue cue) {
   QSoundEffect*& effect = effects_[cue];
   if (effect == nullptr) {
     effect = new QSoundEffect(this);
-    effect->setSource(QUrl::fromLocalFile(QString::fromStdString(file.string())));
+    effect->setSource(QUrl::fromLocalFile(QString::fromStdString(platform::utf8Text(file))));
   }
   if (playing_ != nullptr && playing_ != effect) playing_->stop();
   effect->stop();

@@ -5,6 +5,7 @@
 
 #include "files/number_text.h"
 #include "files/utf8_text.h"
+#include "platform/local_time.h"
 
 namespace tolvane {
 namespace {
@@ -87,9 +88,7 @@ std::string shortDateText(CalendarDate date) {
 }
 
 CalendarDate localToday() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
+  const std::tm local = platform::localCalendarTime(std::time(nullptr));
   return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
 }
 

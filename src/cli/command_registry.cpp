@@ -10,6 +10,7 @@
 #include "files/utf8_text.h"
 #include "history/history_file.h"
 #include "history/user_program_folder.h"
+#include "platform/utf8_path.h"
 #include "program_version.h"
 
 namespace tolvane::cli {
@@ -81,8 +82,8 @@ int usageError(const CommandContext& context, std::string_view commandName,
 bool historyFileExists(const CommandContext& context) {
   std::error_code error;
   if (fs::exists(context.folder.historyFile(), error)) return true;
-  context.err << "3dtolvane-cli: the history file " << context.folder.historyFile().string()
-              << " is missing\n";
+  context.err << "3dtolvane-cli: the history file "
+              << platform::utf8Text(context.folder.historyFile()) << " is missing\n";
   return false;
 }
 
@@ -115,7 +116,7 @@ int runCommandLine(const std::vector<std::string>& arguments, std::ostream& out,
       return kExitOk;
     }
     if (option == "--folder" && next + 1 < arguments.size()) {
-      folder = arguments[next + 1];
+      folder = platform::pathFromUtf8(arguments[next + 1]);
       next += 2;
       continue;
     }
@@ -151,7 +152,8 @@ int runCommandLine(const std::vector<std::string>& arguments, std::ostream& out,
   ProgramFolder programFolder = std::move(*chosen);
   std::error_code error;
   if (!fs::is_directory(programFolder.root(), error)) {
-    err << "3dtolvane-cli: program folder " << programFolder.root().string() << " does not exist\n";
+    err << "3dtolvane-cli: program folder " << platform::utf8Text(programFolder.root())
+        << " does not exist\n";
     return kExitFailure;
   }
   // Arguments come from outside: made valid UTF-8 once here, so that no

@@ -15,6 +15,7 @@
 #include "plans/plan_panel.h"
 #include "plans/plan_slip.h"
 #include "plans/plan_text.h"
+#include "platform/utf8_path.h"
 #include "slips/slip_name.h"
 
 namespace tolvane::cli {
@@ -171,7 +172,7 @@ int runMake(CommandContext& context) {
   const auto slipFile = context.folder.slipFile(slipName);
   std::error_code error;
   if (!std::filesystem::is_regular_file(slipFile, error)) {
-    return refuse(context, "there is no slip file " + slipFile.string());
+    return refuse(context, "there is no slip file " + platform::utf8Text(slipFile));
   }
 
   PlanPanel panel;

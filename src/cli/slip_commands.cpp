@@ -7,6 +7,7 @@
 #include "files/ini_store.h"
 #include "files/text_file.h"
 #include "history/history_file.h"
+#include "platform/utf8_path.h"
 #include "slips/pattern_slip.h"
 #include "slips/prize_check.h"
 #include "slips/slip_conversion.h"
@@ -256,8 +257,8 @@ int runCheck(CommandContext& context) {
       checkPrizes(workspace.list, context.folder, workspace.history, workspace.author.dateText);
   if (result.outcome.refused) return refuse(context, result.outcome.message);
   context.out << lineBreaksForTerminal(result.filledReportText);
-  context.out << "report: " << context.folder.reportTextFile().string() << ", "
-              << result.fileToOpen.string() << "\n";
+  context.out << "report: " << platform::utf8Text(context.folder.reportTextFile()) << ", "
+              << platform::utf8Text(result.fileToOpen) << "\n";
   return kExitOk;
 }
 

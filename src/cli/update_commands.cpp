@@ -10,6 +10,7 @@
 #include "history/results_update.h"
 #include "history/user_program_folder.h"
 #include "net/online_upgrade.h"
+#include "platform/utf8_path.h"
 #include "program_version.h"
 
 namespace tolvane::cli {
@@ -54,7 +55,7 @@ int runUpgrade(CommandContext& context) {
   options.currentVersion = kProgramVersion;
   options.installedCopy = isInstalledCopy(ProgramFolder::ofExecutable().root());
   options.launch = [&context](const std::filesystem::path& updater) {
-    context.out << "starting " << updater.string() << "\n";
+    context.out << "starting " << platform::utf8Text(updater) << "\n";
     context.out.flush();
     return startProgramFile(updater);
   };

@@ -1,13 +1,10 @@
 #include "files/file_batch.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 
 #include "files/gbk_text.h"
 #include "files/text_file.h"
+#include "platform/file_access.h"
 
 namespace tolvane {
 namespace fs = std::filesystem;
@@ -27,7 +24,9 @@ std::vector<WriteResult> TextFileBatch::commit() {
   writes.reserve(files_.size());
   for (const Staged& file : files_) {
     writes.emplace_back(file.path, file.rule);
-    writes.back().write(utf8ToGbk(file.text), false);
+    // Where the system cannot flush a whole file system at once, each file
+    // is flushed as it is written.
+    writes.back().write(utf8ToGbk(file.text), !platform::kOneFlushCoversFileSystem);
   }
   // ...then flushed to disk with one call a file system (a flush a file
   // would wait for the disk once a file)...
@@ -38,11 +37,8 @@ std::vector<WriteResult> TextFileBatch::commit() {
       folders.push_back(write.folder());
   }
   for (const fs::path& folder : folders) {
-    const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    const bool flushed = descriptor >= 0 && ::syncfs(descriptor) == 0;
-    const int error = errno;
-    if (descriptor >= 0) ::close(descriptor);
-    if (flushed) continue;
+    const int error = platform::flushFileSystemOf(folder);
+    if (error == 0) continue;
     for (AtomicFileWrite& write : writes) {
       if (write.result() && write.folder() == folder) write.fail(error);
     }

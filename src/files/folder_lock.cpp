@@ -1,15 +1,14 @@
 #include "files/folder_lock.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <thread>
 
 #include "files/system_failure.h"
+#include "platform/processes.h"
+#include "platform/utf8_path.h"
 
 namespace tolvane {
 namespace fs = std::filesystem;
@@ -17,20 +16,20 @@ namespace {
 
 constexpr std::chrono::milliseconds kRetryPause{20};
 
-int openFolder(const fs::path& folder) {
-  return ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-}
+using platform::FolderLockHandle;
+using LockMode = FolderLockHandle::Mode;
+using LockAttempt = FolderLockHandle::Attempt;
 
 fs::path writeLockFolder(const ProgramFolder& folder) { return folder.dataFolder(); }
 fs::path windowLockFolder(const ProgramFolder& folder) { return folder.slipFolder(); }
 
 // The write locks this process holds, by folder: the descriptor carrying
-// the flock, how often it is held and by which thread.
+// the lock, how often it is held and by which thread.
 struct HeldWriteLock {
-  int fd = -1;
+  std::shared_ptr<FolderLockHandle> handle;  // none when there is no folder to lock
   int depth = 0;
   std::thread::id owner;
-  pid_t process = 0;  // a child made by fork inherits the map, not the lock
+  long process = 0;  // a child made by fork inherits the map, not the lock
 };
 
 std::mutex& heldMutex() {
@@ -46,22 +45,21 @@ std::map<fs::path, HeldWriteLock>& heldWriteLocks() {
 }  // namespace
 
 Result<FolderLock> FolderLock::tryLock(const ProgramFolder& folder) {
-  const int fd = openFolder(folder.root());
+  int error = 0;
+  FolderLockHandle handle = FolderLockHandle::open(folder.root(), error);
   // A folder that cannot be opened is not busy: the reason is told.
-  if (fd < 0) return Result<FolderLock>::refused(lockFailureText(folder.root(), errno));
-  // flock belongs to the open file description, so a second tryLock in the
-  // same process is refused as well.
-  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-    const int error = errno;
-    ::close(fd);
-    if (error == EWOULDBLOCK) return Result<FolderLock>::refused(kBusyText);
-    return Result<FolderLock>::refused(lockFailureText(folder.root(), error));
+  if (!handle.isOpen()) return Result<FolderLock>::refused(lockFailureText(folder.root(), error));
+  // The lock belongs to the handle, so a second tryLock in the same process
+  // is refused as well.
+  switch (handle.tryLock(LockMode::Exclusive, error)) {
+    case LockAttempt::Taken:
+      return FolderLock(std::move(handle));
+    case LockAttempt::Busy:
+      return Result<FolderLock>::refused(kBusyText);
+    case LockAttempt::Failed:
+      break;
   }
-  return FolderLock(fd);
-}
-
-FolderLock::~FolderLock() {
-  if (fd_ >= 0) ::close(fd_);
+  return Result<FolderLock>::refused(lockFailureText(folder.root(), error));
 }
 
 Result<WriteLock> WriteLock::acquire(const ProgramFolder& folder,
@@ -72,38 +70,39 @@ Result<WriteLock> WriteLock::acquire(const ProgramFolder& folder,
     {
       std::lock_guard guard(heldMutex());
       HeldWriteLock& held = heldWriteLocks()[key];
-      if (held.depth > 0 && held.process != ::getpid()) held = HeldWriteLock{};
+      if (held.depth > 0 && held.process != platform::currentProcessId()) held = HeldWriteLock{};
       if (held.depth > 0 && held.owner == std::this_thread::get_id()) {
         ++held.depth;
         return WriteLock(key);
       }
       if (held.depth == 0) {
-        int fd = openFolder(key);
-        if (fd < 0 && errno == ENOENT) {
+        int error = 0;
+        auto handle = std::make_shared<FolderLockHandle>(FolderLockHandle::open(key, error));
+        if (!handle->isOpen() && error == ENOENT) {
           // The lock needs its folder; the window makes it at start anyway.
-          std::error_code error;
-          fs::create_directory(key, error);
-          fd = openFolder(key);
+          std::error_code made;
+          fs::create_directory(key, made);
+          *handle = FolderLockHandle::open(key, error);
         }
-        if (fd < 0 && errno == ENOENT) {
+        if (!handle->isOpen() && error == ENOENT) {
           // No data folder even now (its parent is gone): there is nothing
           // another writer could change either, and the writes themselves
           // fail and say why.
-          held = HeldWriteLock{-1, 1, std::this_thread::get_id(), ::getpid()};
+          held =
+              HeldWriteLock{nullptr, 1, std::this_thread::get_id(), platform::currentProcessId()};
           return WriteLock(key);
         }
-        if (fd < 0) {
+        if (!handle->isOpen()) {
           // There but not lockable (no permission to open it, ...): going on
           // unguarded would let two writers lose each other's changes.
-          const int error = errno;
           heldWriteLocks().erase(key);
           return Result<WriteLock>::refused(lockFailureText(key, error));
         }
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-          held = HeldWriteLock{fd, 1, std::this_thread::get_id(), ::getpid()};
+        if (handle->tryLock(LockMode::Exclusive, error) == LockAttempt::Taken) {
+          held = HeldWriteLock{std::move(handle), 1, std::this_thread::get_id(),
+                               platform::currentProcessId()};
           return WriteLock(key);
         }
-        ::close(fd);
       }
     }
     if (std::chrono::steady_clock::now() >= deadline) {
@@ -128,8 +127,7 @@ WriteLock::~WriteLock() {
   auto found = heldWriteLocks().find(key_);
   if (found == heldWriteLocks().end()) return;
   if (--found->second.depth > 0) return;
-  if (found->second.fd >= 0) ::close(found->second.fd);
-  heldWriteLocks().erase(found);
+  heldWriteLocks().erase(found);  // the last holder closes the handle
 }
 
 Result<WindowLock> WindowLock::acquire(const ProgramFolder& folder) {
@@ -137,12 +135,14 @@ Result<WindowLock> WindowLock::acquire(const ProgramFolder& folder) {
   // shared lock for an instant; a window holds its exclusive lock for good.
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
   while (true) {
-    const int fd = openFolder(windowLockFolder(folder));
-    if (fd < 0) {
-      return Result<WindowLock>::refused(lockFailureText(windowLockFolder(folder), errno));
+    int error = 0;
+    FolderLockHandle handle = FolderLockHandle::open(windowLockFolder(folder), error);
+    if (!handle.isOpen()) {
+      return Result<WindowLock>::refused(lockFailureText(windowLockFolder(folder), error));
     }
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return WindowLock(fd);
-    ::close(fd);
+    if (handle.tryLock(LockMode::Exclusive, error) == LockAttempt::Taken)
+      return WindowLock(std::move(handle));
+    handle.close();
     if (std::chrono::steady_clock::now() >= deadline) {
       return Result<WindowLock>::refused(kSecondWindowText);
     }
@@ -155,15 +155,13 @@ namespace {
 // Whether a window holds the folder: yes, no, or (nothing) data\3d cannot
 // be opened to tell, with the error in `error`.
 std::optional<bool> windowHolds(const ProgramFolder& folder, int& error) {
-  const int fd = openFolder(windowLockFolder(folder));
-  if (fd < 0) {
-    error = errno;
+  FolderLockHandle handle = FolderLockHandle::open(windowLockFolder(folder), error);
+  if (!handle.isOpen()) {
     if (error == ENOENT) return false;  // no data\3d: no window has started here
     return std::nullopt;
   }
-  const bool held = ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
-  ::close(fd);  // closing releases the shared lock
-  return held;
+  // Closing the handle at the end releases the shared lock.
+  return handle.tryLock(LockMode::Shared, error) == LockAttempt::Busy;
 }
 
 }  // namespace
@@ -181,21 +179,8 @@ Outcome WindowLock::refusalForWriter(const ProgramFolder& folder) {
   return {};
 }
 
-WindowLock& WindowLock::operator=(WindowLock&& other) noexcept {
-  if (this != &other) {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = other.fd_;
-    other.fd_ = -1;
-  }
-  return *this;
-}
-
-WindowLock::~WindowLock() {
-  if (fd_ >= 0) ::close(fd_);
-}
-
 std::string lockFailureText(const fs::path& folder, int error) {
-  return "无法锁定文件夹 " + folder.string() + "：" + systemFailureText(error) +
+  return "无法锁定文件夹 " + platform::utf8Text(folder) + "：" + systemFailureText(error) +
          "。不加锁就可能与其他操作同时改写数据，所以未做任何操作；请检查这个文件夹的权限。";
 }
 

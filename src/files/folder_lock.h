@@ -4,16 +4,18 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "base/outcome.h"
 #include "files/program_folder.h"
+#include "platform/lock_handle.h"
 
 namespace tolvane {
 
-// Three advisory locks (flock) guard one program folder. Each sits on a
-// folder of its own, so none is ever left behind as a file, the kernel
-// releases all of them when a process ends or crashes, and none of them can
-// block another in the same process:
+// Three advisory locks (platform/lock_handle.h) guard one program folder.
+// Each belongs to a folder of its own, the system releases all of them when
+// a process ends or crashes, and none of them can block another in the same
+// process:
 //
 //   FolderLock   the program folder itself: held while an operation fetches
 //                from the web or appends a draw (update, manual entry,
@@ -35,15 +37,15 @@ class FolderLock {
  public:
   static Result<FolderLock> tryLock(const ProgramFolder& folder);
 
-  FolderLock(FolderLock&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+  FolderLock(FolderLock&& other) noexcept = default;
   FolderLock& operator=(FolderLock&&) = delete;
   FolderLock(const FolderLock&) = delete;
   FolderLock& operator=(const FolderLock&) = delete;
-  ~FolderLock();
+  ~FolderLock() = default;
 
  private:
-  explicit FolderLock(int fd) : fd_(fd) {}
-  int fd_;
+  explicit FolderLock(platform::FolderLockHandle handle) : handle_(std::move(handle)) {}
+  platform::FolderLockHandle handle_;
 };
 
 // The refusal shown when another update, entry or upgrade is running.
@@ -94,15 +96,15 @@ class WindowLock {
   // that a window could hold it unseen. Not refused when it may.
   static Outcome refusalForWriter(const ProgramFolder& folder);
 
-  WindowLock(WindowLock&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
-  WindowLock& operator=(WindowLock&& other) noexcept;
+  WindowLock(WindowLock&& other) noexcept = default;
+  WindowLock& operator=(WindowLock&& other) noexcept = default;
   WindowLock(const WindowLock&) = delete;
   WindowLock& operator=(const WindowLock&) = delete;
-  ~WindowLock();
+  ~WindowLock() = default;
 
  private:
-  explicit WindowLock(int fd) : fd_(fd) {}
-  int fd_;
+  explicit WindowLock(platform::FolderLockHandle handle) : handle_(std::move(handle)) {}
+  platform::FolderLockHandle handle_;
 };
 
 // The command-line refusal while a window is open, and the second window's

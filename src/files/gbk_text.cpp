@@ -1,62 +1,17 @@
 #include "files/gbk_text.h"
 
-#include <iconv.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <optional>
 #include <vector>
 
 #include "files/utf8_text.h"
+#include "platform/code_pages.h"
 
 namespace tolvane {
 namespace {
 
-// A system whose iconv lacks a code page gives a handle that converts
-// nothing; gbkConversionRefusal tells the readers and writers so.
-class IconvHandle {
- public:
-  IconvHandle(const char* to, const char* from) : handle_(iconv_open(to, from)) {}
-  ~IconvHandle() {
-    if (opened()) iconv_close(handle_);
-  }
-  bool opened() const { return handle_ != reinterpret_cast<iconv_t>(-1); }
-  IconvHandle(const IconvHandle&) = delete;
-  IconvHandle& operator=(const IconvHandle&) = delete;
-
-  // Converts one whole unit; false when iconv refuses it.
-  bool convert(std::string_view in, std::string& out) {
-    if (!opened()) return false;
-    iconv(handle_, nullptr, nullptr, nullptr, nullptr);
-    char buffer[16];
-    char* inPtr = const_cast<char*>(in.data());
-    size_t inLeft = in.size();
-    char* outPtr = buffer;
-    size_t outLeft = sizeof buffer;
-    // A unit that gives no bytes is refused too: iconv drops some characters
-    // (the language tags U+E0000..U+E007F) without a word.
-    if (iconv(handle_, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<size_t>(-1) ||
-        inLeft != 0 || outPtr == buffer) {
-      return false;
-    }
-    out.append(buffer, static_cast<size_t>(outPtr - buffer));
-    return true;
-  }
-
- private:
-  iconv_t handle_;
-};
-
-// One converter for each direction and thread: an iconv handle keeps state
-// between calls, so threads must not share one.
-enum class Conversion : size_t { kUtf8ToCp936, kUtf8ToGb18030, kCp936ToUtf8, kGb18030ToUtf8 };
-
-IconvHandle& converter(Conversion conversion) {
-  thread_local IconvHandle handles[] = {
-      {"CP936", "UTF-8"}, {"GB18030", "UTF-8"}, {"UTF-8", "CP936"}, {"UTF-8", "GB18030"}};
-  return handles[static_cast<size_t>(conversion)];
-}
+using platform::CodePage;
 
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
 
@@ -117,8 +72,8 @@ bool appendSupplementary(std::string_view code, std::string& out) {
 // longer maps, are left: they become "?".
 std::string encodeCharacter(std::string_view character) {
   std::string bytes;
-  if (converter(Conversion::kUtf8ToCp936).convert(character, bytes) ||
-      converter(Conversion::kUtf8ToGb18030).convert(character, bytes)) {
+  if (platform::encodeCharacter(CodePage::Gbk, character, bytes) ||
+      platform::encodeCharacter(CodePage::Gb18030, character, bytes)) {
     return bytes;
   }
   return supplementaryGb18030(character).value_or("?");
@@ -201,8 +156,8 @@ class GbkDecodingCache {
       std::string utf8;
       // A pair that code page 936 lacks may still be a two-byte GB18030
       // character, as the writer produces for one code page 936 cannot hold.
-      const bool decoded = converter(Conversion::kCp936ToUtf8).convert(pair, utf8) ||
-                           converter(Conversion::kGb18030ToUtf8).convert(pair, utf8);
+      const bool decoded = platform::decodeCharacter(CodePage::Gbk, pair, utf8) ||
+                           platform::decodeCharacter(CodePage::Gb18030, pair, utf8);
       if (decoded && utf8.size() <= sizeof entry.bytes) {
         entry.state = kValid;
         entry.length = static_cast<unsigned char>(utf8.size());
@@ -234,11 +189,8 @@ GbkDecodingCache& decodingCache() {
 }  // namespace
 
 Outcome gbkConversionRefusal() {
-  for (const Conversion conversion : {Conversion::kUtf8ToCp936, Conversion::kUtf8ToGb18030,
-                                      Conversion::kCp936ToUtf8, Conversion::kGb18030ToUtf8}) {
-    if (!converter(conversion).opened())
-      return Outcome::refusal(std::string(kNoGbkConversionMessage));
-  }
+  if (!platform::codePagesAvailable())
+    return Outcome::refusal(std::string(kNoGbkConversionMessage));
   return {};
 }
 
@@ -300,7 +252,7 @@ std::string gbkToUtf8(std::string_view gbk) {
     if (lead <= 0xFE && i + 1 < gbk.size()) {
       const auto second = static_cast<unsigned char>(gbk[i + 1]);
       if (second >= 0x30 && second <= 0x39 && i + 3 < gbk.size() &&
-          (converter(Conversion::kGb18030ToUtf8).convert(gbk.substr(i, 4), out) ||
+          (platform::decodeCharacter(CodePage::Gb18030, gbk.substr(i, 4), out) ||
            appendSupplementary(gbk.substr(i, 4), out))) {
         i += 4;
         continue;

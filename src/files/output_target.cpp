@@ -1,7 +1,5 @@
 #include "files/output_target.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <array>
 #include <optional>
@@ -10,6 +8,8 @@
 #include "files/folder_lock.h"
 #include "files/system_failure.h"
 #include "files/utf8_text.h"
+#include "platform/file_access.h"
+#include "platform/utf8_path.h"
 
 namespace tolvane {
 namespace fs = std::filesystem;
@@ -46,7 +46,7 @@ std::optional<std::string> ownFileReason(const ProgramFolder& folder, const fs::
   const fs::path where = resolved(target);
   for (const fs::path& own : {folder.dataFolder(), folder.musicFolder()}) {
     if (isWithin(where, resolved(own)))
-      return "这是程序自己的数据文件夹 " + validUtf8(own.string()) + " 中的位置";
+      return "这是程序自己的数据文件夹 " + validUtf8(platform::utf8Text(own)) + " 中的位置";
   }
   // A second name (a hard link) of a data file outside the folder is the
   // data file all the same.
@@ -59,9 +59,8 @@ std::optional<std::string> ownFileReason(const ProgramFolder& folder, const fs::
   }
   // The programs themselves sit in the folder: an executable there is never
   // an output's place.
-  struct stat status {};
-  if (isWithin(where, resolved(folder.root())) && ::stat(where.c_str(), &status) == 0 &&
-      S_ISREG(status.st_mode) && (status.st_mode & 0111) != 0)
+  if (isWithin(where, resolved(folder.root())) &&
+      platform::fileStatus(where, platform::Links::Follow).executable)
     return "这是程序文件夹中的程序文件";
   return std::nullopt;
 }
@@ -70,14 +69,15 @@ std::optional<std::string> ownFileReason(const ProgramFolder& folder, const fs::
 
 WriteResult writeOutputFile(const ProgramFolder& folder, const fs::path& target,
                             const std::function<WriteResult(const fs::path&)>& write) {
-  const std::string shown = validUtf8(target.string());
-  if (target.string().find(kReplacementCharacter) != std::string::npos) {
+  const std::string shown = validUtf8(platform::utf8Text(target));
+  if (platform::utf8Text(target).find(kReplacementCharacter) != std::string::npos) {
     return WriteResult::failure(
-        writeFailureText(shown, "文件名中有无法识别的字符（不是 UTF-8 编码），请换一个文件名"));
+        writeFailureText(platform::pathFromUtf8(shown),
+                         "文件名中有无法识别的字符（不是 UTF-8 编码），请换一个文件名"));
   }
   if (const auto reason = ownFileReason(folder, target)) {
-    return WriteResult::failure(
-        writeFailureText(shown, *reason + "，不能写在这里，请另选一个位置"));
+    return WriteResult::failure(writeFailureText(platform::pathFromUtf8(shown),
+                                                 *reason + "，不能写在这里，请另选一个位置"));
   }
   std::optional<Result<WriteLock>> lock;
   if (isWithin(resolved(target), resolved(folder.root()))) {

@@ -1,13 +1,12 @@
 #include "files/program_folder.h"
 
-#include <unistd.h>
-
-#include <array>
 #include <cerrno>
 #include <utility>
 
 #include "files/system_failure.h"
 #include "files/text_file.h"
+#include "platform/program_location.h"
+#include "platform/utf8_path.h"
 
 namespace tolvane {
 namespace fs = std::filesystem;
@@ -17,11 +16,9 @@ ProgramFolder::ProgramFolder(fs::path root) : root_(std::move(root)) {
 }
 
 ProgramFolder ProgramFolder::ofExecutable() {
-  std::array<char, 4096> buffer{};
-  const ssize_t length = ::readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
-  if (length <= 0) return ProgramFolder(fs::current_path());
-  return ProgramFolder(
-      fs::path(std::string(buffer.data(), static_cast<size_t>(length))).parent_path());
+  const fs::path executable = platform::runningExecutable();
+  if (executable.empty()) return ProgramFolder(fs::current_path());
+  return ProgramFolder(executable.parent_path());
 }
 
 fs::path ProgramFolder::dataFolder() const { return root_ / "data"; }
@@ -30,7 +27,9 @@ fs::path ProgramFolder::cpdataFolder() const { return dataFolder() / "CPdata"; }
 fs::path ProgramFolder::musicFolder() const { return root_ / "music"; }
 
 fs::path ProgramFolder::historyFile() const { return cpdataFolder() / "3ddata.h"; }
-fs::path ProgramFolder::ballPicture(std::string_view name) const { return cpdataFolder() / name; }
+fs::path ProgramFolder::ballPicture(std::string_view name) const {
+  return cpdataFolder() / platform::pathFromUtf8(name);
+}
 fs::path ProgramFolder::settingsFile() const { return slipFolder() / "sz.ini"; }
 fs::path ProgramFolder::userFile() const { return dataFolder() / "SheZhi.ini"; }
 fs::path ProgramFolder::snapshotFile() const { return slipFolder() / "data"; }
@@ -41,16 +40,17 @@ fs::path ProgramFolder::reportRtfFile() const { return dataFolder() / "tempwb.rt
 fs::path ProgramFolder::downloadFile() const { return root_ / "temp.txt"; }
 fs::path ProgramFolder::versionListFile() const { return root_ / "temp.ini"; }
 fs::path ProgramFolder::soundFile(std::string_view cue) const {
-  return musicFolder() / (std::string(cue) + ".wav");
+  return musicFolder() / platform::pathFromUtf8(std::string(cue) + ".wav");
 }
 fs::path ProgramFolder::newProgramFile(std::string_view executableName) const {
-  return root_ / (std::string(executableName) + "bak" + std::string(kExecutableSuffix));
+  return root_ / platform::pathFromUtf8(std::string(executableName) + "bak" +
+                                        std::string(kExecutableSuffix));
 }
 fs::path ProgramFolder::updaterFile() const {
   return root_ / ("Update" + std::string(kExecutableSuffix));
 }
 fs::path ProgramFolder::slipFile(std::string_view slipName) const {
-  return slipFolder() / (std::string(slipName) + ".t");
+  return slipFolder() / platform::pathFromUtf8(std::string(slipName) + ".t");
 }
 
 std::vector<std::string> ProgramFolder::unreadableDataFiles() const {
@@ -74,7 +74,7 @@ Outcome ProgramFolder::createDataFolders() const {
   // ("not a directory") would puzzle a player.
   const fs::path failed = fs::is_directory(dataFolder(), looked) ? slipFolder() : dataFolder();
   const bool taken = fs::exists(failed, looked);
-  return Outcome::refusal("无法建立数据文件夹 " + failed.string() + "：" +
+  return Outcome::refusal("无法建立数据文件夹 " + platform::utf8Text(failed) + "：" +
                           (taken ? std::string("这个名字已被一个文件占用")
                                  : systemFailureText(made ? made.value() : EIO)));
 }

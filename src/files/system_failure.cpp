@@ -3,13 +3,17 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/utf8_path.h"
+
 namespace tolvane {
 
 std::string systemFailureText(int error) {
   const char* words = "系统错误";
   switch (error) {
     case ENOSPC:
+#ifdef EDQUOT
     case EDQUOT:
+#endif
       words = "磁盘空间不足";
       break;
     case EACCES:
@@ -20,8 +24,13 @@ std::string systemFailureText(int error) {
       words = "磁盘是只读的";
       break;
     case EBUSY:
+#ifdef ETXTBSY
     case ETXTBSY:
+#endif
+#if defined(EWOULDBLOCK) && EWOULDBLOCK != EAGAIN
     case EWOULDBLOCK:
+#endif
+    case EAGAIN:
       words = "文件被其他程序占用";
       break;
     case ENAMETOOLONG:
@@ -52,11 +61,11 @@ std::string systemFailureText(int error) {
 }
 
 std::string writeFailureText(const std::filesystem::path& path, std::string_view reason) {
-  return "无法写入文件 " + path.string() + "：" + std::string(reason);
+  return "无法写入文件 " + platform::utf8Text(path) + "：" + std::string(reason);
 }
 
 std::string readFailureText(const std::filesystem::path& path, std::string_view reason) {
-  return "无法读取文件 " + path.string() + "：" + std::string(reason);
+  return "无法读取文件 " + platform::utf8Text(path) + "：" + std::string(reason);
 }
 
 std::string writeFailureText(const std::filesystem::path& path, int error) {

@@ -1,21 +1,21 @@
 #include "files/text_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <mutex>
 #include <random>
 #include <set>
 
 #include "files/gbk_text.h"
 #include "files/system_failure.h"
+#include "platform/utf8_path.h"
 
 namespace tolvane {
 namespace fs = std::filesystem;
+using platform::FileKind;
+using platform::FileStatus;
+using platform::Links;
+using platform::OpenFile;
 
 namespace {
 
@@ -59,40 +59,28 @@ bool isWithin(const fs::path& folder, const fs::path& root) {
 }  // namespace
 
 ReadResult readFileBytesChecked(const fs::path& path) {
-  // Non-blocking, so that a pipe put in a file's place cannot hang the
-  // program; it is refused below like any other non-file.
-  const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (descriptor < 0) {
-    const int error = errno;
+  // A pipe put in a file's place cannot hang the program; it is refused
+  // below like any other non-file.
+  int error = 0;
+  OpenFile file = OpenFile::forReading(path, error);
+  if (!file.isOpen()) {
     if (error == ENOENT) return ReadResult::ofMissing();
     return ReadResult::failure(readFailureText(path, error));
   }
-  struct stat status {};
-  if (::fstat(descriptor, &status) != 0) {
-    const int error = errno;
-    ::close(descriptor);
-    return ReadResult::failure(readFailureText(path, error));
-  }
-  if (!S_ISREG(status.st_mode)) {
-    ::close(descriptor);
-    if (S_ISDIR(status.st_mode)) return ReadResult::failure(readFailureText(path, EISDIR));
+  const FileStatus status = file.status();
+  if (status.error != 0) return ReadResult::failure(readFailureText(path, status.error));
+  if (status.kind == FileKind::Folder) return ReadResult::failure(readFailureText(path, EISDIR));
+  if (status.kind != FileKind::Regular)
     return ReadResult::failure(readFailureText(path, "这不是一个普通文件"));
-  }
   std::string bytes;
-  if (status.st_size > 0) bytes.reserve(static_cast<size_t>(status.st_size));
+  if (status.size > 0) bytes.reserve(static_cast<size_t>(status.size));
   char buffer[65536];
   while (true) {
-    const ssize_t got = ::read(descriptor, buffer, sizeof buffer);
+    const std::ptrdiff_t got = file.read(buffer, sizeof buffer, error);
     if (got == 0) break;
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      const int error = errno;
-      ::close(descriptor);
-      return ReadResult::failure(readFailureText(path, error));
-    }
+    if (got < 0) return ReadResult::failure(readFailureText(path, error));
     bytes.append(buffer, static_cast<size_t>(got));
   }
-  ::close(descriptor);
   return ReadResult::ofText(std::move(bytes));
 }
 
@@ -114,9 +102,12 @@ std::string readWholeFile(const fs::path& path) { return std::move(readTextFile(
 
 namespace {
 
-std::string temporaryNameFor(const fs::path& path) {
+fs::path temporaryNameFor(const fs::path& path) {
   std::random_device device;
-  return "." + path.filename().string() + std::string(kTemporaryMarker) + std::to_string(device());
+  fs::path name(".");
+  name += path.filename();
+  name += std::string(kTemporaryMarker) + std::to_string(device());
+  return name;
 }
 
 bool isOurTemporaryName(const std::string& name) {
@@ -147,24 +138,12 @@ void sweepStaleTemporaries(const fs::path& folder) {
   std::error_code error;
   for (fs::directory_iterator entry(folder, error), end; !error && entry != end;
        entry.increment(error)) {
-    if (!isOurTemporaryName(entry->path().filename().string())) continue;
+    if (!isOurTemporaryName(platform::utf8Text(entry->path().filename()))) continue;
     std::error_code entryError;
     if (!entry->is_regular_file(entryError) || entry->is_symlink(entryError)) continue;
     const auto written = entry->last_write_time(entryError);
     if (!entryError && written < kProcessStart) fs::remove(entry->path(), entryError);
   }
-}
-
-bool writeAll(int descriptor, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t written = ::write(descriptor, bytes.data(), bytes.size());
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    bytes.remove_prefix(static_cast<size_t>(written));
-  }
-  return true;
 }
 
 // The file that a write really replaces: a symbolic link's target (followed
@@ -180,23 +159,14 @@ constexpr std::string_view kLinkAtNameText = "这个名字上是一个符号链�
 constexpr std::string_view kNameTakenMeanwhileText =
     "写入时这个名字上出现了另一个文件或链接，未替换它";
 
-// Renames `from` to `to` unless something (a file, a link, even a dangling
-// one) is at `to` by then; errno EEXIST when it is. File systems without a
-// no-replace rename get the same from a hard link, which never replaces.
-bool putInPlaceWithoutReplacing(const fs::path& from, const fs::path& to) {
-  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
-    return true;
-  }
-  if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return false;
-  if (::link(from.c_str(), to.c_str()) != 0) return false;
-  ::unlink(from.c_str());
-  return true;
-}
-
 }  // namespace
 
 void allowTemporarySweepIn(const fs::path& programFolder) {
+  // No folder (a per-user folder that could not be named) allows nothing:
+  // an empty root would take in every folder.
+  if (programFolder.empty()) return;
   const fs::path root = comparable(programFolder);
+  if (root.empty()) return;
   SweepRecord& record = sweepRecord();
   std::lock_guard lock(record.mutex);
   if (std::find(record.ownFolders.begin(), record.ownFolders.end(), root) ==
@@ -206,32 +176,31 @@ void allowTemporarySweepIn(const fs::path& programFolder) {
 
 AtomicFileWrite::AtomicFileWrite(const fs::path& requested, NameRule rule)
     : target_(rule == NameRule::FollowLink ? writeTarget(requested) : requested) {
-  std::optional<mode_t> mode;
-  struct stat status {};
   // The program's own files are looked at without following a link: one
   // planted at the name is refused, never written through.
-  const int looked = rule == NameRule::FollowLink ? ::stat(target_.c_str(), &status)
-                                                  : ::lstat(target_.c_str(), &status);
-  if (looked == 0 && S_ISLNK(status.st_mode)) {
+  const FileStatus status = platform::fileStatus(
+      target_, rule == NameRule::FollowLink ? Links::Follow : Links::DoNotFollow);
+  std::optional<unsigned> permissions;
+  if (status.error == 0 && status.kind == FileKind::Link) {
     result_ = WriteResult::failure(writeFailureText(target_, kLinkAtNameText));
     return;
   }
-  if (looked == 0) {
-    if (S_ISDIR(status.st_mode)) {
+  if (status.error == 0) {
+    if (status.kind == FileKind::Folder) {
       result_ = WriteResult::failure(writeFailureText(target_, EISDIR));
       return;
     }
-    if (!S_ISREG(status.st_mode)) {
+    if (status.kind != FileKind::Regular) {
       result_ = WriteResult::failure(writeFailureText(target_, "这不是一个普通文件"));
       return;
     }
-    if ((status.st_mode & 0222) == 0) {
+    if (!status.writable) {
       result_ = WriteResult::failure(writeFailureText(target_, "文件是只读的"));
       return;
     }
-    mode = status.st_mode & 07777;
-  } else if (errno != ENOENT) {
-    result_ = WriteResult::failure(writeFailureText(target_, errno));
+    permissions = status.permissions;
+  } else if (status.error != ENOENT) {
+    result_ = WriteResult::failure(writeFailureText(target_, status.error));
     return;
   } else {
     creating_ = rule == NameRule::OwnFileOnly;
@@ -239,24 +208,26 @@ AtomicFileWrite::AtomicFileWrite(const fs::path& requested, NameRule rule)
   sweepStaleTemporaries(folder());
 
   const fs::path temporary = folder() / temporaryNameFor(target_);
-  descriptor_ = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-  if (descriptor_ < 0) {
-    result_ = WriteResult::failure(writeFailureText(target_, errno));
+  int error = 0;
+  file_ = OpenFile::createNew(temporary, error);
+  if (!file_.isOpen()) {
+    result_ = WriteResult::failure(writeFailureText(target_, error));
     return;
   }
   temporary_ = temporary;
   // An existing file keeps its own mode; a new one gets 0644 less the umask.
-  if (mode && ::fchmod(descriptor_, *mode) != 0) fail(errno);
+  if (permissions) {
+    if (const int failed = file_.setPermissions(*permissions); failed != 0) fail(failed);
+  }
 }
 
 AtomicFileWrite::AtomicFileWrite(AtomicFileWrite&& other) noexcept
     : target_(std::move(other.target_)),
       temporary_(std::move(other.temporary_)),
       creating_(other.creating_),
-      descriptor_(other.descriptor_),
+      file_(std::move(other.file_)),
       result_(std::move(other.result_)) {
   other.temporary_.clear();
-  other.descriptor_ = -1;
 }
 
 AtomicFileWrite::~AtomicFileWrite() { removeTemporary(); }
@@ -266,9 +237,8 @@ fs::path AtomicFileWrite::folder() const {
 }
 
 void AtomicFileWrite::removeTemporary() {
-  if (descriptor_ >= 0) ::close(descriptor_);
-  descriptor_ = -1;
-  if (!temporary_.empty()) ::unlink(temporary_.c_str());
+  file_.close();
+  if (!temporary_.empty()) platform::removeFile(temporary_);
   temporary_.clear();
 }
 
@@ -278,41 +248,40 @@ void AtomicFileWrite::fail(int error) {
 }
 
 const WriteResult& AtomicFileWrite::append(std::string_view bytes) {
-  if (!result_ || descriptor_ < 0) return result_;
-  if (!writeAll(descriptor_, bytes)) fail(errno);
+  if (!result_ || !file_.isOpen()) return result_;
+  if (const int error = file_.writeAll(bytes); error != 0) fail(error);
   return result_;
 }
 
 const WriteResult& AtomicFileWrite::write(std::string_view bytes, bool flushToDisk) {
-  if (!result_ || descriptor_ < 0) return result_;
-  if (!writeAll(descriptor_, bytes) || (flushToDisk && ::fsync(descriptor_) != 0)) {
-    fail(errno);
+  if (!result_ || !file_.isOpen()) return result_;
+  int error = file_.writeAll(bytes);
+  if (error == 0 && flushToDisk) error = file_.flushToDisk();
+  if (error != 0) {
+    fail(error);
     return result_;
   }
-  const int closed = ::close(descriptor_);
-  descriptor_ = -1;
-  if (closed != 0) fail(errno);
+  if (const int closed = file_.close(); closed != 0) fail(closed);
   return result_;
 }
 
 const WriteResult& AtomicFileWrite::commit() {
   if (!result_) return result_;
   // Only a temporary that was written and closed goes in place, once.
-  if (temporary_.empty() || descriptor_ >= 0) {
+  if (temporary_.empty() || file_.isOpen()) {
     fail(EINVAL);
     return result_;
   }
   if (creating_) {
-    if (!putInPlaceWithoutReplacing(temporary_, target_)) {
-      const int error = errno;
+    if (const int error = platform::moveWithoutReplacing(temporary_, target_); error != 0) {
       removeTemporary();
       result_ =
           WriteResult::failure(error == EEXIST ? writeFailureText(target_, kNameTakenMeanwhileText)
                                                : writeFailureText(target_, error));
       return result_;
     }
-  } else if (::rename(temporary_.c_str(), target_.c_str()) != 0) {
-    fail(errno);
+  } else if (const int error = platform::replaceFile(temporary_, target_); error != 0) {
+    fail(error);
     return result_;
   }
   temporary_.clear();

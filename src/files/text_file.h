@@ -8,6 +8,7 @@
 
 #include "files/read_result.h"
 #include "files/write_result.h"
+#include "platform/file_access.h"
 
 namespace tolvane {
 
@@ -93,7 +94,7 @@ class AtomicFileWrite {
   std::filesystem::path target_;
   std::filesystem::path temporary_;
   bool creating_ = false;  // a new file that must not replace anything
-  int descriptor_ = -1;
+  platform::OpenFile file_;
   WriteResult result_;
 };
 

@@ -16,6 +16,7 @@
 #include "history/table_text.h"
 #include "history/workbook_table.h"
 #include "history/year_end_gap.h"
+#include "platform/utf8_path.h"
 
 namespace tolvane {
 namespace {
@@ -352,9 +353,9 @@ DrawImportPreparation prepareDrawImport(const ProgramFolder& folder,
   {
     ReadResult bytes = readFileBytesChecked(file);
     if (!bytes || bytes.missing()) {
-      preparation.outcome =
-          Outcome::refusal("无法读取文件 " + escapeControlCharacters(validUtf8(file.string())) +
-                           (bytes.missing() ? "：文件不存在。" : "：" + bytes.message()));
+      preparation.outcome = Outcome::refusal(
+          "无法读取文件 " + escapeControlCharacters(validUtf8(platform::utf8Text(file))) +
+          (bytes.missing() ? "：文件不存在。" : "：" + bytes.message()));
       return preparation;
     }
     if (bytes.text().size() > kMaxImportBytes) {

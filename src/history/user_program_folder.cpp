@@ -1,9 +1,5 @@
 #include "history/user_program_folder.h"
 
-#include <pwd.h>
-#include <unistd.h>
-
-#include <cstdlib>
 #include <map>
 #include <optional>
 #include <vector>
@@ -11,16 +7,14 @@
 #include "files/folder_lock.h"
 #include "files/text_file.h"
 #include "history/history_file.h"
+#include "platform/lock_handle.h"
+#include "platform/user_folders.h"
+#include "platform/utf8_path.h"
 
 namespace tolvane {
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string_view environmentValue(const char* name) {
-  const char* value = std::getenv(name);
-  return value == nullptr ? std::string_view() : std::string_view(value);
-}
 
 bool isUnder(const fs::path& path, const fs::path& folder) {
   const fs::path relative = path.lexically_relative(folder);
@@ -29,7 +23,7 @@ bool isUnder(const fs::path& path, const fs::path& folder) {
 
 WriteResult copyFile(const fs::path& from, const fs::path& to) {
   const std::optional<std::string> bytes = readFileBytes(from);
-  if (!bytes) return WriteResult::failure("无法读取安装文件 " + from.string());
+  if (!bytes) return WriteResult::failure("无法读取安装文件 " + platform::utf8Text(from));
   std::error_code error;
   fs::create_directories(to.parent_path(), error);
   return writeFileBytesAtomically(to, *bytes);
@@ -84,6 +78,8 @@ SeedPlan planSeeding(const ProgramFolder& installed, const ProgramFolder& user) 
       std::error_code fileError;
       if (!entry->is_regular_file(fileError)) continue;
       const fs::path& source = entry->path();
+      // A lock file belongs to the folder it is in, not to its contents.
+      if (source.filename() == platform::pathFromUtf8(platform::kLockFileName)) continue;
       const fs::path target = user.root() / source.lexically_relative(installed.root());
       if (!fs::exists(target, fileError)) {
         plan.steps.push_back({source, target, {}});
@@ -98,7 +94,7 @@ SeedPlan planSeeding(const ProgramFolder& installed, const ProgramFolder& user) 
       }
     }
     if (error) {
-      plan.readFailure = WriteResult::failure("无法读取安装文件夹 " + folder.string());
+      plan.readFailure = WriteResult::failure("无法读取安装文件夹 " + platform::utf8Text(folder));
       return plan;
     }
   }
@@ -116,23 +112,23 @@ WriteResult applySeedStep(const SeedStep& step) {
 }  // namespace
 
 fs::path userProgramFolderPath(std::string_view xdgDataHome, std::string_view home) {
-  if (!xdgDataHome.empty() && fs::path(xdgDataHome).is_absolute()) {
-    return fs::path(xdgDataHome) / kUserFolderName;
+  if (!xdgDataHome.empty() && platform::pathFromUtf8(xdgDataHome).is_absolute()) {
+    return platform::pathFromUtf8(xdgDataHome) / kUserFolderName;
   }
-  if (!home.empty() && fs::path(home).is_absolute()) {
-    return fs::path(home) / ".local" / "share" / kUserFolderName;
+  if (!home.empty() && platform::pathFromUtf8(home).is_absolute()) {
+    return platform::pathFromUtf8(home) / ".local" / "share" / kUserFolderName;
   }
   return {};
 }
 
 fs::path userProgramFolderPath() {
-  std::string_view home = environmentValue("HOME");
-  if (home.empty()) {
-    if (const passwd* account = ::getpwuid(::getuid()); account && account->pw_dir) {
-      home = account->pw_dir;
-    }
-  }
-  return userProgramFolderPath(environmentValue("XDG_DATA_HOME"), home);
+  // Windows keeps each user's program data in the local application data
+  // folder (%LOCALAPPDATA%\3DTolvane); other systems follow XDG.
+  if (const fs::path local = platform::localApplicationDataFolder(); !local.empty())
+    return local / kUserFolderName;
+  std::string home = platform::environmentText("HOME");
+  if (home.empty()) home = platform::utf8Text(platform::accountHomeFolder());
+  return userProgramFolderPath(platform::environmentText("XDG_DATA_HOME"), home);
 }
 
 bool isInstalledCopy(const fs::path& executableFolder) {
@@ -142,7 +138,7 @@ bool isInstalledCopy(const fs::path& executableFolder) {
 
 bool folderKeepsOwnData(const fs::path& executableFolder) {
   if (isInstalledCopy(executableFolder)) return false;
-  return ::access(executableFolder.c_str(), W_OK) == 0;
+  return platform::canWriteInFolder(executableFolder);
 }
 
 WriteResult seedUserProgramFolder(const ProgramFolder& installed, const ProgramFolder& user) {
@@ -176,14 +172,15 @@ ProgramFolderChoice chooseProgramFolder(const fs::path& executableFolder,
     choice.usable = false;
     choice.problem = "无法建立用户数据文件夹" +
                      (userFolder.empty() ? std::string("（找不到用户的主文件夹）")
-                                         : " " + userFolder.string() +
+                                         : " " + platform::utf8Text(userFolder) +
                                                (error ? "：" + error.message() : std::string()));
     return choice;
   }
   if (const WriteResult seeded =
           seedUserProgramFolder(ProgramFolder(executableFolder), choice.folder);
       !seeded) {
-    choice.problem = "用户数据文件夹 " + userFolder.string() + " 未能完整准备：" + seeded.message();
+    choice.problem =
+        "用户数据文件夹 " + platform::utf8Text(userFolder) + " 未能完整准备：" + seeded.message();
   }
   return choice;
 }

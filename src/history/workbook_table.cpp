@@ -15,6 +15,7 @@
 
 #include "files/utf8_text.h"
 #include "net/lazy_library.h"
+#include "platform/utf8_path.h"
 #include "runtime_libraries.h"
 
 namespace tolvane {
@@ -428,7 +429,8 @@ std::string readXlsx(std::string_view bytes, const TableRowSink& sink, const Tas
 std::string readXls(const std::filesystem::path& path, const TableRowSink& sink,
                     const TaskControl& control) {
   const void* handle = nullptr;
-  if (path.empty() || freexl_open(path.c_str(), &handle) != FREEXL_OK) {
+  if (path.empty() ||
+      freexl_open(platform::narrowPathForCLibrary(path).c_str(), &handle) != FREEXL_OK) {
     if (handle) freexl_close(handle);
     return std::string(kUnreadable) + "不是有效的 .xls 文件。";
   }

@@ -18,7 +18,13 @@ struct ArchiveApi {
   TOLVANE_LIBRARY_FUNCTION(archive_read_new);
   TOLVANE_LIBRARY_FUNCTION(archive_read_support_filter_all);
   TOLVANE_LIBRARY_FUNCTION(archive_read_support_format_all);
+#ifdef _WIN32
+  // Windows names go in UTF-16: the narrow call would read them in the
+  // ANSI code page.
+  TOLVANE_LIBRARY_FUNCTION(archive_read_open_filename_w);
+#else
   TOLVANE_LIBRARY_FUNCTION(archive_read_open_filename);
+#endif
   TOLVANE_LIBRARY_FUNCTION(archive_read_next_header);
   TOLVANE_LIBRARY_FUNCTION(archive_read_data);
   TOLVANE_LIBRARY_FUNCTION(archive_read_free);
@@ -33,7 +39,11 @@ const LoadedLibrary<ArchiveApi>& libarchive() {
                                        TOLVANE_BIND(symbols, api, archive_read_new);
                                        TOLVANE_BIND(symbols, api, archive_read_support_filter_all);
                                        TOLVANE_BIND(symbols, api, archive_read_support_format_all);
+#ifdef _WIN32
+                                       TOLVANE_BIND(symbols, api, archive_read_open_filename_w);
+#else
                                        TOLVANE_BIND(symbols, api, archive_read_open_filename);
+#endif
                                        TOLVANE_BIND(symbols, api, archive_read_next_header);
                                        TOLVANE_BIND(symbols, api, archive_read_data);
                                        TOLVANE_BIND(symbols, api, archive_read_free);
@@ -56,8 +66,12 @@ ArchiveReader openArchive(const ArchiveApi& api, const std::filesystem::path& in
   // Real archive formats only: the "raw" format would take any file, an
   // error page included, for a compressed file.
   api.archive_read_support_format_all(reader.get());
-  if (api.archive_read_open_filename(reader.get(), input.c_str(), 64 * 1024) != ARCHIVE_OK)
-    reader.reset();
+#ifdef _WIN32
+  const int opened = api.archive_read_open_filename_w(reader.get(), input.c_str(), 64 * 1024);
+#else
+  const int opened = api.archive_read_open_filename(reader.get(), input.c_str(), 64 * 1024);
+#endif
+  if (opened != ARCHIVE_OK) reader.reset();
   return reader;
 }
 

@@ -1,6 +1,6 @@
 #include "net/lazy_library.h"
 
-#include <dlfcn.h>
+#include "platform/dynamic_library.h"
 
 namespace tolvane {
 
@@ -11,17 +11,12 @@ LibrarySymbols::LibrarySymbols(std::string soname) : soname_(std::move(soname)) 
     return;
   }
   // Never closed: the library's functions stay in use until the program ends.
-  handle_ = ::dlopen(soname_.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (handle_ == nullptr) {
-    const char* why = ::dlerror();
-    openError_ = why != nullptr ? why : "";
-  }
+  handle_ = platform::openLibrary(soname_, openError_);
 }
 
 void* LibrarySymbols::find(const char* name) {
   if (handle_ == nullptr) return nullptr;
-  ::dlerror();
-  void* address = ::dlsym(handle_, name);
+  void* address = platform::libraryFunction(handle_, name);
   if (address == nullptr && missingFunction_.empty()) missingFunction_ = name;
   return address;
 }

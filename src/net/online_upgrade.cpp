@@ -1,8 +1,5 @@
 #include "net/online_upgrade.h"
 
-#include <spawn.h>
-#include <sys/types.h>
-
 #include <optional>
 #include <utility>
 #include <vector>
@@ -13,8 +10,8 @@
 #include "net/decompression.h"
 #include "net/signature_check.h"
 #include "net/site_settings.h"
-
-extern char** environ;
+#include "platform/processes.h"
+#include "platform/utf8_path.h"
 
 namespace tolvane {
 namespace fs = std::filesystem;
@@ -81,15 +78,11 @@ fs::path signatureFileOf(const fs::path& file) {
 }
 
 std::string updaterStartFailureText(const fs::path& program) {
-  return "无法启动升级程序 " + program.string() + "。";
+  return "无法启动升级程序 " + platform::utf8Text(program) + "。";
 }
 
 Outcome startProgramFile(const fs::path& program) {
-  const std::string path = program.string();
-  std::vector<char*> arguments{const_cast<char*>(path.c_str()), nullptr};
-  pid_t child = 0;
-  if (::posix_spawn(&child, path.c_str(), nullptr, nullptr, arguments.data(), environ) != 0)
-    return Outcome::refusal(updaterStartFailureText(program));
+  if (!platform::startProgram(program)) return Outcome::refusal(updaterStartFailureText(program));
   return {};
 }
 

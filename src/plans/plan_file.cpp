@@ -5,6 +5,7 @@
 #include "files/ini_store.h"
 #include "files/system_failure.h"
 #include "files/text_file.h"
+#include "platform/utf8_path.h"
 
 namespace tolvane {
 namespace fs = std::filesystem;
@@ -52,7 +53,7 @@ WriteResult deleteUncheckedPlans(const fs::path& planFile, std::vector<PlanListE
     std::error_code error;
     fs::remove(planFile, error);
     if (error) {
-      return WriteResult::failure("无法删除文件 " + planFile.string() + "：" +
+      return WriteResult::failure("无法删除文件 " + platform::utf8Text(planFile) + "：" +
                                   systemFailureText(error.value()));
     }
     entries.clear();

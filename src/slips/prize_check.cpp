@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "files/text_file.h"
+#include "platform/utf8_path.h"
 #include "slips/slip_file_reader.h"
 #include "slips/slip_name.h"
 
@@ -35,7 +36,7 @@ std::optional<std::unordered_set<std::string>> slipFolderNames(const ProgramFold
   std::error_code error;
   for (std::filesystem::directory_iterator entry(folder.slipFolder(), error), end;
        !error && entry != end; entry.increment(error)) {
-    names.insert(entry->path().filename().string());
+    names.insert(platform::utf8Text(entry->path().filename()));
   }
   if (error) return std::nullopt;
   return names;
@@ -77,7 +78,7 @@ PrizeCheckReport buildPrizeReport(SlipList& list, const ProgramFolder& folder,
       lines.push_back(issue + "期还没有开奖");
     } else {
       const std::filesystem::path file = folder.slipFile(name);
-      const bool listed = !present || present->count(file.filename().string()) > 0;
+      const bool listed = !present || present->count(platform::utf8Text(file.filename())) > 0;
       const std::string section = listed ? slipNumberSection(readWholeFile(file)) : std::string();
       const std::string& wanted = group ? draw->group : draw->straight;
       const size_t at = wanted.empty() ? std::string::npos : section.find(wanted);

@@ -13,6 +13,7 @@
 #include "files/elapsed_text.h"
 #include "files/system_failure.h"
 #include "files/text_file.h"
+#include "platform/utf8_path.h"
 #include "stats/all_patterns_file.h"
 #include "stats/digit_count_hits.h"
 #include "stats/omission_legend.h"
@@ -423,7 +424,7 @@ StatisticsRunResult runStatistics(const ProgramFolder& folder, const DrawHistory
   if (std::error_code looked; !std::filesystem::is_directory(folder.slipFolder(), looked)) {
     const bool taken = std::filesystem::exists(folder.slipFolder(), looked);
     result.allPatternsWritten =
-        WriteResult::failure("无法建立文件夹 " + folder.slipFolder().string() + "：" +
+        WriteResult::failure("无法建立文件夹 " + platform::utf8Text(folder.slipFolder()) + "：" +
                              (taken ? std::string("这个名字已被一个文件占用")
                                     : systemFailureText(made ? made.value() : EIO)));
   } else {

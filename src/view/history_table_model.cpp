@@ -1,4 +1,5 @@
 #include "view/history_table_model.h"
+#include "platform/utf8_path.h"
 
 #include <QBrush>
 #include <QColor>
@@ -20,7 +21,8 @@ void HistoryTableModel::setHistory(DrawHistory history, const ProgramFolder& fol
   newRows_.clear();
   cells_ = std::make_unique<HistoryGridCells>(history_);
   for (size_t i = 0; i < kBallFiles.size(); ++i) {
-    balls_[i] = QPixmap(QString::fromStdString(folder.ballPicture(kBallFiles[i]).string()));
+    balls_[i] =
+        QPixmap(QString::fromStdString(platform::utf8Text(folder.ballPicture(kBallFiles[i]))));
   }
   endResetModel();
 }

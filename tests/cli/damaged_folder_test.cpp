@@ -2,8 +2,10 @@
 // a file that exists but cannot be read is never taken for empty, a
 // read-only file is never replaced, and a data file that is a link is
 // written through to its target.
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <gtest/gtest.h>
 
@@ -194,6 +196,10 @@ TEST(DataFoldersNotMade, AreToldWithTheCoresText) {
 }
 
 TEST(FileModes, ARewriteKeepsTheModeAndALinkIsWrittenThrough) {
+#ifdef _WIN32
+  GTEST_SKIP()
+      << "Windows keeps no permission bits, and a symbolic link needs an administrator there";
+#else
   testing::TempFolder temp;
   const ProgramFolder folder(temp.path());
   const fs::path real = temp.path() / "elsewhere" / "3ddata.h";
@@ -209,6 +215,7 @@ TEST(FileModes, ARewriteKeepsTheModeAndALinkIsWrittenThrough) {
 
   EXPECT_EQ(testing::runCliIn(temp.path().string(), {"regroup"}).status, kExitOk);
   EXPECT_EQ(fs::status(folder.settingsFile()).permissions() & fs::perms::all, fs::perms(0600));
+#endif
 }
 
 }  // namespace

@@ -43,6 +43,7 @@ class OutputTargetTest : public ::testing::Test {
 };
 
 TEST_F(OutputTargetTest, ExportAndBacktestTableNeverWriteOverTheProgramsFiles) {
+  if (!testing::symbolicLinksAvailable()) GTEST_SKIP() << "no symbolic links can be made here";
   fs::create_symlink(program / "data/3d/jh.cptz", user / "plans-link.csv");
   fs::create_hard_link(program / "data/CPdata/3ddata.h", user / "history-copy.csv");
   const std::string before = dataFiles();
@@ -125,6 +126,9 @@ TEST_F(OutputTargetTest, AWriteLeavesOtherFilesOfTheUsersFolderAlone) {
 }
 
 TEST_F(OutputTargetTest, ANameNotInUtf8IsRefusedAndAFailedWriteSaysItsPrefixOnce) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows names are UTF-16 text: a name cannot hold bytes that are not text";
+#endif
   // "测试" in GBK bytes.
   const std::string gbkName = (user.path() / "\xB2\xE2\xCA\xD4.csv").string();
   for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{

@@ -127,6 +127,7 @@ TEST_F(SlipCli, OptimiseAndConvert) {
 // folder (at a file or at nothing): the slip is refused and nothing is
 // written through the link.
 TEST_F(SlipCli, ALinkPlantedAtANewSlipsNameIsNeverWrittenThrough) {
+  if (!testing::symbolicLinksAvailable()) GTEST_SKIP() << "no symbolic links can be made here";
   run({"user", "张三"});
   const std::string pair = issue(3) + "期◎对子→77";
   ASSERT_EQ(run({"slip", "make", "◎对子", "77"}).status, kExitOk);

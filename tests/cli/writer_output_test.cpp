@@ -8,7 +8,9 @@
 #include <sstream>
 #include <thread>
 
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 #include "cli/command_registry.h"
 #include "files/folder_lock.h"
 
@@ -69,6 +71,10 @@ TEST(WriterOutput, IsGivenAfterTheLockIsLetGo) {
 }
 
 TEST(WriterOutput, AProgramFolderThatCannotBeOpenedIsNotCalledBusy) {
+#ifdef _WIN32
+  GTEST_SKIP()
+      << "a folder nobody may open cannot be made on Windows, which keeps no permission bits";
+#else
   testing::TempFolder folder;
   ASSERT_TRUE(ProgramFolder(folder.path()).createDataFolders());
   testing::writeBytes(folder / "data/CPdata/3ddata.h", "[h]\r\n2026=123\r\n");
@@ -91,6 +97,7 @@ TEST(WriterOutput, AProgramFolderThatCannotBeOpenedIsNotCalledBusy) {
     EXPECT_EQ(result.err.find(kBusyText), std::string::npos) << command[0];
   }
   EXPECT_EQ(testing::readBytes(folder / "data/CPdata/3ddata.h"), before);
+#endif
 }
 
 }  // namespace

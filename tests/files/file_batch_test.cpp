@@ -1,12 +1,11 @@
 #include "files/file_batch.h"
 
-#include <sys/stat.h>
-
 #include <gtest/gtest.h>
 
 #include <functional>
 
 #include "files/text_file.h"
+#include "support/file_fixtures.h"
 #include "support/temp_folder.h"
 
 namespace tolvane {
@@ -38,6 +37,7 @@ TEST(TextFileBatch, WritesEveryFileAndReportsEachFailure) {
 // Slips are written in batches: a link planted at one slip's name is
 // refused and left alone, the other slips are written.
 TEST(TextFileBatch, OwnFilesAreNeverWrittenThroughALink) {
+  if (!testing::symbolicLinksAvailable()) GTEST_SKIP() << "no symbolic links can be made here";
   testing::TempFolder temp;
   const auto folder = temp.path();
   writeTextFileAtomically(folder / "outside.t", "外面");
@@ -67,16 +67,25 @@ struct GuardedFileCase {
   std::function<void(const std::filesystem::path&)> check;
 };
 
-mode_t modeOf(const std::filesystem::path& path) {
-  struct stat status {};
-  EXPECT_EQ(::stat(path.c_str(), &status), 0);
-  return status.st_mode & 07777;
+// Windows keeps no permission bits, only "read-only".
+#ifdef _WIN32
+constexpr bool kKeepsPermissionBits = false;
+#else
+constexpr bool kKeepsPermissionBits = true;
+#endif
+
+unsigned modeOf(const std::filesystem::path& path) {
+  return static_cast<unsigned>(std::filesystem::status(path).permissions() &
+                               std::filesystem::perms::mask);
 }
 
 class BatchOnGuardedFile : public ::testing::TestWithParam<GuardedFileCase> {};
 
 TEST_P(BatchOnGuardedFile, FollowsTheRulesOfASingleWrite) {
   const GuardedFileCase& c = GetParam();
+  if (std::string_view(c.name).find("Link") != std::string_view::npos &&
+      !testing::symbolicLinksAvailable())
+    GTEST_SKIP() << "no symbolic links can be made here";
   testing::TempFolder temp;
   const std::filesystem::path path = c.prepare(temp.path());
   TextFileBatch batch;
@@ -130,7 +139,9 @@ INSTANTIATE_TEST_SUITE_P(
                         true,
                         [](const std::filesystem::path& folder) {
                           EXPECT_EQ(readWholeFile(folder / "a.t"), "新");
-                          EXPECT_EQ(modeOf(folder / "a.t"), 0600u);
+                          if (kKeepsPermissionBits) {
+                            EXPECT_EQ(modeOf(folder / "a.t"), 0600u);
+                          }
                         }},
         GuardedFileCase{"LinkIsWrittenThroughToItsTarget",
                         [](const std::filesystem::path& folder) {

@@ -65,6 +65,11 @@ TEST(NumberText, Decimals) {
 // decimal mark is a comma for every C function that consults the locale.
 // It is compiled once into the build tree when the system has none.
 bool useGermanLocale() {
+#ifdef _WIN32
+  // Windows' C library names its locales by language and country.
+  return std::setlocale(LC_ALL, "German_Germany.1252") != nullptr ||
+         std::setlocale(LC_ALL, "de-DE") != nullptr;
+#else
   if (std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr) return true;
   const std::filesystem::path folder =
       std::filesystem::temp_directory_path() / "tolvane-test-locales";
@@ -80,6 +85,7 @@ bool useGermanLocale() {
   const bool set = std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr;
   ::unsetenv("LOCPATH");
   return set;
+#endif
 }
 
 class GermanLocale : public ::testing::Test {

@@ -1,8 +1,10 @@
 // Several processes on one program folder: a window holding it, two
 // command-line writers at once, a writer killed in the middle of a write.
+#ifndef _WIN32
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <gtest/gtest.h>
 
@@ -19,11 +21,21 @@
 #include "slips/snapshot_file.h"
 #include "support/cli_runner.h"
 #include "support/file_fixtures.h"
+#ifndef _WIN32
 #include "support/permission_checks.h"
+#endif
 #include "support/temp_folder.h"
 
 namespace tolvane {
 namespace {
+
+#ifdef _WIN32
+// Windows has no fork(): the processes of these tests cannot be made there.
+// The platform tests hold a lock in another process (CrossProcessLock).
+TEST(ProcessSafety, MadeWithFork) {
+  GTEST_SKIP() << "these tests make their processes with fork(), which Windows lacks";
+}
+#else
 
 namespace fs = std::filesystem;
 
@@ -105,7 +117,7 @@ TEST(WriteLockRule, ReEntrantInOneThreadAndExclusiveAcrossProcesses) {
   testing::TempFolder temp;
   const ProgramFolder folder(temp.path());
   folder.createDataFolders();
-  std::optional<Result<WriteLock>> outer = WriteLock::acquire(folder);
+  std::optional<Result<WriteLock> > outer = WriteLock::acquire(folder);
   ASSERT_TRUE(outer->has_value()) << outer->message();
   EXPECT_TRUE(WriteLock::acquire(folder).has_value());  // nested: no deadlock
   // The window's own lock does not stand in the way of its writes.
@@ -209,6 +221,8 @@ TEST(AtomicWrite, AKilledWriterLeavesTheOldOrTheNewFile) {
     EXPECT_TRUE(now == oldText || now == newText) << "size " << now.size();
   }
 }
+
+#endif
 
 }  // namespace
 }  // namespace tolvane

@@ -1,7 +1,9 @@
 #include "files/text_file.h"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/resource.h>
+#endif
 
 #include <chrono>
 #include <csignal>
@@ -43,6 +45,10 @@ TEST(TextFile, WriteIntoMissingFolderFailsAndSaysWhy) {
 // A full disk, simulated with a file-size limit (which binds root too): the
 // write fails, the old file is untouched and no temporary file is left.
 TEST(TextFile, FailedWriteKeepsTheOldFile) {
+#ifdef _WIN32
+  GTEST_SKIP()
+      << "the full disk is simulated with a file-size limit (setrlimit), which Windows lacks";
+#else
   TempFolder folder;
   const auto path = folder / "sz.ini";
   writeBytes(path, "[s]\r\nold=1\r\n");
@@ -64,6 +70,7 @@ TEST(TextFile, FailedWriteKeepsTheOldFile) {
     ++entries;
   }
   EXPECT_EQ(entries, 1u);
+#endif
 }
 
 TEST(TextFile, SplitsAndJoinsCrLf) {
@@ -116,7 +123,7 @@ TEST(StaleTemporaries, AreRemovedOnlyInAProgramFolderAndOnlyOfTheProgramsNaming)
   // Not of its naming, or younger than this process: kept.
   for (const char* name : {".all.3dtolvane-tmpx", "all.3dtolvane-tmp5", ".报告.docx.tmp4711",
                            ".sz.ini.3dtolvane-tmp777"})
-    EXPECT_TRUE(std::filesystem::exists(program / "data/3d" / name)) << name;
+    EXPECT_TRUE(std::filesystem::exists(program / (std::string("data/3d/") + name))) << name;
   // A folder of the user's is never swept.
   for (const std::string& name : names)
     EXPECT_TRUE(std::filesystem::exists(user / ("data/3d/" + name))) << name;
@@ -133,6 +140,7 @@ namespace {
 // replaced and a new one made as before. Each case writes "新" to a.t in
 // `own`, next to a file outside.t that a link may point at.
 TEST(OwnFileWrite, NeverFollowsOrReplacesALinkAtTheName) {
+  if (!testing::symbolicLinksAvailable()) GTEST_SKIP() << "no symbolic links can be made here";
   namespace fs = std::filesystem;
   enum class Before { Nothing, PlainFile, LinkToFile, DanglingLink, LinkPlantedDuringWrite };
   struct Case {

@@ -1,8 +1,10 @@
 #include "history/results_update.h"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/inotify.h>
 #include <unistd.h>
+#endif
 
 #include <chrono>
 #include <filesystem>
@@ -13,8 +15,11 @@
 #include "files/gbk_text.h"
 #include "files/ini_store.h"
 #include "history/history_file.h"
+#include "platform/lock_handle.h"
+#include "platform/utf8_path.h"
 #include "support/draw_generator.h"
 #include "support/file_fixtures.h"
+#include "support/file_replacements.h"
 #include "support/loopback_http_server.h"
 #include "support/temp_folder.h"
 
@@ -39,6 +44,18 @@ std::string pagePath(const std::string& issue) { return "/kaijiang/3d/" + issue 
 
 // Counts the times the history file is replaced (each atomic write renames a
 // new file into its place).
+#ifdef _WIN32
+class HistoryWriteCounter {
+ public:
+  explicit HistoryWriteCounter(const std::filesystem::path& folder)
+      : replacements_(folder, "3ddata.h") {}
+  int writes() { return writes_ += replacements_.count(); }
+
+ private:
+  testing::FileReplacements replacements_;
+  int writes_ = 0;
+};
+#else
 class HistoryWriteCounter {
  public:
   explicit HistoryWriteCounter(const std::filesystem::path& folder)
@@ -65,6 +82,7 @@ class HistoryWriteCounter {
   int fd_;
   int writes_ = 0;
 };
+#endif
 
 class ResultsUpdateTest : public ::testing::Test {
  protected:
@@ -95,8 +113,10 @@ class ResultsUpdateTest : public ::testing::Test {
 
   std::set<std::string> folderEntries() const {
     std::set<std::string> names;
+    // Windows' lock files are its way of locking a folder, not contents.
     for (const auto& entry : std::filesystem::recursive_directory_iterator(folder.path()))
-      names.insert(entry.path().lexically_relative(folder.path()).string());
+      if (entry.path().filename() != platform::pathFromUtf8(platform::kLockFileName))
+        names.insert(entry.path().lexically_relative(folder.path()).generic_string());
     return names;
   }
 

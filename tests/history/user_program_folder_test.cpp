@@ -1,9 +1,11 @@
 #include "history/user_program_folder.h"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <map>
 #include <string>
@@ -50,6 +52,10 @@ struct Installation {
 };
 
 TEST(UserProgramFolder, PathFollowsXdgDataHomeThenHome) {
+#ifdef _WIN32
+  GTEST_SKIP() << "the XDG rules are Linux's; Windows keeps the folder below the local application "
+                  "data folder";
+#else
   struct Case {
     std::string xdg, home, expected;
   };
@@ -62,6 +68,7 @@ TEST(UserProgramFolder, PathFollowsXdgDataHomeThenHome) {
        }) {
     EXPECT_EQ(userProgramFolderPath(c.xdg, c.home), fs::path(c.expected)) << c.xdg << "|" << c.home;
   }
+#endif
 }
 
 TEST(UserProgramFolder, BuildTreeKeepsItsOwnFolder) {
@@ -91,6 +98,10 @@ TEST(UserProgramFolder, InstalledCopyIsSeededAndNeverWritten) {
 }
 
 TEST(UserProgramFolder, UnwritableFolderUsesTheUserFolder) {
+#ifdef _WIN32
+  GTEST_SKIP() << "a folder's permission bits do not stop writing on Windows, and there is no fork "
+                  "to change users";
+#else
   TempFolder temp;
   const fs::path program = temp / "program";
   writeBytes(program / "data/CPdata/3ddata.h", historyBytes("2025=123\r\n"));
@@ -118,6 +129,7 @@ TEST(UserProgramFolder, UnwritableFolderUsesTheUserFolder) {
   int status = 0;
   ASSERT_EQ(::waitpid(child, &status, 0), child);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+#endif
 }
 
 TEST(UserProgramFolder, SecondStartKeepsTheUsersData) {
@@ -186,6 +198,9 @@ std::string fortyNewerDraws() {
 }
 
 TEST(UserProgramFolder, StartsAtTheSameMomentBringTheNewerDrawsOverOnce) {
+#ifdef _WIN32
+  GTEST_SKIP() << "the simultaneous starts are made with fork(), which Windows lacks";
+#else
   constexpr int kStarts = 6;
   for (int trial = 0; trial < 4; ++trial) {
     Installation setup;
@@ -219,6 +234,7 @@ TEST(UserProgramFolder, StartsAtTheSameMomentBringTheNewerDrawsOverOnce) {
               loadHistoryFile(setup.installed / "data/CPdata/3ddata.h").draws())
         << "trial " << trial;
   }
+#endif
 }
 
 TEST(UserProgramFolder, AStartWhileAWindowHoldsTheFolderOnlyReads) {

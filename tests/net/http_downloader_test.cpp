@@ -7,7 +7,9 @@
 
 #include "support/file_fixtures.h"
 #include "support/loopback_http_server.h"
+#ifdef TOLVANE_TEST_TLS
 #include "support/loopback_tls_server.h"
+#endif
 #include "support/temp_folder.h"
 
 namespace tolvane {
@@ -106,12 +108,16 @@ TEST(HttpDownloader, FailuresEndInTimeAndWriteNothing) {
 }
 
 TEST(HttpDownloader, AnUntrustedCertificateIsASecurityProblem) {
+#ifndef TOLVANE_TEST_TLS
+  GTEST_SKIP() << "the test TLS server needs libssl and BSD sockets, which this build lacks";
+#else
   testing::LoopbackTlsServer server;
   RecordedDownload download;
   const auto result = download.dl.download(server.base() + "/a.html", download.folder / "temp.txt");
   EXPECT_EQ(result, std::optional<bool>(false));
   EXPECT_EQ(server.handshakesCompleted(), 0);
   EXPECT_TRUE(std::filesystem::is_empty(download.folder.path()));
+#endif
 }
 
 TEST(HttpDownloader, SecondStartWhileRunningReturnsEmptyAndKillCancels) {

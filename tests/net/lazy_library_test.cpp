@@ -44,15 +44,22 @@ TEST_P(LoadLibraryTest, BindsEveryFunctionOrSaysWhatIsMissing) {
   }
 }
 
+// The system's C library: glibc's on Linux, msvcrt.dll on Windows.
+#ifdef _WIN32
+#define TOLVANE_C_LIBRARY "msvcrt.dll"
+#else
+#define TOLVANE_C_LIBRARY "libc.so.6"
+#endif
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, LoadLibraryTest,
-    ::testing::Values(LoadCase{"libc.so.6", "atoi", ""},
+    ::testing::Values(LoadCase{TOLVANE_C_LIBRARY, "atoi", ""},
                       LoadCase{"libtolvane-missing.so.1", "atoi",
                                "无法载入程序库 libtolvane-missing.so.1"},
                       LoadCase{"/nowhere/libc.so.6", "atoi", "/nowhere/libc.so.6"},
                       LoadCase{"", "atoi", "没有程序库的名称"},
-                      LoadCase{"libc.so.6", "tolvane_no_such_function",
-                               "libc.so.6 缺少函数 tolvane_no_such_function"}));
+                      LoadCase{TOLVANE_C_LIBRARY, "tolvane_no_such_function",
+                               TOLVANE_C_LIBRARY " 缺少函数 tolvane_no_such_function"}));
 
 TEST(LazyLibraries, TheNetworkLibrariesOfThisBuildLoad) {
   EXPECT_FALSE(downloaderUnavailable().refused) << downloaderUnavailable().message;

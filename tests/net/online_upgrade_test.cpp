@@ -9,6 +9,8 @@
 #include "files/folder_lock.h"
 #include "files/gbk_text.h"
 #include "files/ini_store.h"
+#include "platform/lock_handle.h"
+#include "platform/utf8_path.h"
 #include "support/archive_maker.h"
 #include "support/ed25519_signer.h"
 #include "support/file_fixtures.h"
@@ -73,8 +75,10 @@ class OnlineUpgradeTest : public ::testing::Test {
 
   std::set<std::string> folderEntries() const {
     std::set<std::string> names;
+    // Windows' lock files are its way of locking a folder, not contents.
     for (const auto& entry : std::filesystem::recursive_directory_iterator(folder.path()))
-      names.insert(entry.path().lexically_relative(folder.path()).string());
+      if (entry.path().filename() != platform::pathFromUtf8(platform::kLockFileName))
+        names.insert(entry.path().lexically_relative(folder.path()).generic_string());
     return names;
   }
 
@@ -140,10 +144,13 @@ TEST_F(OnlineUpgradeTest, NewerVersionInstallsVerifiedFilesAndStartsTheUpdater) 
   EXPECT_EQ(result.outcome.cue, SoundCue::Notice);
   EXPECT_FALSE(result.outcome.refused);
   EXPECT_EQ(result.newestVersion, "1.0.0.1");
-  EXPECT_EQ(launched, std::vector<std::filesystem::path>{folder / "Update"});
-  EXPECT_EQ(testing::readBytes(folder / "3DTolvanebak"), kProgramBytes);
-  EXPECT_EQ(testing::readBytes(folder / "Update"), kUpdaterBytes);
-  const auto perms = std::filesystem::status(folder / "Update").permissions();
+  EXPECT_EQ(launched,
+            std::vector<std::filesystem::path>{ProgramFolder(folder.path()).updaterFile()});
+  EXPECT_EQ(testing::readBytes(ProgramFolder(folder.path()).newProgramFile("3DTolvane")),
+            kProgramBytes);
+  EXPECT_EQ(testing::readBytes(ProgramFolder(folder.path()).updaterFile()), kUpdaterBytes);
+  const auto perms =
+      std::filesystem::status(ProgramFolder(folder.path()).updaterFile()).permissions();
   EXPECT_NE(perms & std::filesystem::perms::owner_exec, std::filesystem::perms::none);
   EXPECT_FALSE(std::filesystem::exists(program.downloadFile()));
   EXPECT_FALSE(std::filesystem::exists(program.versionListFile()));
@@ -151,13 +158,14 @@ TEST_F(OnlineUpgradeTest, NewerVersionInstallsVerifiedFilesAndStartsTheUpdater) 
 
 TEST_F(OnlineUpgradeTest, AnExistingUpdaterIsStartedWithoutFetchingIt) {
   serveGenuineRelease();
-  testing::writeBytes(folder / "Update", "installed updater");
+  testing::writeBytes(ProgramFolder(folder.path()).updaterFile(), "installed updater");
   const UpgradeResult result = upgrade();
   ASSERT_EQ(result.ending, Ending::Started) << result.outcome.message;
   EXPECT_FALSE(requested("/soft/Update.rar"));
   EXPECT_TRUE(requested("/soft/3DTolvane.rar"));
-  EXPECT_EQ(testing::readBytes(folder / "Update"), "installed updater");
-  EXPECT_EQ(launched, std::vector<std::filesystem::path>{folder / "Update"});
+  EXPECT_EQ(testing::readBytes(ProgramFolder(folder.path()).updaterFile()), "installed updater");
+  EXPECT_EQ(launched,
+            std::vector<std::filesystem::path>{ProgramFolder(folder.path()).updaterFile()});
 }
 
 TEST_F(OnlineUpgradeTest, AFileThatFailsItsSignatureIsDeletedAndNothingStarts) {
@@ -186,8 +194,8 @@ TEST_F(OnlineUpgradeTest, AFileThatFailsItsSignatureIsDeletedAndNothingStarts) {
     EXPECT_FALSE(std::filesystem::exists(folder / failing));
     EXPECT_FALSE(std::filesystem::exists(program.downloadFile()));
     EXPECT_TRUE(launched.empty());
-    std::filesystem::remove(folder / "Update");
-    std::filesystem::remove(folder / "3DTolvanebak");
+    std::filesystem::remove(ProgramFolder(folder.path()).updaterFile());
+    std::filesystem::remove(ProgramFolder(folder.path()).newProgramFile("3DTolvane"));
   }
 }
 

@@ -77,6 +77,7 @@ TEST(RandomRegrouping, WritesTheSettingsFileOnce) {
 }
 
 TEST(RandomRegrouping, WritesThroughALinkedSettingsFile) {
+  if (!testing::symbolicLinksAvailable()) GTEST_SKIP() << "no symbolic links can be made here";
   testing::TempFolder folder;
   std::filesystem::create_directory(folder / "elsewhere");
   testing::writeBytes(folder / "elsewhere" / "sz.ini", "[s]\r\nkx=5\r\n");

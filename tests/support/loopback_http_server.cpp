@@ -1,11 +1,6 @@
 #include "support/loopback_http_server.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <sys/time.h>
-#include <unistd.h>
+#include "support/loopback_sockets.h"
 
 #include <algorithm>
 #include <cctype>
@@ -14,27 +9,27 @@
 namespace tolvane::testing {
 namespace {
 
-int bindLoopback(uint16_t& port) {
-  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (fd < 0) throw std::runtime_error("socket");
+SocketHandle bindLoopback(uint16_t& port) {
+  const SocketHandle fd = openStreamSocket();
+  if (fd == kNoSocket) throw std::runtime_error("socket");
   sockaddr_in address{};
   address.sin_family = AF_INET;
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   address.sin_port = 0;
-  if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-    ::close(fd);
+  if (::bind(nativeSocket(fd), reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+    closeSocket(fd);
     throw std::runtime_error("bind");
   }
-  socklen_t length = sizeof address;
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+  SocketLength length = sizeof address;
+  ::getsockname(nativeSocket(fd), reinterpret_cast<sockaddr*>(&address), &length);
   port = ntohs(address.sin_port);
   return fd;
 }
 
-void sendAll(int fd, const std::string& bytes) {
+void sendAll(SocketHandle fd, const std::string& bytes) {
   size_t sent = 0;
   while (sent < bytes.size()) {
-    const ssize_t n = ::send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+    const long n = sendSome(fd, bytes.data() + sent, bytes.size() - sent);
     if (n <= 0) return;
     sent += static_cast<size_t>(n);
   }
@@ -84,15 +79,15 @@ std::string headers(int status, const char* reason, size_t length) {
 
 LoopbackHttpServer::LoopbackHttpServer() {
   listener_ = bindLoopback(port_);
-  ::listen(listener_, 16);
+  ::listen(nativeSocket(listener_), 16);
   thread_ = std::thread([this] { run(); });
 }
 
 LoopbackHttpServer::~LoopbackHttpServer() {
   stop_ = true;
   thread_.join();
-  ::close(listener_);
-  for (const int fd : heldConnections_) ::close(fd);
+  closeSocket(listener_);
+  for (const SocketHandle fd : heldConnections_) closeSocket(fd);
 }
 
 std::string LoopbackHttpServer::base() const { return "http://127.0.0.1:" + std::to_string(port_); }
@@ -145,20 +140,18 @@ std::vector<std::string> LoopbackHttpServer::requests() const {
 
 void LoopbackHttpServer::run() {
   while (!stop_) {
-    pollfd waiting{listener_, POLLIN, 0};
-    if (::poll(&waiting, 1, 20) <= 0) continue;
-    const int connection = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
-    if (connection >= 0) answer(connection);
+    if (!readableWithin(listener_, 20)) continue;
+    const SocketHandle connection = acceptConnection(listener_);
+    if (connection != kNoSocket) answer(connection);
   }
 }
 
-void LoopbackHttpServer::answer(int connection) {
-  timeval timeout{2, 0};
-  ::setsockopt(connection, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+void LoopbackHttpServer::answer(SocketHandle connection) {
+  setReceiveTimeout(connection, 2);
   std::string request;
   char buffer[4096];
   while (request.find("\r\n\r\n") == std::string::npos && request.size() < 65536) {
-    const ssize_t n = ::recv(connection, buffer, sizeof buffer, 0);
+    const long n = receiveSome(connection, buffer, sizeof buffer);
     if (n <= 0) break;
     request.append(buffer, static_cast<size_t>(n));
     if (request.front() == '\x16') break;  // a TLS handshake: this server speaks plain HTTP
@@ -167,7 +160,7 @@ void LoopbackHttpServer::answer(int connection) {
   const size_t pathEnd =
       pathStart == std::string::npos ? pathStart : request.find(' ', pathStart + 1);
   if (pathEnd == std::string::npos) {
-    ::close(connection);
+    closeSocket(connection);
     return;
   }
   const std::string path = request.substr(pathStart + 1, pathEnd - pathStart - 1);
@@ -210,14 +203,14 @@ void LoopbackHttpServer::answer(int connection) {
     heldConnections_.push_back(connection);
     return;
   }
-  ::shutdown(connection, SHUT_WR);
-  ::close(connection);
+  endSending(connection);
+  closeSocket(connection);
 }
 
 uint16_t closedLoopbackPort() {
   uint16_t port = 0;
-  const int fd = bindLoopback(port);
-  ::close(fd);
+  const SocketHandle fd = bindLoopback(port);
+  closeSocket(fd);
   return port;
 }
 

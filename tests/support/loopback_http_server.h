@@ -11,6 +11,10 @@
 
 namespace tolvane::testing {
 
+// A socket of the system (a descriptor, or a Winsock SOCKET).
+using SocketHandle = std::intptr_t;
+inline constexpr SocketHandle kNoSocket = -1;
+
 // A small HTTP/1.0 server on 127.0.0.1 (a free port) for tests: it serves a
 // map of path to bytes, answers 404 for anything else, and can stall on a
 // path (send nothing, or the headers and part of the body, and then hold the
@@ -62,9 +66,9 @@ class LoopbackHttpServer {
     int status;
   };
   void run();
-  void answer(int connection);
+  void answer(SocketHandle connection);
 
-  int listener_ = -1;
+  SocketHandle listener_ = kNoSocket;
   uint16_t port_ = 0;
   std::atomic<bool> stop_{false};
   mutable std::mutex mutex_;
@@ -72,7 +76,7 @@ class LoopbackHttpServer {
   std::optional<std::string> fallback_;
   std::vector<HeaderRule> headerRules_;
   std::vector<std::string> requests_;
-  std::vector<int> heldConnections_;
+  std::vector<SocketHandle> heldConnections_;
   std::thread thread_;
 };
 

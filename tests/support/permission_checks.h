@@ -1,10 +1,24 @@
 #pragma once
 
+#ifndef _WIN32
 #include <linux/capability.h>
 #include <sys/syscall.h>
 #include <unistd.h>
+#endif
 
 namespace tolvane::testing {
+
+#ifdef _WIN32
+// Windows keeps no permission bits (a folder marked read-only still takes new
+// files): the tests that rest on them skip themselves there.
+class PermissionChecksEnforced {
+ public:
+  PermissionChecksEnforced() = default;
+  PermissionChecksEnforced(const PermissionChecksEnforced&) = delete;
+  PermissionChecksEnforced& operator=(const PermissionChecksEnforced&) = delete;
+  bool active() const { return false; }
+};
+#else
 
 // Root passes every permission check, which would leave a test of a folder
 // nobody may read without a point when the tests run as root. While this
@@ -35,5 +49,6 @@ class PermissionChecksEnforced {
   __user_cap_data_struct saved_[2] = {};
   bool dropped_ = false;
 };
+#endif
 
 }  // namespace tolvane::testing

@@ -4,6 +4,8 @@
 #include <random>
 #include <string>
 
+#include "platform/utf8_path.h"
+
 namespace tolvane::testing {
 
 // A fresh folder below the system's temporary folder, removed at the end of
@@ -24,7 +26,10 @@ class TempFolder {
   TempFolder& operator=(const TempFolder&) = delete;
 
   const std::filesystem::path& path() const { return path_; }
-  std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+  // The name is UTF-8 text, as every name inside the program.
+  std::filesystem::path operator/(const std::string& name) const {
+    return path_ / platform::pathFromUtf8(name);
+  }
 
  private:
   std::filesystem::path path_;

@@ -1,8 +1,10 @@
 #include "updater/updater.h"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <spawn.h>
 #include <sys/wait.h>
+#endif
 
 #include <chrono>
 #include <filesystem>
@@ -11,13 +13,17 @@
 #include "files/gbk_text.h"
 #include "files/ini_store.h"
 #include "net/site_settings.h"
+#include "platform/lock_handle.h"
+#include "platform/utf8_path.h"
 #include "support/archive_maker.h"
 #include "support/ed25519_signer.h"
 #include "support/file_fixtures.h"
 #include "support/loopback_http_server.h"
 #include "support/temp_folder.h"
 
+#ifndef _WIN32
 extern char** environ;
+#endif
 
 namespace tolvane {
 namespace {
@@ -39,7 +45,10 @@ class UpdaterTest : public ::testing::Test {
     fs::permissions(programFile(), fs::perms::owner_all);
   }
 
-  fs::path programFile() const { return program.root() / "3DTolvane"; }
+  static std::string programName() { return "3DTolvane" + std::string(kExecutableSuffix); }
+  fs::path programFile() const {
+    return program.root() / ("3DTolvane" + std::string(kExecutableSuffix));
+  }
   fs::path newProgram() const { return program.newProgramFile("3DTolvane"); }
 
   void placeNewProgram(const std::string& bytes, const std::string& signedBytes) {
@@ -61,8 +70,10 @@ class UpdaterTest : public ::testing::Test {
 
   std::vector<std::string> entries() const {
     std::vector<std::string> names;
+    // Windows' lock files are its way of locking a folder, not contents.
     for (const auto& entry : fs::directory_iterator(folder.path()))
-      names.push_back(entry.path().filename().string());
+      if (entry.path().filename() != platform::pathFromUtf8(platform::kLockFileName))
+        names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
   }
@@ -80,7 +91,7 @@ TEST_F(UpdaterTest, SwapsInTheVerifiedProgramStartsItAndCleansUp) {
   EXPECT_FALSE(result.outcome.refused);
   EXPECT_EQ(testing::readBytes(programFile()), kNewProgram);
   EXPECT_EQ(launched, std::vector<std::string>{kNewProgram});
-  EXPECT_EQ(entries(), (std::vector<std::string>{"3DTolvane", "data"}));
+  EXPECT_EQ(entries(), (std::vector<std::string>{programName(), "data"}));
   EXPECT_NE(fs::status(programFile()).permissions() & fs::perms::owner_exec, fs::perms::none);
 }
 
@@ -92,7 +103,7 @@ TEST_F(UpdaterTest, AProgramThatFailsTheCheckIsDeletedAndTheOldOneRunsOn) {
   EXPECT_TRUE(result.outcome.refused);
   EXPECT_EQ(testing::readBytes(programFile()), kOldProgram);
   EXPECT_EQ(launched, std::vector<std::string>{kOldProgram});
-  EXPECT_EQ(entries(), (std::vector<std::string>{"3DTolvane", "data"}));
+  EXPECT_EQ(entries(), (std::vector<std::string>{programName(), "data"}));
 
   // Without the publisher's key nothing can be checked, so nothing is swapped.
   placeNewProgram(kNewProgram, kNewProgram);
@@ -132,6 +143,9 @@ TEST_F(UpdaterTest, ItWaitsForTheProgramToEndAndGivesUpWithoutChangingAnything) 
 // updater from a loopback product site, starts Update and ends; Update waits
 // for it, swaps the program and starts the new one.
 TEST_F(UpdaterTest, EndToEndAgainstALoopbackProductSite) {
+#ifdef _WIN32
+  GTEST_SKIP() << "the new program of this hand-over is a shell script, which Windows cannot start";
+#else
   testing::LoopbackHttpServer server;
   writeIniValue(kSettingsSection, kProductSiteKey, server.base(), program.settingsFile());
   const auto updaterBytes = testing::readBytes(fs::path(TOLVANE_PROGRAM_DIR) / "Update");
@@ -171,8 +185,9 @@ TEST_F(UpdaterTest, EndToEndAgainstALoopbackProductSite) {
   while (fs::exists(newProgram()) && std::chrono::steady_clock::now() < settled)
     std::this_thread::sleep_for(50ms);
   std::this_thread::sleep_for(200ms);
-  EXPECT_EQ(entries(), (std::vector<std::string>{"3DTolvane", "Update", "data", "ran.txt"}));
+  EXPECT_EQ(entries(), (std::vector<std::string>{programName(), "Update", "data", "ran.txt"}));
   EXPECT_EQ(testing::readBytes(program.updaterFile()), updaterBytes);
+#endif
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "app/desktop.h"
 #include "app/dialogs.h"
 #include "app/reports/report_window.h"
+#include "platform/utf8_path.h"
 #include "text/rich_text_document.h"
 
 namespace tolvane {
@@ -17,7 +18,7 @@ void ReportPresenter::present(const std::filesystem::path& rtfFile, const RichTe
     QPointer<QWidget> parent = parent_;
     desktop_->openDocumentWatched(rtfFile, [this, parent, rtfFile] {
       if (parent.isNull()) return;
-      dialogs_->information(std::string(kNoReportOpenerMessage) + rtfFile.string());
+      dialogs_->information(std::string(kNoReportOpenerMessage) + platform::utf8Text(rtfFile));
     });
   });
   lastWindow_ = window;

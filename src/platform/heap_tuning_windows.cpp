@@ -1,0 +1,7 @@
+#include "platform/heap_tuning.h"
+
+namespace tolvane::platform {
+
+void keepLargeBlocksOnHeap() {}
+
+}  // namespace tolvane::platform
