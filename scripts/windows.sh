@@ -67,9 +67,21 @@ if ((core_only)); then
 fi
 
 step "4. generators for the build machine"
-host_tools="$root/build/host-tools"
-cmake -S "$root" -B "$host_tools" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTOLVANE_BUILD_TESTS=OFF >/dev/null
-cmake --build "$host_tools" --target tolvane_make_program_files tolvane_render_icon
+# A Linux build of this checkout that has them serves; else a small one is
+# made.
+host_tools=""
+for candidate in "$root/build/release" "$root/build/sanitize"; do
+  if [[ -x "$candidate/src/app/tolvane_make_program_files" && -x "$candidate/src/app/tolvane_render_icon" ]]; then
+    host_tools="$candidate"
+    cmake --build "$host_tools" --target tolvane_make_program_files tolvane_render_icon
+    break
+  fi
+done
+if [[ -z "$host_tools" ]]; then
+  host_tools="$root/build/host-tools"
+  cmake -S "$root" -B "$host_tools" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTOLVANE_BUILD_TESTS=OFF >/dev/null
+  cmake --build "$host_tools" --target tolvane_make_program_files tolvane_render_icon
+fi
 
 step "5. the program for Windows"
 cmake -S "$root" -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=Release \
