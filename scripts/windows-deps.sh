@@ -186,6 +186,8 @@ build_libarchive() {
   # want the static library and the tools as well.
   mkdir -p "$prefix/bin" "$prefix/lib" "$prefix/include"
   cp "$builds/libarchive"/bin/libarchive.dll "$prefix/bin/"
+  # Its one dependency, Debian's ready-made MinGW zlib, goes beside it.
+  cp "$(find /usr/$host -name zlib1.dll -print -quit)" "$prefix/bin/"
   cp "$builds/libarchive"/libarchive/libarchive.dll.a "$prefix/lib/"
   cp "$1/libarchive/archive.h" "$1/libarchive/archive_entry.h" "$prefix/include/"
 }
