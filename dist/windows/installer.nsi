@@ -6,9 +6,10 @@
 ; The installed folder is shared by every user and carries
 ; installed-copy.txt: each user's data lives in %LOCALAPPDATA%\3DTolvane,
 ; filled at the first start, and the uninstaller leaves it there.
-Unicode true
+; A 64-bit installer for the 64-bit program: it runs on every Windows the
+; program runs on, and under a 64-bit-only Wine.
+Target amd64-unicode
 !include "MUI2.nsh"
-!include "x64.nsh"
 
 Name "3DTolvane"
 OutFile "${OUTFILE}"
@@ -38,10 +39,6 @@ VIAddVersionKey /LANG=2052 "LegalCopyright" "3DTolvane"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\3DTolvane"
 
 Function .onInit
-  ${IfNot} ${RunningX64}
-    MessageBox MB_OK|MB_ICONSTOP "3DTolvane 需要 64 位的 Windows。" /SD IDOK
-    Abort
-  ${EndIf}
   SetRegView 64
 FunctionEnd
 

@@ -45,7 +45,10 @@ cmp -s "$user_data/data/CPdata/3ddata.h" "$installed/data/CPdata/3ddata.h" ||
   fail "the seeded history differs from the installed one"
 [[ ! -e "$installed/data/3d" ]] || fail "the installed copy wrote into Program Files"
 
-# The installed window starts (its window appears) and closes.
+# The installed window starts (its window appears) and closes. Its Wine
+# session starts inside Xvfb: the one the command-line tool started had no
+# display.
+wine_prefix_end
 cat >"$out/wine-install-window.sh" <<SESSION
 "$wine" 'C:\\Program Files\\3DTolvane\\3DTolvane.exe' &
 program=\$!
