@@ -1,8 +1,8 @@
 #include <QApplication>
 
 #include "app/main_window.h"
-#include "app/qt_dialogs.h"
 #include "app/program_sound_player.h"
+#include "app/qt_dialogs.h"
 #include "app/qt_translations.h"
 #include "history/user_program_folder.h"
 #include "program_version.h"

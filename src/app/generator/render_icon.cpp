@@ -10,8 +10,8 @@
 #include <QPainter>
 #include <QSvgRenderer>
 #include <filesystem>
-#include <iostream>
 #include <fstream>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -23,7 +23,8 @@ void putLittleEndian(std::string& out, unsigned value, int bytes) {
 
 // An .ico whose images are PNG data, as Windows has read since Vista: a
 // directory of sizes followed by the PNG files themselves.
-bool writeIco(const std::filesystem::path& file, const std::vector<std::pair<int, QByteArray>>& pngs) {
+bool writeIco(const std::filesystem::path& file,
+              const std::vector<std::pair<int, QByteArray>>& pngs) {
   std::string out;
   putLittleEndian(out, 0, 2);
   putLittleEndian(out, 1, 2);
