@@ -15,6 +15,9 @@ packages=(
   dpkg-dev file help2man appstream desktop-file-utils binutils
 )
 
+# Further packages a caller needs (scripts/windows.sh) come as arguments.
+packages+=("$@")
+
 missing=()
 for package in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then

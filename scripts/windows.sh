@@ -36,21 +36,8 @@ step() {
 }
 
 step "1. packages"
-"$root/scripts/setup.sh"
-packages=(g++-mingw-w64-x86-64-posix wine64 nsis zip xvfb xauth fonts-wqy-zenhei
-  x11-utils x11-apps xdotool netpbm dpkg-dev)
-missing=()
-for package in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
-    missing+=("$package")
-  fi
-done
-if ((${#missing[@]} > 0)); then
-  sudo_cmd=()
-  if [[ $(id -u) -ne 0 ]]; then sudo_cmd=(sudo); fi
-  "${sudo_cmd[@]}" apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+"$root/scripts/setup.sh" g++-mingw-w64-x86-64-posix wine64 nsis zip xvfb xauth fonts-wqy-zenhei \
+  x11-utils x11-apps xdotool netpbm dpkg-dev
 
 step "2. libraries for Windows ($cache)"
 if ((core_only)); then
