@@ -58,7 +58,7 @@ void BM_StatisticsRunWithFile(benchmark::State& state) {
   tolvane::testing::TempFolder folder;
   const tolvane::ProgramFolder program(folder.path());
   for (auto _ : state) {
-    auto result = tolvane::runStatistics(program, tenThousandDraws(), 1);
+    auto result = tolvane::runStatistics(program, tenThousandDraws(), 1, {});
     benchmark::DoNotOptimize(result);
   }
 }

@@ -7,6 +7,7 @@
 
 #include "files/gbk_text.h"
 #include "files/ini_store.h"
+#include "files/program_folder.h"
 #include "files/program_settings.h"
 #include "stats/catalogue.h"
 #include "stats/omission_count.h"
@@ -32,11 +33,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     start = next;
   }
   if (settings.text() != lines) std::abort();
-  requireValidUtf8(tolvane::readWholeSetting(settings, tolvane::kQuickSelectSetting).problem);
+  const tolvane::Settings typed =
+      tolvane::Settings::read(tolvane::ProgramFolder("fuzz"), [&](const std::filesystem::path&) {
+        tolvane::IniFileRead read;
+        read.document = settings;
+        return read;
+      });
+  for (const tolvane::SettingKey* key : tolvane::allSettingKeys())
+    requireValidUtf8(typed.value(*key).problem);
+  requireValidUtf8(tolvane::readWholeSetting(typed, tolvane::settings::kQuickSelect).problem);
   requireValidUtf8(tolvane::omissionCountRangeRefusal(settings.value("s", "t3")).message);
   tolvane::RandomGroupings groupings;
   for (size_t r = 1; r <= tolvane::kRandomGroupingCount; ++r)
-    groupings.values[r - 1] = tolvane::readRandomGrouping(settings, r);
+    groupings.values[r - 1] = tolvane::readRandomGrouping(typed, r);
   static const tolvane::CombinationItem* const item = tolvane::findItem("●随机1分组3码出2-2");
   for (const auto& pattern : *tolvane::patternsOf(*item, groupings))
     requireValidUtf8(pattern.label);

@@ -18,6 +18,7 @@
 #include "balls/ball_panel.h"
 #include "files/folder_lock.h"
 #include "files/program_folder.h"
+#include "files/settings.h"
 #include "files/sound_cue.h"
 #include "grid/stats_grid.h"
 #include "grid/stats_grid_interaction.h"
@@ -228,8 +229,10 @@ class MainWindow : public QMainWindow,
   bool shutDown_ = false;
   // The folder is this window's from start to shutdown (see WindowLock).
   std::optional<WindowLock> windowLock_;
-  // Files that could not be read at start are never written over.
-  bool settingsReadable_ = true;
+  // Read once at start, under the folder's locks; every setting the window
+  // changes is written through it. A file that could not be read is never
+  // written over.
+  Settings settings_;
   bool snapshotReadable_ = true;
   bool layingOut_ = false;
   bool historyBusy_ = false;

@@ -51,7 +51,7 @@ void MainWindow::showParameterPanel() {
 }
 
 void MainWindow::regroupRandomly() {
-  const Outcome outcome = tolvane::regroupRandomly(folder_.settingsFile());
+  const Outcome outcome = tolvane::regroupRandomly(settings_);
   playCue(outcome.cue);
   dialogs_.information(outcome.message);
 }

@@ -31,12 +31,12 @@ void MainWindow::installFeatures() {
   StatusDisplay& status = *this;
   HistoryDisplay& history = *this;
   const StatsGridParts stats{statsGrid_, gridInteraction_, *statsModel_, *stats_};
-  const SlipServices slipServices{user,   status,          history,      reports_, folder_,
-                                  slips_, *slipListModel_, *taskRunner_, userName_};
+  const SlipServices slipServices{user,      status, history,         reports_,     folder_,
+                                  settings_, slips_, *slipListModel_, *taskRunner_, userName_};
 
-  new ResultsUpdateFeature(this, commands, user, history, *taskRunner_, folder_);
-  new HistoryGridMouse(this, *history_, *stats_, user, history, folder_);
-  new OnlineUpgradeFeature(*this, commands, user, *taskRunner_, folder_);
+  new ResultsUpdateFeature(this, commands, user, history, *taskRunner_, folder_, settings_);
+  new HistoryGridMouse(this, *history_, *stats_, user, history, folder_, settings_);
+  new OnlineUpgradeFeature(*this, commands, user, *taskRunner_, folder_, settings_);
   new DrawImportFeature(*this, *history_, commands, user, history, *taskRunner_, folder_);
   auto* chart = new TrendChartPanel(this, {chartWindowFrame_, chartFrame_}, scale_, stats, user);
   auto* balls = new BallPanelView(this, *ballPanelFrame_, layout, ballPanel_, history, user);
@@ -56,9 +56,9 @@ void MainWindow::installFeatures() {
                     {history_, itemList_, stats_, slipList_, slipViewer_, client_,
                      chartWindowFrame_, chartFrame_, ballPanelFrame_},
                     [this] { showSelectedItem(); });
-  new BacktestFeature(*this, commands, {user, history, *taskRunner_, folder_, statsGrid_, [this] {
-                                          return omissionCount();
-                                        }});
+  new BacktestFeature(*this, commands,
+                      {user, history, *taskRunner_, folder_, settings_, statsGrid_,
+                       [this] { return omissionCount(); }});
 }
 
 }  // namespace tolvane

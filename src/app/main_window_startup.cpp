@@ -11,7 +11,6 @@
 #include "app/floating_panel.h"
 #include "app/main_window.h"
 #include "files/elapsed_text.h"
-#include "files/ini_store.h"
 #include "files/program_settings.h"
 #include "files/text_file.h"
 #include "history/history_file.h"
@@ -61,7 +60,7 @@ bool MainWindow::start() {
     windowLock_.reset();
     return false;
   }
-  settingsReadable_ = readFileBytesChecked(folder_.settingsFile()).ok();
+  settings_ = Settings::read(folder_);
   snapshotReadable_ = readFileBytesChecked(folder_.snapshotFile()).ok();
   if (const auto unreadable = folder_.unreadableDataFiles(); !unreadable.empty()) {
     std::string text = "以下数据文件无法读取，本次运行不会改写它们：";
@@ -69,7 +68,7 @@ bool MainWindow::start() {
     dialogs_.information(text);
   }
 
-  userName_ = readIniValue(kUserSection, kUserKey, folder_.userFile());
+  userName_ = settings_.stored(settings::kUserName);
   if (userName_.empty()) {
     const std::optional<std::string> answer = dialogs_.input("您叫什么名字？请输入您的正确姓名。");
     if (!answer || answer->empty()) {
@@ -77,9 +76,7 @@ bool MainWindow::start() {
       return false;
     }
     userName_ = *answer;
-    if (const WriteResult written =
-            writeIniValue(kUserSection, kUserKey, userName_, folder_.userFile());
-        !written) {
+    if (const WriteResult written = settings_.set(settings::kUserName, userName_); !written) {
       dialogs_.information("用户名保存失败：" + written.message());
     }
   }
@@ -88,9 +85,9 @@ bool MainWindow::start() {
   fillItemList();
   loadHistory();
 
-  if (settingsReadable_) {
+  if (settings_.readable(SettingsFileId::Program)) {
     // Failure here is told when the user regroups or runs the statistics.
-    (void)repairRandomGroupings(folder_.settingsFile());
+    (void)repairRandomGroupings(settings_);
   }
 
   progress_->setValue(progress_->maximum());
@@ -103,29 +100,29 @@ bool MainWindow::start() {
 }
 
 void MainWindow::restoreSettings() {
-  const IniDocument settings = readIniFile(folder_.settingsFile()).document;
-  const auto value = [&](std::string_view key) { return settings.value(kSettingsSection, key); };
-
-  const std::pair<std::string_view, QWidget*> positions[] = {{kPlanPanelKey, planFrame_},
-                                                             {kParameterPanelKey, parameterFrame_},
-                                                             {kBallPanelKey, ballPanelFrame_},
-                                                             {kChartPanelKey, chartWindowFrame_}};
+  const Settings& settings = settings_;
+  const std::pair<const SettingKey&, QWidget*> positions[] = {
+      {settings::kPlanPanel, planFrame_},
+      {settings::kParameterPanel, parameterFrame_},
+      {settings::kBallPanel, ballPanelFrame_},
+      {settings::kChartPanel, chartWindowFrame_}};
   for (const auto& [key, panel] : positions) {
     if (const auto point = readPanelPosition(settings, key))
       movePanelTwips(panel, point->left, point->top);
   }
 
-  omissionDrawsBox_->setText(QString::fromStdString(value(kOmissionCountKey)));
-  if (omissionDrawsBox_->text().isEmpty()) omissionDrawsBox_->setText(QStringLiteral("1"));
+  omissionDrawsBox_->setText(QString::fromStdString(savedOmissionCountText(settings)));
 
   // Setting a box runs its reaction as a click would; the designed state
   // (unchecked) runs nothing.
-  if (readWholeSetting(settings, kBallPanelShownSetting).value != 0)
+  if (readWholeSetting(settings, settings::kBallPanelShown).value != 0)
     ballPanelCheck_->setChecked(true);
-  if (readWholeSetting(settings, kToolTipsOffSetting).value != 0) noTipsCheck_->setChecked(true);
-  if (readWholeSetting(settings, kSoundOffSetting).value != 0) noSoundsCheck_->setChecked(true);
+  if (readWholeSetting(settings, settings::kToolTipsOff).value != 0) noTipsCheck_->setChecked(true);
+  if (readWholeSetting(settings, settings::kSoundOff).value != 0) noSoundsCheck_->setChecked(true);
 
-  ballPanel_.restore(value(kLitBallsKey), value(kBallDigitsKey), value(kBallOrderKey));
+  // Empty values leave the panel as designed.
+  ballPanel_.restore(settings.stored(settings::kLitBalls), settings.stored(settings::kBallDigits),
+                     settings.stored(settings::kBallOrder));
   emit settingsRestored();
 }
 
@@ -136,9 +133,8 @@ void MainWindow::setItemList(std::vector<std::string> entries) {
 
 void MainWindow::fillItemList() {
   items_.setEntries(itemListEntries(folder_.allPatternsFile()));
-  const IniDocument settings = readIniFile(folder_.settingsFile()).document;
   items_.restoreSavedIndex(
-      static_cast<long>(readWholeSetting(settings, kSelectedItemSetting).value));
+      static_cast<long>(readWholeSetting(settings_, settings::kSelectedItem).value));
   itemListModel_->refresh();
 }
 
@@ -165,7 +161,7 @@ void MainWindow::restoreSnapshot() {
 }
 
 void MainWindow::restoreWindowPlacement() {
-  const auto placement = readWindowPlacement(readIniFile(folder_.settingsFile()).document);
+  const auto placement = readWindowPlacement(settings_);
   if (!placement) {
     setWindowState(Qt::WindowMaximized);
     return;
@@ -238,32 +234,32 @@ void MainWindow::shutdown() {
   std::vector<std::string> failures;
   // Every setting in one write: a crash or a full disk leaves the settings
   // of the last run or of this one, never a mix.
-  const auto writeSettings = [&](IniDocument& settings) {
-    const auto set = [&](std::string_view key, const std::string& value) {
-      settings.set(kSettingsSection, key, value);
+  const auto writeSettings = [&](SettingsEdit& edit) {
+    const auto position = [&](const QWidget* panel) {
+      return panelPositionText(twipsPoint(panelPositionTwips(panel)));
     };
-    set(kBallOrderKey, ballPanel_.orderCaption());
-    set(kSelectedItemSetting.key, wholeSettingText(items_.savedIndex()));
-    set(kPlanPanelKey, panelPositionText(twipsPoint(panelPositionTwips(planFrame_))));
-    set(kParameterPanelKey, panelPositionText(twipsPoint(panelPositionTwips(parameterFrame_))));
-    set(kBallPanelKey, panelPositionText(twipsPoint(panelPositionTwips(ballPanelFrame_))));
-    set(kBallPanelShownSetting.key, ballPanelCheck_->isChecked() ? "1" : "0");
-    set(kToolTipsOffSetting.key, noTipsCheck_->isChecked() ? "1" : "0");
-    set(kSoundOffSetting.key, noSoundsCheck_->isChecked() ? "1" : "0");
-    set(kOmissionCountKey, omissionDrawsBox_->text().toStdString());
-    set(kChartPanelKey, panelPositionText(twipsPoint(panelPositionTwips(chartWindowFrame_))));
+    edit.set(settings::kBallOrder, ballPanel_.orderCaption());
+    edit.set(settings::kSelectedItem, wholeSettingText(items_.savedIndex()));
+    edit.set(settings::kPlanPanel, position(planFrame_));
+    edit.set(settings::kParameterPanel, position(parameterFrame_));
+    edit.set(settings::kBallPanel, position(ballPanelFrame_));
+    edit.set(settings::kBallPanelShown, ballPanelCheck_->isChecked() ? "1" : "0");
+    edit.set(settings::kToolTipsOff, noTipsCheck_->isChecked() ? "1" : "0");
+    edit.set(settings::kSoundOff, noSoundsCheck_->isChecked() ? "1" : "0");
+    edit.set(settings::kOmissionCount, omissionDrawsBox_->text().toStdString());
+    edit.set(settings::kChartPanel, position(chartWindowFrame_));
     if (!isMinimized() && !isHidden()) {
       const int state = isMaximized() ? kMaximisedState : kNormalState;
-      set(kWindowPlacementKey,
-          windowPlacementText(state, {scale_.toTwips(x()), scale_.toTwips(y()),
-                                      scale_.toTwips(width()), scale_.toTwips(height())}));
+      edit.set(settings::kWindowPlacement,
+               windowPlacementText(state, {scale_.toTwips(x()), scale_.toTwips(y()),
+                                           scale_.toTwips(width()), scale_.toTwips(height())}));
     }
-    set(kLitBallsKey, ballPanel_.litText());
-    set(kBallDigitsKey, ballPanel_.digitText());
+    edit.set(settings::kLitBalls, ballPanel_.litText());
+    edit.set(settings::kBallDigits, ballPanel_.digitText());
   };
-  if (!settingsReadable_) {
+  if (!settings_.readable(SettingsFileId::Program)) {
     // Told at start; never written over.
-  } else if (const WriteResult written = editIniFile(folder_.settingsFile(), writeSettings);
+  } else if (const WriteResult written = settings_.change(SettingsFileId::Program, writeSettings);
              !written) {
     failures.push_back(written.message());
   }

@@ -11,6 +11,7 @@
 #include "files/elapsed_text.h"
 #include "stats/item_view.h"
 #include "stats/omission_count.h"
+#include "stats/regrouping_settings.h"
 #include "stats/statistics_run.h"
 #include "view/history_table_model.h"
 #include "view/stats_table_model.h"
@@ -51,8 +52,9 @@ void MainWindow::runStatistics() {
   setPanelText(3, "▲当前显示项目：请稍等......");
   runner.start<StatisticsRunResult>(
       this,
-      [folder = folder_, history, omissionCount](const TaskControl& control) {
-        return tolvane::runStatistics(folder, history, omissionCount, control);
+      [folder = folder_, history, omissionCount,
+       groupings = readRandomGroupings(settings_)](const TaskControl& control) {
+        return tolvane::runStatistics(folder, history, omissionCount, groupings, control);
       },
       [this, startTime, before](TaskOutcome<StatisticsRunResult> outcome) {
         if (outcome.failed() || outcome.value->outcome.refused) {
@@ -102,8 +104,9 @@ void MainWindow::showSelectedItem() {
   runner.start<ItemViewResult>(
       this,
       [folder = folder_, history = historyModel_->history(), omissionCount, name = *selected,
-       currentRows = std::move(currentRows)](const TaskControl& control) {
-        return showItem(folder, history, omissionCount, name, currentRows, control);
+       currentRows = std::move(currentRows),
+       groupings = readRandomGroupings(settings_)](const TaskControl& control) {
+        return showItem(folder, history, omissionCount, groupings, name, currentRows, control);
       },
       [this, progressMaximum, progressValue](TaskOutcome<ItemViewResult> outcome) {
         if (outcome.failed() || outcome.value->outcome.refused) {

@@ -66,88 +66,103 @@ std::optional<OptimiseRange> parseOptimiseRange(std::string_view text) {
   return range;
 }
 
-std::string backtestPlanText(const BacktestPlan& plan) {
+std::vector<BacktestPlanField> backtestPlanFields(const BacktestPlan& plan) {
   const SelectionRule& rule = plan.rule;
-  std::string text = "form=" + std::string(formName(rule.form));
-  text += ";t=" + wholeNumberText(plan.omissionCount);
-  text += ";multiple=" + wholeNumberText(plan.multiple);
-  text += ";price=" + wholeNumberText(plan.price);
-  text += ";last=" + wholeNumberText(plan.range.last);
-  text += ";from=" + plan.range.from;
-  text += ";to=" + plan.range.to;
-  text += ";items=" + joined(rule.items, '|');
-  text += ";optimise=";
+  std::string optimise;
   if (rule.optimise)
-    text += wholeNumberText(rule.optimise->low) + "-" + wholeNumberText(rule.optimise->high);
-  text += ";top=" + wholeNumberText(rule.top);
-  text += ";family=" + rule.family;
-  text += std::string(";column=") + (rule.column == ThresholdColumn::Due ? "due" : "omission");
-  text += ";min=" + wholeNumberText(rule.minimum);
+    optimise = wholeNumberText(rule.optimise->low) + "-" + wholeNumberText(rule.optimise->high);
+  return {
+      {"form", std::string(formName(rule.form))},
+      {"t", wholeNumberText(plan.omissionCount)},
+      {"multiple", wholeNumberText(plan.multiple)},
+      {"price", wholeNumberText(plan.price)},
+      {"last", wholeNumberText(plan.range.last)},
+      {"from", plan.range.from},
+      {"to", plan.range.to},
+      {"items", joined(rule.items, '|')},
+      {"optimise", std::move(optimise)},
+      {"top", wholeNumberText(rule.top)},
+      {"family", rule.family},
+      {"column", rule.column == ThresholdColumn::Due ? "due" : "omission"},
+      {"min", wholeNumberText(rule.minimum)},
+  };
+}
+
+bool readBacktestPlanField(BacktestPlan& plan, std::string_view key, std::string_view value) {
+  if (key == "form") {
+    if (value == "items") {
+      plan.rule.form = SelectionForm::MarkedItems;
+    } else if (value == "top") {
+      plan.rule.form = SelectionForm::TopDue;
+    } else if (value == "threshold") {
+      plan.rule.form = SelectionForm::Threshold;
+    } else {
+      return false;
+    }
+  } else if (key == "t") {
+    return readWhole(value, plan.omissionCount);
+  } else if (key == "multiple") {
+    return readWhole(value, plan.multiple);
+  } else if (key == "price") {
+    return readWhole(value, plan.price);
+  } else if (key == "last") {
+    return readWhole(value, plan.range.last);
+  } else if (key == "from") {
+    plan.range.from = value;
+  } else if (key == "to") {
+    plan.range.to = value;
+  } else if (key == "items") {
+    plan.rule.items.clear();
+    if (!value.empty())
+      for (std::string& item : splitText(value, '|'))
+        if (!item.empty()) plan.rule.items.push_back(std::move(item));
+  } else if (key == "optimise") {
+    plan.rule.optimise.reset();
+    if (!value.empty()) {
+      plan.rule.optimise = parseOptimiseRange(value);
+      return plan.rule.optimise.has_value();
+    }
+  } else if (key == "top") {
+    return readWhole(value, plan.rule.top);
+  } else if (key == "family") {
+    plan.rule.family = value;
+  } else if (key == "column") {
+    if (value == "due") {
+      plan.rule.column = ThresholdColumn::Due;
+    } else if (value == "omission") {
+      plan.rule.column = ThresholdColumn::Omission;
+    } else {
+      return false;
+    }
+  } else if (key == "min") {
+    return readWhole(value, plan.rule.minimum);
+  }
+  return true;
+}
+
+Result<BacktestPlan> savedPlanRefusal(std::string_view field) {
+  return Result<BacktestPlan>::refused("保存的回测设置有误（" + std::string(field) +
+                                       "），已改用默认设置。");
+}
+
+std::string backtestPlanText(const BacktestPlan& plan) {
+  std::string text;
+  for (const BacktestPlanField& field : backtestPlanFields(plan)) {
+    if (!text.empty()) text += ';';
+    text.append(field.key).append("=").append(field.value);
+  }
   return text;
 }
 
 Result<BacktestPlan> parseBacktestPlan(std::string_view text) {
   BacktestPlan plan;
-  auto refuse = [](std::string_view field) {
-    return Result<BacktestPlan>::refused("保存的回测设置有误（" + std::string(field) +
-                                         "），已改用默认设置。");
-  };
   for (const std::string& field : splitText(text, ';')) {
     if (field.empty()) continue;
     const size_t equals = field.find('=');
-    if (equals == std::string::npos) return refuse(field);
+    if (equals == std::string::npos) return savedPlanRefusal(field);
     const std::string_view key = std::string_view(field).substr(0, equals);
-    const std::string_view value = std::string_view(field).substr(equals + 1);
-    bool ok = true;
-    if (key == "form") {
-      if (value == "items") {
-        plan.rule.form = SelectionForm::MarkedItems;
-      } else if (value == "top") {
-        plan.rule.form = SelectionForm::TopDue;
-      } else if (value == "threshold") {
-        plan.rule.form = SelectionForm::Threshold;
-      } else {
-        ok = false;
-      }
-    } else if (key == "t") {
-      ok = readWhole(value, plan.omissionCount);
-    } else if (key == "multiple") {
-      ok = readWhole(value, plan.multiple);
-    } else if (key == "price") {
-      ok = readWhole(value, plan.price);
-    } else if (key == "last") {
-      ok = readWhole(value, plan.range.last);
-    } else if (key == "from") {
-      plan.range.from = value;
-    } else if (key == "to") {
-      plan.range.to = value;
-    } else if (key == "items") {
-      plan.rule.items.clear();
-      if (!value.empty())
-        for (std::string& item : splitText(value, '|'))
-          if (!item.empty()) plan.rule.items.push_back(std::move(item));
-    } else if (key == "optimise") {
-      plan.rule.optimise.reset();
-      if (!value.empty()) {
-        plan.rule.optimise = parseOptimiseRange(value);
-        ok = plan.rule.optimise.has_value();
-      }
-    } else if (key == "top") {
-      ok = readWhole(value, plan.rule.top);
-    } else if (key == "family") {
-      plan.rule.family = value;
-    } else if (key == "column") {
-      if (value == "due") {
-        plan.rule.column = ThresholdColumn::Due;
-      } else if (value == "omission") {
-        plan.rule.column = ThresholdColumn::Omission;
-      } else {
-        ok = false;
-      }
-    } else if (key == "min") {
-      ok = readWhole(value, plan.rule.minimum);
-    }
-    if (!ok) return refuse(field);
+    if (!readBacktestPlanField(plan, key, std::string_view(field).substr(equals + 1)))
+      return savedPlanRefusal(field);
   }
   return plan;
 }

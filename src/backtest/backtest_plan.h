@@ -57,15 +57,28 @@ struct BacktestPlan {
   friend bool operator==(const BacktestPlan&, const BacktestPlan&) = default;
 };
 
-// The settings key ("hc" of section "s") the window keeps its last plan in.
-inline constexpr std::string_view kBacktestPlanKey = "hc";
+// The plan as named text fields, the names those of the settings keys of
+// section "hc" (settings::kPlanForm, ...), item names joined by "|" (no item
+// name of the catalogue holds one).
+struct BacktestPlanField {
+  std::string_view key;
+  std::string value;
+};
+std::vector<BacktestPlanField> backtestPlanFields(const BacktestPlan& plan);
 
-// The plan as one line of "key=value" fields joined by ";", item names
-// joined by "|". No item name of the catalogue holds any of "=;|,".
+// Reads one field into the plan; false when it is malformed. Unknown fields
+// are passed over (a later version may add some).
+bool readBacktestPlanField(BacktestPlan& plan, std::string_view key, std::string_view value);
+
+// The refusal of a saved plan with a malformed field: the default plan is
+// used instead.
+Result<BacktestPlan> savedPlanRefusal(std::string_view field);
+
+// The form the plan was saved in before it had a section of its own: one
+// value, the fields as "key=value" joined by ";". A ";" in a typed field
+// broke it, which is why it is only read now, to move an old plan over.
 std::string backtestPlanText(const BacktestPlan& plan);
-
-// Reads a saved plan. Unknown fields are passed over (a later version may
-// add some); a field that is there but malformed refuses the whole text.
+// A field that is there but malformed refuses the whole text.
 Result<BacktestPlan> parseBacktestPlan(std::string_view text);
 
 // Reads "lo-hi" (two whole numbers from 0 up, lo not above hi).

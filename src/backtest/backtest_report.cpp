@@ -5,8 +5,6 @@
 #include <cmath>
 
 #include "backtest/bet_slate.h"
-#include "files/ini_store.h"
-#include "files/program_settings.h"
 #include "files/text_file.h"
 
 namespace tolvane {
@@ -162,32 +160,6 @@ std::filesystem::path withCsvExtension(const std::filesystem::path& chosen) {
   std::filesystem::path named = chosen;
   named += ".csv";
   return named;
-}
-
-Result<BacktestPlan> loadBacktestPlan(const ProgramFolder& folder) {
-  const ReadResult read =
-      readIniValueChecked(kSettingsSection, kBacktestPlanKey, folder.settingsFile());
-  if (!read) return Result<BacktestPlan>::refused(read.message());
-  return parseBacktestPlan(read.text());
-}
-
-WriteResult saveBacktestPlan(const ProgramFolder& folder, const BacktestPlan& plan) {
-  return writeIniValue(kSettingsSection, kBacktestPlanKey, backtestPlanText(plan),
-                       folder.settingsFile());
-}
-
-std::optional<PanelSizeTwips> loadBacktestPanelSize(const ProgramFolder& folder) {
-  const IniFileRead read = readIniFile(folder.settingsFile());
-  if (!read.ok()) return std::nullopt;
-  // Stored as a panel position is: two whole numbers in range.
-  const auto pair = readPanelPosition(read.document, kBacktestPanelSizeKey);
-  if (!pair || pair->left <= 0 || pair->top <= 0) return std::nullopt;
-  return PanelSizeTwips{pair->left, pair->top};
-}
-
-WriteResult saveBacktestPanelSize(const ProgramFolder& folder, PanelSizeTwips size) {
-  return writeIniValue(kSettingsSection, kBacktestPanelSizeKey,
-                       panelPositionText({size.width, size.height}), folder.settingsFile());
 }
 
 }  // namespace tolvane

@@ -73,22 +73,4 @@ class ProgressLines {
 // has no extension, so the file opens as the table it is.
 std::filesystem::path withCsvExtension(const std::filesystem::path& chosen);
 
-// The plan the window used last ("hc" of the settings file); the default
-// plan when none is stored, a refusal when the stored one is unreadable.
-Result<BacktestPlan> loadBacktestPlan(const ProgramFolder& folder);
-WriteResult saveBacktestPlan(const ProgramFolder& folder, const BacktestPlan& plan);
-
-// The size of the backtest panel as the player left it, "width|height" in
-// twips, kept in the settings as the floating panels keep their places.
-inline constexpr std::string_view kBacktestPanelSizeKey = "hcck";
-struct PanelSizeTwips {
-  int width = 0;
-  int height = 0;
-  friend bool operator==(const PanelSizeTwips&, const PanelSizeTwips&) = default;
-};
-// Nothing when none is stored or the stored one is no pair of positive
-// whole numbers in range (the panel then opens at its designed size).
-std::optional<PanelSizeTwips> loadBacktestPanelSize(const ProgramFolder& folder);
-WriteResult saveBacktestPanelSize(const ProgramFolder& folder, PanelSizeTwips size);
-
 }  // namespace tolvane

@@ -6,9 +6,9 @@
 #include "backtest/backtest_report.h"
 #include "backtest/backtest_run.h"
 #include "cli/command_registry.h"
-#include "files/ini_store.h"
 #include "files/number_text.h"
 #include "files/output_target.h"
+#include "files/program_settings.h"
 #include "files/text_file.h"
 #include "history/history_file.h"
 #include "stats/regrouping_settings.h"
@@ -95,8 +95,7 @@ std::string readArguments(const CommandContext& context, Arguments& parsed) {
     return "--optimise goes with --items only";
   if (family && plan.rule.form != SelectionForm::TopDue) return "--family goes with --top only";
   if (!omissionText) {
-    const std::string saved = readIniValue(kSettingsSection, "t3", context.folder.settingsFile());
-    omissionText = saved.empty() ? "1" : saved;
+    omissionText = savedOmissionCountText(context.settings);
   }
   parsed.omissionText = *omissionText;
   return {};
@@ -123,7 +122,7 @@ int runBacktestCommand(CommandContext& context) {
   if (!historyFileExists(context)) return kExitFailure;
   const DrawHistory history = loadHistoryFile(context.folder.historyFile());
   BacktestOptions options;
-  options.groupings = readRandomGroupings(context.folder.settingsFile());
+  options.groupings = readRandomGroupings(context.settings);
   options.threads = std::max(1u, std::thread::hardware_concurrency());
   options.progress = progressLines(parsed.plan, context.err);
   const BacktestResult result = runBacktest(history, parsed.plan, options);

@@ -185,8 +185,10 @@ int runCommandLine(const std::vector<std::string>& arguments, std::ostream& out,
     err << "3dtolvane-cli: 数据文件无法读取，未做任何操作。\n";
     return kExitFailure;
   }
+  Settings settings = Settings::read(programFolder);
   if (!writeLock) {
-    CommandContext context{std::move(programFolder), std::move(commandArguments), out, err};
+    CommandContext context{std::move(programFolder), std::move(commandArguments), out, err,
+                           std::move(settings)};
     return command->run(context);
   }
   // A writer's output is held until its change is written and the lock let
@@ -194,7 +196,8 @@ int runCommandLine(const std::vector<std::string>& arguments, std::ostream& out,
   // other writers waiting.
   std::ostringstream heldOut;
   std::ostringstream heldErr;
-  CommandContext context{std::move(programFolder), std::move(commandArguments), heldOut, heldErr};
+  CommandContext context{std::move(programFolder), std::move(commandArguments), heldOut, heldErr,
+                         std::move(settings)};
   const int status = command->run(context);
   writeLock.reset();
   out << heldOut.str();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "files/program_folder.h"
+#include "files/settings.h"
 #include "history/draw_history.h"
 
 namespace tolvane::cli {
@@ -22,6 +23,8 @@ struct CommandContext {
   std::vector<std::string> arguments;  // after the command name
   std::ostream& out;
   std::ostream& err;
+  // Read once before the command runs, under the folder's locks.
+  Settings settings;
 };
 
 struct Command {

@@ -56,7 +56,7 @@ int runRegroup(CommandContext& context) {
   if (!context.arguments.empty())
     return usageError(context, "regroup", "regroup takes no arguments");
   if (!createDataFolders(context)) return kExitFailure;
-  const Outcome outcome = regroupRandomly(context.folder.settingsFile());
+  const Outcome outcome = regroupRandomly(context.settings);
   if (outcome.refused) {
     context.err << "3dtolvane-cli: " << outcome.message << "\n";
     return kExitFailure;

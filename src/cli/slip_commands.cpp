@@ -4,7 +4,6 @@
 
 #include "calendar/calendar_date.h"
 #include "cli/command_registry.h"
-#include "files/ini_store.h"
 #include "files/text_file.h"
 #include "history/history_file.h"
 #include "platform/utf8_path.h"
@@ -59,7 +58,7 @@ Workspace openWorkspace(const CommandContext& context) {
   HistoryFileRead read = readHistoryFile(context.folder.historyFile());
   workspace.history = std::move(read.history);
   workspace.historyFailure = std::move(read.failure);
-  workspace.author.userName = readIniValue(kUserSection, kUserKey, context.folder.userFile());
+  workspace.author.userName = context.settings.stored(settings::kUserName);
   workspace.author.dateText = shortDateText(localToday());
   return workspace;
 }
@@ -105,7 +104,7 @@ int finishWithNewSlips(CommandContext& context, Workspace& workspace, const Outc
 int slipMake(CommandContext& context, Workspace& workspace, const std::vector<std::string>& args) {
   if (args.size() != 2) return usageError(context, "slip", "slip make takes ITEM and LABEL");
   if (!historyReadable(context, workspace)) return kExitFailure;
-  const auto groupings = readRandomGroupings(context.folder.settingsFile());
+  const auto groupings = readRandomGroupings(context.settings);
   const std::string issue = targetIssue(workspace.history, localToday().year);
   const Outcome outcome =
       makePatternSlip(workspace.list, context.folder, workspace.history, issue, args[0], args[1],
@@ -285,7 +284,7 @@ int runVerify(CommandContext& context) {
   StatsGrid grid;
   grid.setRows(allPatterns ? allPatternsRows(context.folder) : workspace.snapshot.rows);
   const VerificationOutcome result =
-      verifyRows(grid, workspace.history, readRandomGroupings(context.folder.settingsFile()));
+      verifyRows(grid, workspace.history, readRandomGroupings(context.settings));
   if (result.outcome.refused) return refuse(context, result.outcome.message);
   context.out << lineBreaksForTerminal(result.outcome.message) << "\n";
   for (const size_t index : result.hitRows) {
@@ -306,8 +305,7 @@ int runUser(CommandContext& context) {
       return refuse(context, "a user name holds no control characters");
   }
   if (!createDataFolders(context)) return kExitFailure;
-  const WriteResult written =
-      writeIniValue(kUserSection, kUserKey, name, context.folder.userFile());
+  const WriteResult written = context.settings.set(settings::kUserName, name);
   if (!written) return refuse(context, written.message());
   context.out << "user name stored: " << name << "\n";
   return kExitOk;

@@ -2,11 +2,11 @@
 #include <string>
 
 #include "cli/command_registry.h"
-#include "files/ini_store.h"
 #include "files/program_settings.h"
 #include "history/history_file.h"
 #include "stats/item_view.h"
 #include "stats/omission_count.h"
+#include "stats/regrouping_settings.h"
 #include "stats/statistics_run.h"
 
 namespace tolvane::cli {
@@ -27,9 +27,7 @@ bool readOmissionCount(CommandContext& context, size_t first, std::string_view c
     }
   }
   if (!text) {
-    const std::string saved =
-        readIniValue(kSettingsSection, kOmissionCountKey, context.folder.settingsFile());
-    text = saved.empty() ? "1" : saved;
+    text = savedOmissionCountText(context.settings);
   }
   if (const Outcome refusal = omissionCountRangeRefusal(*text); refusal.refused) {
     context.err << refusal.message << "\n";
@@ -66,7 +64,8 @@ int runStats(CommandContext& context) {
   if (!readOmissionCount(context, 0, "stats", omissionCount, status)) return status;
   const std::optional<DrawHistory> history = readHistory(context);
   if (!history) return kExitFailure;
-  const StatisticsRunResult result = runStatistics(context.folder, *history, omissionCount);
+  const StatisticsRunResult result =
+      runStatistics(context.folder, *history, omissionCount, readRandomGroupings(context.settings));
   if (result.outcome.refused) {
     context.err << result.outcome.message << "\n";
     return kExitFailure;
@@ -91,7 +90,8 @@ int runItem(CommandContext& context) {
   const std::string& name = context.arguments[0];
   const std::optional<DrawHistory> history = readHistory(context);
   if (!history) return kExitFailure;
-  const ItemViewResult result = showItem(context.folder, *history, omissionCount, name);
+  const ItemViewResult result = showItem(context.folder, *history, omissionCount,
+                                         readRandomGroupings(context.settings), name);
   if (result.unknownItem) {
     context.err << "3dtolvane-cli: unknown item " << name << "\n";
     return kExitFailure;

@@ -25,7 +25,7 @@ int runUpdate(CommandContext& context) {
   if (!historyFileExists(context)) return kExitFailure;
   ResultsUpdateOptions options;
   options.currentYear = localToday().year;
-  const ResultsUpdateResult result = runResultsUpdate(context.folder, options);
+  const ResultsUpdateResult result = runResultsUpdate(context.folder, context.settings, options);
   for (const DrawRecord& row : result.newRows) printRow(context.out, row);
   if (result.outcome.refused) {
     context.err << "3dtolvane-cli: " << result.outcome.message << "\n";
@@ -59,7 +59,7 @@ int runUpgrade(CommandContext& context) {
     context.out.flush();
     return startProgramFile(updater);
   };
-  const UpgradeResult result = runOnlineUpgrade(context.folder, options);
+  const UpgradeResult result = runOnlineUpgrade(context.folder, context.settings, options);
   if (!result.outcome.refused) {
     if (!result.outcome.message.empty()) context.out << result.outcome.message << "\n";
     return kExitOk;

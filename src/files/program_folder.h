@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/outcome.h"
+#include "files/setting_keys.h"
 
 namespace tolvane {
 
@@ -65,10 +66,7 @@ inline constexpr std::string_view kExecutableSuffix = ".exe";
 inline constexpr std::string_view kExecutableSuffix = "";
 #endif
 
-// Section and key names of the settings files.
-inline constexpr std::string_view kSettingsSection = "s";
-inline constexpr std::string_view kUserSection = "system";
-inline constexpr std::string_view kUserKey = "user";
+// The history file's section (the settings' keys: files/setting_keys.h).
 inline constexpr std::string_view kHistorySection = "h";
 
 }  // namespace tolvane

@@ -1,19 +1,10 @@
 #include "files/program_settings.h"
 
 #include "files/number_text.h"
-#include "files/program_folder.h"
 #include "files/text_file.h"
-#include "files/utf8_text.h"
 
 namespace tolvane {
 namespace {
-
-// A stored value shown in a message: whole characters, not too many.
-std::string shownValue(std::string_view value) {
-  constexpr size_t kShown = 24;
-  if (characterCount(value) <= kShown) return validUtf8(value);
-  return validUtf8(firstCharacters(value, kShown)) + "…";
-}
 
 std::optional<int> twipsPart(std::string_view text) {
   const WholeNumber number = readLeadingWholeNumber(text);
@@ -25,33 +16,21 @@ std::optional<int> twipsPart(std::string_view text) {
 
 }  // namespace
 
-std::string outOfRangeText(std::string_view key, std::string_view meaning, std::string_view value,
-                           std::int64_t low, std::int64_t high) {
-  const WholeNumber number = readLeadingWholeNumber(value);
-  const bool tooSmall =
-      number.status == NumberStatus::TooSmall || (number.ok() && number.value < low);
-  return "设置“" + std::string(key) + "”（" + std::string(meaning) + "）的值“" + shownValue(value) +
-         (tooSmall ? "”太小，最小为 " + wholeNumberText(low)
-                   : "”太大，最大为 " + wholeNumberText(high));
-}
-
-WholeSettingValue readWholeSetting(const IniDocument& settings, const WholeSetting& setting) {
-  WholeSettingValue result{setting.fallback, {}};
-  const std::string value = settings.value(kSettingsSection, setting.key);
-  const WholeNumber number = readLeadingWholeNumber(value);
-  if (number.status == NumberStatus::NotANumber) return result;
-  if (number.ok() && number.value >= setting.low && number.value <= setting.high) {
-    result.value = number.value;
-    return result;
-  }
-  result.problem = outOfRangeText(setting.key, setting.meaning, value, setting.low, setting.high);
-  return result;
+WholeSettingValue readWholeSetting(const Settings& settings, const SettingKey& key) {
+  const Settings::Value value = settings.value(key);
+  const WholeNumber number = readLeadingWholeNumber(value.text);
+  return {number.ok() ? number.value : readLeadingWholeNumber(key.fallback).value, value.problem};
 }
 
 std::string wholeSettingText(std::int64_t value) { return wholeNumberText(value); }
 
-std::optional<TwipsPoint> readPanelPosition(const IniDocument& settings, std::string_view key) {
-  const std::vector<std::string> parts = splitText(settings.value(kSettingsSection, key), '|');
+std::string savedOmissionCountText(const Settings& settings) {
+  std::string text = settings.stored(settings::kOmissionCount);
+  return text.empty() ? std::string(settings::kOmissionCount.fallback) : text;
+}
+
+std::optional<TwipsPoint> readPanelPosition(const Settings& settings, const SettingKey& key) {
+  const std::vector<std::string> parts = splitText(settings.value(key).text, '|');
   if (parts.size() != 2) return std::nullopt;
   const auto left = twipsPart(parts[0]);
   const auto top = twipsPart(parts[1]);
@@ -63,9 +42,9 @@ std::string panelPositionText(TwipsPoint point) {
   return wholeNumberText(point.left) + "|" + wholeNumberText(point.top);
 }
 
-std::optional<WindowPlacement> readWindowPlacement(const IniDocument& settings) {
+std::optional<WindowPlacement> readWindowPlacement(const Settings& settings) {
   const std::vector<std::string> parts =
-      splitText(settings.value(kSettingsSection, kWindowPlacementKey), '|');
+      splitText(settings.value(settings::kWindowPlacement).text, '|');
   if (parts.size() < 2) return std::nullopt;
   WindowPlacement placement;
   const WholeNumber state = readLeadingWholeNumber(parts[0]);
@@ -89,26 +68,12 @@ std::string windowPlacementText(std::int64_t state, const std::array<int, 4>& ge
   return text;
 }
 
-std::string randomGroupingKey(size_t number) {
-  return "随" + wholeNumberText(static_cast<std::int64_t>(number));
-}
-
 bool isRandomGroupingText(std::string_view value) {
-  if (value.size() != 32 || value[10] != '-' || value[21] != '-') return false;
-  for (size_t part = 0; part < 3; ++part) {
-    unsigned seen = 0;
-    for (const char c : value.substr(11 * part, 10)) {
-      if (c < '0' || c > '9') return false;
-      seen |= 1u << (c - '0');
-    }
-    if (seen != 0x3FFu) return false;
-  }
-  return true;
+  return settingValueProblem(settings::kRandomGroupings[0], value).empty();
 }
 
-std::string readRandomGrouping(const IniDocument& settings, size_t number) {
-  std::string value = settings.value(kSettingsSection, randomGroupingKey(number));
-  return isRandomGroupingText(value) ? value : std::string();
+std::string readRandomGrouping(const Settings& settings, size_t number) {
+  return settings.value(randomGroupingKey(number)).text;
 }
 
 }  // namespace tolvane

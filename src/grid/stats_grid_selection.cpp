@@ -2,9 +2,7 @@
 
 #include <cmath>
 
-#include "files/ini_store.h"
 #include "files/number_text.h"
-#include "files/program_folder.h"
 #include "files/program_settings.h"
 
 namespace tolvane {
@@ -22,14 +20,13 @@ void invertRowSelection(StatsGrid& grid) {
   }
 }
 
-QuickSelectQuestion quickSelectQuestion(const std::filesystem::path& settingsFile) {
-  const IniDocument settings = readIniFile(settingsFile).document;
+QuickSelectQuestion quickSelectQuestion(const Settings& settings) {
   return {"你想快速选定当前排名多少的组合？", "请输入名次",
-          wholeSettingText(readWholeSetting(settings, kQuickSelectSetting).value)};
+          wholeSettingText(readWholeSetting(settings, settings::kQuickSelect).value)};
 }
 
 QuickSelectOutcome applyQuickSelect(StatsGrid& grid, const std::optional<std::string>& answer,
-                                    const std::filesystem::path& settingsFile) {
+                                    Settings& settings) {
   QuickSelectOutcome result;
   if (!answer) return result;
   const double value = std::round(leadingNumber(*answer));
@@ -43,8 +40,7 @@ QuickSelectOutcome applyQuickSelect(StatsGrid& grid, const std::optional<std::st
   }
   const auto k = static_cast<long long>(value);
   result.rank = k;
-  const WriteResult stored =
-      writeIniValue(kSettingsSection, kQuickSelectSetting.key, wholeSettingText(k), settingsFile);
+  const WriteResult stored = settings.set(settings::kQuickSelect, wholeSettingText(k));
   for (size_t i = 0; i < grid.rowCount(); ++i) {
     grid.row(i).cells[0] = static_cast<long long>(i) < k ? std::string(kSelectedMark) : "";
   }

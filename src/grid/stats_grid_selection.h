@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "base/outcome.h"
+#include "files/settings.h"
 #include "grid/stats_grid.h"
 
 namespace tolvane {
@@ -23,7 +24,7 @@ struct QuickSelectQuestion {
   std::string title;
   std::string defaultAnswer;  // the stored rank "kx", or "18"
 };
-QuickSelectQuestion quickSelectQuestion(const std::filesystem::path& settingsFile);
+QuickSelectQuestion quickSelectQuestion(const Settings& settings);
 
 struct QuickSelectOutcome {
   Outcome outcome;
@@ -37,7 +38,7 @@ struct QuickSelectOutcome {
 // 0) is refused with the message and askAgain; otherwise rows 1..k are
 // marked, the others unmarked, and k is stored under "kx".
 QuickSelectOutcome applyQuickSelect(StatsGrid& grid, const std::optional<std::string>& answer,
-                                    const std::filesystem::path& settingsFile);
+                                    Settings& settings);
 
 // "清除未选": removes every unmarked row; when the last row left is
 // unmarked it is emptied instead, so the grid keeps one data row. Returns

@@ -14,12 +14,12 @@ namespace tolvane {
 namespace {
 
 std::string noSourceText() {
+  const auto named = [](const SettingKey& key) {
+    return std::string(key.name) + "（" + std::string(key.meaning) + "）";
+  };
   return "没有可用的开奖数据来源：请在 data\\3d\\sz.ini 的 [s] 节设置 " +
-         std::string(kOfficialResultsSetting.key) + "（" +
-         std::string(kOfficialResultsSetting.meaning) + "）、" +
-         std::string(kResultsArchiveSetting.key) + "（" +
-         std::string(kResultsArchiveSetting.meaning) + "）或 " + std::string(kResultsSiteKey) +
-         "（开奖网站地址）。";
+         named(settings::kOfficialResults) + "、" + named(settings::kResultsArchive) + "或 " +
+         named(settings::kResultsSite) + "。";
 }
 
 // One year's line each, in issue order.
@@ -40,14 +40,14 @@ std::string updateCancelledText(size_t drawsKept) {
   return "更新已取消，已找到的 " + std::to_string(drawsKept) + " 期开奖数据已保存。";
 }
 
-ResultsUpdateResult runResultsUpdate(const ProgramFolder& folder,
+ResultsUpdateResult runResultsUpdate(const ProgramFolder& folder, const Settings& settings,
                                      const ResultsUpdateOptions& options) {
   ResultsUpdateResult result;
   auto refuse = [&result](std::string text) {
     result.outcome = Outcome::refusal(std::move(text));
     return result;
   };
-  if (everyResultsSourceIsOff(folder)) return refuse(noSourceText());
+  if (everyResultsSourceIsOff(settings)) return refuse(noSourceText());
   const auto lock = FolderLock::tryLock(folder);
   if (!lock) return refuse(lock.message());
   // Without the download library every source would look down, and the
@@ -74,11 +74,11 @@ ResultsUpdateResult runResultsUpdate(const ProgramFolder& folder,
   answers[1].name = std::string(kArchiveSourceName);
   answers[2].name = std::string(kSiteSourceName);
   const Result<std::optional<std::string>> official =
-      readSourceAddress(folder, kOfficialResultsSetting);
+      readSourceAddress(settings, settings::kOfficialResults);
   const Result<std::optional<std::string>> archive =
-      readSourceAddress(folder, kResultsArchiveSetting);
-  const bool siteSet = siteAddressIsSet(folder, kResultsSiteKey);
-  const Result<std::string> site = readSiteAddress(folder, kResultsSiteKey);
+      readSourceAddress(settings, settings::kResultsArchive);
+  const bool siteSet = siteAddressIsSet(settings, settings::kResultsSite);
+  const Result<std::string> site = readSiteAddress(settings, settings::kResultsSite);
   answers[0].on = !official || official->has_value();
   answers[1].on = !archive || archive->has_value();
   answers[2].on = siteSet;

@@ -6,6 +6,7 @@
 
 #include "base/outcome.h"
 #include "files/program_folder.h"
+#include "files/settings.h"
 #include "history/draw.h"
 #include "history/results_page.h"
 #include "net/web_download.h"
@@ -49,7 +50,9 @@ struct ResultsUpdateResult {
 // the history file, cross-checks them and appends the new ones with one
 // write. Never changes a draw already in the history, and never runs twice
 // at once (FolderLock).
-ResultsUpdateResult runResultsUpdate(const ProgramFolder& folder,
+// The sources' addresses come from the settings (the window hands its job
+// a copy).
+ResultsUpdateResult runResultsUpdate(const ProgramFolder& folder, const Settings& settings,
                                      const ResultsUpdateOptions& options);
 
 }  // namespace tolvane

@@ -91,8 +91,9 @@ Outcome launchUpdater(const ProgramLauncher& launch, const fs::path& updater) {
   return launch(updater);
 }
 
-UpgradeResult runOnlineUpgrade(const ProgramFolder& folder, const UpgradeOptions& options) {
-  const Result<std::string> site = readSiteAddress(folder, kProductSiteKey);
+UpgradeResult runOnlineUpgrade(const ProgramFolder& folder, const Settings& settings,
+                               const UpgradeOptions& options) {
+  const Result<std::string> site = readSiteAddress(settings, settings::kProductSite);
   if (!site) return finish(Ending::Refused, site.message(), SoundCue::Error);
   const auto lock = FolderLock::tryLock(folder);
   if (!lock) return finish(Ending::Refused, lock.message(), SoundCue::Error);
@@ -129,8 +130,7 @@ UpgradeResult runOnlineUpgrade(const ProgramFolder& folder, const UpgradeOptions
   }
 
   // Nothing is fetched that could not be checked.
-  const std::string keyText =
-      readIniValue(kSettingsSection, kPublisherKeyKey, folder.settingsFile());
+  const std::string keyText = settings.stored(settings::kPublisherKey);
   const std::optional<std::string> publisherKey = publisherKeyFromText(keyText);
   if (!publisherKey) {
     const std::string why = keyText.empty() ? "未设置发布者公钥" : "发布者公钥无效";

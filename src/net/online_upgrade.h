@@ -6,6 +6,7 @@
 
 #include "base/outcome.h"
 #include "files/program_folder.h"
+#include "files/settings.h"
 #include "files/sound_cue.h"
 #include "net/web_download.h"
 
@@ -75,6 +76,9 @@ struct UpgradeResult {
 // it names another version, fetches the new program (and the updater when it
 // is missing), checks the publisher's Ed25519 signature of each unpacked file
 // and only then starts the updater. Files that fail the check are deleted.
-UpgradeResult runOnlineUpgrade(const ProgramFolder& folder, const UpgradeOptions& options);
+// The product site and the publisher's key come from the settings (the
+// window hands its job a copy).
+UpgradeResult runOnlineUpgrade(const ProgramFolder& folder, const Settings& settings,
+                               const UpgradeOptions& options);
 
 }  // namespace tolvane

@@ -2,25 +2,18 @@
 
 #include <algorithm>
 
-#include "files/ini_store.h"
-
 namespace tolvane {
 namespace {
 
-std::string_view settingMeaning(std::string_view key) {
-  if (key == kResultsSiteKey) return "开奖网站地址";
-  if (key == kChartSiteKey) return "走势图网站地址";
-  if (key == kProductSiteKey) return "软件网站地址";
-  if (key == kPublisherKeyKey) return "发布者公钥";
-  if (key == kOfficialResultsSetting.key) return kOfficialResultsSetting.meaning;
-  if (key == kResultsArchiveSetting.key) return kResultsArchiveSetting.meaning;
-  return "设置";
+std::string_view sitePurpose(const SettingKey& site) {
+  if (site.name == settings::kResultsSite.name)
+    return "开奖结果网站（更新开奖数据、兑奖后查看开奖结果）";
+  if (site.name == settings::kChartSite.name) return "走势图网站（查看号码分布图）";
+  return "软件网站（访问网站、在线升级）";
 }
 
-std::string_view sitePurpose(std::string_view key) {
-  if (key == kResultsSiteKey) return "开奖结果网站（更新开奖数据、兑奖后查看开奖结果）";
-  if (key == kChartSiteKey) return "走势图网站（查看号码分布图）";
-  return "软件网站（访问网站、在线升级）";
+std::string settingPlace(const SettingKey& key) {
+  return "data\\3d\\sz.ini 的 [" + std::string(key.section) + "] 节 " + std::string(key.name);
 }
 
 bool isHostCharacter(char c) {
@@ -76,63 +69,60 @@ std::string normaliseSourceAddress(std::string_view text) {
   return std::string(address);
 }
 
-Result<std::optional<std::string>> readSourceAddress(const ProgramFolder& folder,
-                                                     const SourceSetting& setting) {
+Result<std::optional<std::string>> readSourceAddress(const Settings& settings,
+                                                     const SettingKey& source) {
   using Answer = Result<std::optional<std::string>>;
-  const IniDocument settings = readIniFile(folder.settingsFile()).document;
-  const std::optional<std::string_view> value = settings.find(kSettingsSection, setting.key);
-  if (!value) return Answer(std::optional<std::string>(std::string(setting.builtInAddress)));
+  const std::optional<std::string_view> value = settings.find(source);
+  if (!value) return Answer(std::optional<std::string>(std::string(source.fallback)));
   if (trimmed(*value).empty()) return Answer(std::optional<std::string>());
   std::string address = normaliseSourceAddress(*value);
   if (address.empty()) {
-    return Answer::refused("data\\3d\\sz.ini 的 [s] 节 " + std::string(setting.key) + " = " +
-                           std::string(*value) +
+    return Answer::refused(settingPlace(source) + " = " + std::string(*value) +
                            " 不是有效的地址，应为 http:// 或 https:// 加主机名和路径，不带“?”"
                            "后的查询部分；留空则不使用这个来源。");
   }
   return Answer(std::optional<std::string>(std::move(address)));
 }
 
-bool everyResultsSourceIsOff(const ProgramFolder& folder) {
-  const IniDocument settings = readIniFile(folder.settingsFile()).document;
-  for (const SourceSetting* setting : {&kOfficialResultsSetting, &kResultsArchiveSetting}) {
-    const std::optional<std::string_view> value = settings.find(kSettingsSection, setting->key);
+bool everyResultsSourceIsOff(const Settings& settings) {
+  for (const SettingKey* source : {&settings::kOfficialResults, &settings::kResultsArchive}) {
+    const std::optional<std::string_view> value = settings.find(*source);
     if (!value || !trimmed(*value).empty()) return false;
   }
-  return !siteAddressIsSet(folder, kResultsSiteKey);
+  return !siteAddressIsSet(settings, settings::kResultsSite);
 }
 
 std::string browserFailedText(std::string_view page) {
   return "无法打开浏览器访问 " + std::string(page);
 }
 
-std::string missingSettingText(std::string_view key) {
-  return "请先在 data\\3d\\sz.ini 的 [s] 节设置 " + std::string(key) + "（" +
-         std::string(settingMeaning(key)) + "）。";
+std::string missingSettingText(const SettingKey& key) {
+  return "请先在 data\\3d\\sz.ini 的 [" + std::string(key.section) + "] 节设置 " +
+         std::string(key.name) + "（" + std::string(key.meaning) + "）。";
 }
 
-Result<std::string> readSiteAddress(const ProgramFolder& folder, std::string_view key) {
-  const std::string value = readIniValue(kSettingsSection, key, folder.settingsFile());
-  if (trimmed(value).empty()) return Result<std::string>::refused(missingSettingText(key));
+Result<std::string> readSiteAddress(const Settings& settings, const SettingKey& site) {
+  const std::string value = settings.stored(site);
+  if (trimmed(value).empty()) return Result<std::string>::refused(missingSettingText(site));
   std::string address = normaliseSiteAddress(value);
   if (address.empty()) {
     return Result<std::string>::refused(
-        "data\\3d\\sz.ini 的 [s] 节 " + std::string(key) + " = " + value +
+        settingPlace(site) + " = " + value +
         " 不是有效的网站地址，应为 http:// 或 https:// 加主机名，例如 https://example.com。");
   }
   return address;
 }
 
-bool siteAddressIsSet(const ProgramFolder& folder, std::string_view key) {
-  return !trimmed(readIniValue(kSettingsSection, key, folder.settingsFile())).empty();
+bool siteAddressIsSet(const Settings& settings, const SettingKey& site) {
+  return !trimmed(settings.stored(site)).empty();
 }
 
 std::string chartPageOfSite(std::string_view siteAddress) {
   return std::string(siteAddress) + "/plot/3d-hmfb.html";
 }
 
-SiteAddressQuestion siteAddressQuestion(std::string_view key) {
-  return {"尚未设置" + std::string(sitePurpose(key)) +
+SiteAddressQuestion siteAddressQuestion(const SettingKey& site) {
+  return {"尚未设置" + std::string(sitePurpose(site)) +
               "的地址。请输入网站地址（http:// 或 https:// 加主机名，"
               "不带路径），例如 https://www.example.com",
           "请输入网站地址", "https://"};
@@ -149,9 +139,8 @@ Result<std::string> typedSiteAddress(std::string_view answer) {
   return address;
 }
 
-Outcome storeSiteAddress(const ProgramFolder& folder, std::string_view key,
-                         std::string_view address) {
-  const WriteResult written = writeIniValue(kSettingsSection, key, address, folder.settingsFile());
+Outcome storeSiteAddress(Settings& settings, const SettingKey& site, std::string_view address) {
+  const WriteResult written = settings.set(site, address);
   if (!written) return Outcome::refusal("网站地址未能保存：" + written.message());
   return {};
 }

@@ -2,7 +2,6 @@
 
 #include "files/text_file.h"
 #include "stats/omission_legend.h"
-#include "stats/regrouping_settings.h"
 #include "stats/statistics_engine.h"
 #include "stats/statistics_run.h"
 
@@ -73,8 +72,8 @@ std::vector<StatsRowCells> parseAllPatternsText(std::string_view text) {
 }
 
 ItemViewResult showItem(const ProgramFolder& folder, const DrawHistory& history, int omissionCount,
-                        std::string_view name, std::span<const StatsRowCells> currentRows,
-                        const TaskControl& control) {
+                        const RandomGroupings& groupings, std::string_view name,
+                        std::span<const StatsRowCells> currentRows, const TaskControl& control) {
   ItemViewResult result;
   if (omissionCount == 0) {
     result.outcome = Outcome::refusal(std::string(kViewZeroCountRefusal));
@@ -95,10 +94,9 @@ ItemViewResult showItem(const ProgramFolder& folder, const DrawHistory& history,
       result.outcome = Outcome::refusal(std::string(kViewEmptyHistoryRefusal));
       return result;
     }
-    const RandomGroupings groupings = item->kind == ItemKind::Regrouping
-                                          ? readRandomGroupings(folder.settingsFile())
-                                          : RandomGroupings{};
-    result.rows = computeItemRows(history, omissionCount, *item, groupings, control);
+    result.rows = computeItemRows(
+        history, omissionCount, *item,
+        item->kind == ItemKind::Regrouping ? groupings : RandomGroupings{}, control);
     if (control.isCancelled()) {
       result.outcome = Outcome::stopped();
       result.rows.clear();

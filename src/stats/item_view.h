@@ -47,11 +47,12 @@ struct ItemViewResult {
 };
 
 // The view of one Listxm entry. "★全部形态" reads the all-patterns file;
-// any other name is computed from the history, T and the random groupings
-// of the settings file. Computed rows keep the column 8 text that the row of
-// the same index holds in currentRows (the grid before the view).
+// any other name is computed from the history, T and the settings' random
+// groupings. Computed rows keep the column 8 text that the row of the same
+// index holds in currentRows (the grid before the view).
 ItemViewResult showItem(const ProgramFolder& folder, const DrawHistory& history, int omissionCount,
-                        std::string_view name, std::span<const StatsRowCells> currentRows = {},
+                        const RandomGroupings& groupings, std::string_view name,
+                        std::span<const StatsRowCells> currentRows = {},
                         const TaskControl& control = {});
 
 }  // namespace tolvane

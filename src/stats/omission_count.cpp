@@ -4,7 +4,7 @@
 #include <limits>
 #include <string>
 
-#include "files/program_settings.h"
+#include "files/setting_keys.h"
 
 namespace tolvane {
 
@@ -61,9 +61,9 @@ int parseOmissionCount(std::string_view text) {
 
 Outcome omissionCountRangeRefusal(std::string_view text) {
   if (!readOmissionCountText(text).outOfRange) return {};
-  return Outcome::refusal(outOfRangeText(kOmissionCountKey, kOmissionCountMeaning, text,
-                                         std::numeric_limits<std::int32_t>::min(),
-                                         std::numeric_limits<std::int32_t>::max()));
+  return Outcome::refusal(outOfRangeText(
+      settings::kOmissionCount.name, settings::kOmissionCount.meaning, text,
+      std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
 }
 
 }  // namespace tolvane

@@ -14,8 +14,6 @@ namespace tolvane {
 // are allowed.
 int parseOmissionCount(std::string_view text);
 
-inline constexpr std::string_view kOmissionCountMeaning = "欲出指数统计遗漏次数";
-
 // Why a text cannot be the omission count because its number lies outside
 // the 32-bit range (parseOmissionCount reads it as 0, which would be told as
 // a count of 0), naming the setting and the value; not refused for any other

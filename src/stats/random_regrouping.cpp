@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <array>
 
-#include "files/ini_store.h"
-#include "files/program_folder.h"
 #include "files/program_settings.h"
 
 namespace tolvane {
@@ -31,38 +29,38 @@ std::string makeRandomGrouping(std::mt19937_64& generator) {
   return value;
 }
 
-WriteResult writeRandomRegrouping(const std::filesystem::path& settingsFile) {
+WriteResult writeRandomRegrouping(Settings& settings) {
   auto generator = seededGenerator();
   // One write for all ten: a crash in between must not leave a mix of old
   // and new groupings.
-  return editIniFile(settingsFile, [&](IniDocument& settings) {
+  return settings.change(SettingsFileId::Program, [&](SettingsEdit& edit) {
     for (size_t r = 1; r <= kRandomGroupingCount; ++r)
-      settings.set(kSettingsSection, randomGroupingKey(r), makeRandomGrouping(generator));
+      edit.set(randomGroupingKey(r), makeRandomGrouping(generator));
   });
 }
 
-Outcome regroupRandomly(const std::filesystem::path& settingsFile) {
-  const WriteResult written = writeRandomRegrouping(settingsFile);
+Outcome regroupRandomly(Settings& settings) {
+  const WriteResult written = writeRandomRegrouping(settings);
   if (!written) return Outcome::refusal("随机分组未能保存：" + written.message());
   Outcome outcome = Outcome::done(SoundCue::Notice);
   outcome.message = std::string(kRegroupedMessage);
   return outcome;
 }
 
-WriteResult repairRandomGroupings(const std::filesystem::path& settingsFile) {
-  const IniFileRead read = readIniFile(settingsFile);
-  if (!read.ok()) return WriteResult::failure(read.failure);
+WriteResult repairRandomGroupings(Settings& settings) {
+  if (!settings.readable(SettingsFileId::Program))
+    return WriteResult::failure(settings.failure(SettingsFileId::Program));
   bool sound = true;
   for (size_t r = 1; r <= kRandomGroupingCount && sound; ++r)
-    sound = !readRandomGrouping(read.document, r).empty();
+    sound = !readRandomGrouping(settings, r).empty();
   if (sound) return WriteResult::success();
   auto generator = seededGenerator();
-  IniDocument settings = read.document;
-  for (size_t r = 1; r <= kRandomGroupingCount; ++r) {
-    if (readRandomGrouping(settings, r).empty())
-      settings.set(kSettingsSection, randomGroupingKey(r), makeRandomGrouping(generator));
-  }
-  return writeIniFile(settingsFile, settings);
+  return settings.change(SettingsFileId::Program, [&](SettingsEdit& edit) {
+    for (size_t r = 1; r <= kRandomGroupingCount; ++r) {
+      if (readRandomGrouping(settings, r).empty())
+        edit.set(randomGroupingKey(r), makeRandomGrouping(generator));
+    }
+  });
 }
 
 }  // namespace tolvane

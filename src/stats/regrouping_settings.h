@@ -1,13 +1,12 @@
 #pragma once
 
-#include <filesystem>
-
+#include "files/settings.h"
 #include "stats/catalogue.h"
 
 namespace tolvane {
 
-// The ten random groupings "随1".."随10" of section "s" of the settings file;
-// a missing key or one that holds no regrouping gives an empty grouping.
-RandomGroupings readRandomGroupings(const std::filesystem::path& settingsFile);
+// The ten random groupings "随1".."随10" of the settings; a missing key or
+// one that holds no regrouping gives an empty grouping.
+RandomGroupings readRandomGroupings(const Settings& settings);
 
 }  // namespace tolvane

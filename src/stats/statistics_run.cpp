@@ -18,7 +18,6 @@
 #include "stats/digit_count_hits.h"
 #include "stats/omission_legend.h"
 #include "stats/position_windows.h"
-#include "stats/regrouping_settings.h"
 #include "stats/statistics_engine.h"
 
 namespace tolvane {
@@ -403,12 +402,12 @@ Outcome statisticsRunRefusal(const DrawHistory& history, int omissionCount) {
 }
 
 StatisticsRunResult runStatistics(const ProgramFolder& folder, const DrawHistory& history,
-                                  int omissionCount, const TaskControl& control) {
+                                  int omissionCount, const RandomGroupings& groupings,
+                                  const TaskControl& control) {
   StatisticsRunResult result;
   result.outcome = statisticsRunRefusal(history, omissionCount);
   if (result.outcome.refused) return result;
   const auto start = std::chrono::steady_clock::now();
-  const RandomGroupings groupings = readRandomGroupings(folder.settingsFile());
   result.rows = computeStatisticsRows(history, omissionCount, groupings, control);
   if (control.isCancelled()) {
     // The last run's file and item list stay as they were.

@@ -55,10 +55,11 @@ struct StatisticsRunResult {
 };
 
 // The whole run as the command does it: refuses T = 0 and an empty history,
-// reads the random groupings from the settings file, computes the rows and
-// replaces the all-patterns file.
+// computes the rows with the settings' random groupings and replaces the
+// all-patterns file.
 StatisticsRunResult runStatistics(const ProgramFolder& folder, const DrawHistory& history,
-                                  int omissionCount, const TaskControl& control = {});
+                                  int omissionCount, const RandomGroupings& groupings,
+                                  const TaskControl& control = {});
 
 // "▲当前显示项目：" + what + " 共" + rows + "条".
 std::string shownItemStatus(std::string_view what, size_t rows);

@@ -72,7 +72,7 @@ UpdaterResult runUpdater(const ProgramFolder& folder, const UpdaterOptions& opti
   // The bytes checked are the bytes written: the file is read once.
   const std::optional<std::string> bytes = readFileBytes(newProgram);
   const std::optional<std::string> key =
-      publisherKeyFromText(readIniValue(kSettingsSection, kPublisherKeyKey, folder.settingsFile()));
+      publisherKeyFromText(Settings::read(folder).stored(settings::kPublisherKey));
   const std::optional<std::string> signatureBytes = readFileBytes(signature);
   const std::optional<std::string> sig =
       signatureBytes ? signatureFromFile(*signatureBytes) : std::nullopt;

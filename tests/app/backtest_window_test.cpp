@@ -17,6 +17,7 @@
 #include "app/command_table.h"
 #include "app/twips.h"
 #include "backtest/backtest_report.h"
+#include "backtest/backtest_settings.h"
 #include "slip_window_fixture.h"
 
 using namespace tolvane;
@@ -26,6 +27,13 @@ using tolvane::testing::statsRow;
 namespace {
 
 QString q(const std::string& text) { return QString::fromStdString(text); }
+
+// The plan the panel left in the settings file; nothing when it left none.
+std::optional<BacktestPlan> savedPlan(const ProgramFolder& folder) {
+  Settings settings = Settings::read(folder);
+  if (!settings.find(settings::kPlanForm)) return std::nullopt;
+  return loadBacktestPlan(settings).valueOr({});
+}
 
 // What the panel shows of a finished result: the core's lines.
 QString reportText(const BacktestResult& result) {
@@ -99,7 +107,7 @@ class BacktestWindowTest : public QObject {
              QStringLiteral("累计净收益"));
     QCOMPARE(table->model()->index(11, 7).data().toString(),
              q(std::to_string(expected.totals.net)));
-    QCOMPARE(run.window.setting("hc"), backtestPlanText(plan));
+    QVERIFY(savedPlan(run.window.folder) == plan);
     QVERIFY(run.played("success"));
 
     // "导出": the table as CSV where the user chose.
@@ -128,7 +136,7 @@ class BacktestWindowTest : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(!panel->running(), 60000);
     QCOMPARE(table->model()->rowCount(), 0);
     QCOMPARE(label->text(), QStringLiteral("已取消。"));
-    QCOMPARE(run.window.setting("hc"), backtestPlanText(plan));
+    QVERIFY(savedPlan(run.window.folder) == plan);
     QVERIFY(!run.control<QPushButton>("backtestExport")->isEnabled());
   }
 
@@ -144,7 +152,7 @@ class BacktestWindowTest : public QObject {
     QCOMPARE(run.control<QLabel>("backtestTotals")->text(), QStringLiteral("已取消。"));
     QCOMPARE(run.control<QProgressBar>("backtestProgress")->value(), 0);
     QVERIFY(!run.control<QPushButton>("backtestExport")->isEnabled());
-    QCOMPARE(run.window.setting("hc"), std::string());
+    QVERIFY(!savedPlan(run.window.folder));
   }
 
   // "投单优选" ticked for the marked items, then the top-K rule chosen: the
@@ -174,11 +182,12 @@ class BacktestWindowTest : public QObject {
     QTRY_COMPARE_WITH_TIMEOUT(run.control<QLabel>("backtestTotals")->text(), reportText(expected),
                               60000);
     QVERIFY(!panel->running());
-    QCOMPARE(run.window.setting("hc"), backtestPlanText(top));
+    QVERIFY(savedPlan(run.window.folder) == top);
   }
 
   // Start and end issues kept from the last run decide the issues: 最近期数
-  // is greyed and the panel says why.
+  // is greyed and the panel says why. (The plan is kept as an earlier
+  // version kept it, one value "hc": the panel moves it to its section.)
   void savedIssuesOverridingTheLastAreShown() {
     PanelRun run(30);
     BacktestPlan saved;
@@ -187,6 +196,8 @@ class BacktestWindowTest : public QObject {
     saved.range.to = "2000010";
     run.window.setting("hc", backtestPlanText(saved));
     run.open();
+    QVERIFY(savedPlan(run.window.folder) == saved);
+    QCOMPARE(run.window.setting("hc"), std::string());
     auto* last = run.control<QSpinBox>("backtestLast");
     auto* note = run.control<QLabel>("backtestRangeNote");
     QVERIFY(!last->isEnabled());
@@ -200,7 +211,8 @@ class BacktestWindowTest : public QObject {
   // The panel opens at the size it was left at and keeps a new one.
   void thePanelKeepsItsSize() {
     PanelRun run(30);
-    run.window.setting(kBacktestPanelSizeKey, "10500|8400");  // 700 × 560 pixels at 96 dpi
+    run.window.setting(settings::kBacktestPanelSize.name,
+                       "10500|8400");  // 700 × 560 pixels at 96 dpi
     BacktestPanel* panel = run.open();
     const TwipScale scale(panel->logicalDpiX());
     QCOMPARE(panel->size(), QSize(scale.toPixels(10500), scale.toPixels(8400)));
@@ -209,7 +221,7 @@ class BacktestWindowTest : public QObject {
     panel->resize(panel->width() + 60, panel->height() + 40);
     QTRY_VERIFY(table->height() > tableHeight);
     QVERIFY(panel->close());
-    QCOMPARE(run.window.setting(kBacktestPanelSizeKey),
+    QCOMPARE(run.window.setting(settings::kBacktestPanelSize.name),
              std::to_string(scale.toTwips(panel->width())) + "|" +
                  std::to_string(scale.toTwips(panel->height())));
   }

@@ -85,7 +85,7 @@ class HistoryGridMouseWindowTest : public QObject {
     rightClick(historyViewOf(run.window), 119, 15);
     QCOMPARE(run.desktop.urls,
              std::vector<std::string>{"https://chart.example.com/plot/3d-hmfb.html"});
-    QCOMPARE(prepared.setting(kChartSiteKey), std::string("https://chart.example.com"));
+    QCOMPARE(prepared.setting(settings::kChartSite.name), std::string("https://chart.example.com"));
     rightClick(historyViewOf(run.window), 119, 0);
     QCOMPARE(run.desktop.urls.size(), size_t{2});
     QCOMPARE(run.dialogs.prompts.size(), size_t{1});  // asked once
@@ -97,7 +97,7 @@ class HistoryGridMouseWindowTest : public QObject {
     run.dialogs.inputAnswers = {"chart.example.com/x", "https://chart.example.com"};
     rightClick(historyViewOf(run.window), 119, 15);
     QCOMPARE(run.dialogs.prompts,
-             std::vector<std::string>(2, siteAddressQuestion(kChartSiteKey).prompt));
+             std::vector<std::string>(2, siteAddressQuestion(settings::kChartSite).prompt));
     QCOMPARE(run.dialogs.messages,
              std::vector<std::string>{typedSiteAddress("chart.example.com/x").message()});
     QCOMPARE(run.desktop.urls,

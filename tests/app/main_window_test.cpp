@@ -11,6 +11,7 @@
 #include "app/command_table.h"
 #include "app/main_window.h"
 #include "files/ini_store.h"
+#include "files/program_settings.h"
 #include "files/text_file.h"
 #include "main_window_fixture.h"
 #include "slips/snapshot_file.h"
@@ -167,6 +168,29 @@ class MainWindowTest : public QObject {
     run.window.runCommand(Command::Exit);
     QCOMPARE(replacements.count(), 1);
     QCOMPARE(ini(folder, "hqxz").size(), size_t{30});
+  }
+
+  // The settings are read once, at start: an edit of sz.ini while the window
+  // runs is not seen, and the shutdown writes what the window holds.
+  void theSettingsFileIsReadOnceAtStart() {
+    PreparedFolder prepared;
+    prepared.setting("kx", "5");
+    prepared.setting("t3", "3");
+    RunningWindow run(prepared.folder);
+    QVERIFY(run.startAndShow());
+    QVERIFY(writeTextFileAtomically(prepared.folder.settingsFile(), "[s]\r\nkx=9\r\nt3=7\r\n"));
+
+    run.dialogs.inputAnswers.push_back(std::nullopt);
+    run.window.runCommand(Command::QuickSelect);
+    QCOMPARE(run.dialogs.inputDefaults.back(), std::string("5"));
+    QCOMPARE(run.child<QLineEdit>("Text3")->text(), QStringLiteral("3"));
+    run.window.runCommand(Command::Exit);
+    QCOMPARE(ini(prepared.folder, "kx"), std::string("5"));
+    QCOMPARE(ini(prepared.folder, "t3"), std::string("3"));
+    // Keys the window does not change come back as the start read them.
+    QVERIFY(readWholeFile(prepared.folder.settingsFile()).find("\r\ngfjk=\r\n") !=
+            std::string::npos);
+    QVERIFY(readRandomGrouping(Settings::read(prepared.folder), 10).size() == 32);
   }
 
   void theNamePromptEndsTheProgramOnAnEmptyAnswer_data() {

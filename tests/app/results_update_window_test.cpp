@@ -58,7 +58,7 @@ class ResultsUpdateWindowTest : public QObject {
   void updateShowsTheNewDrawsYellowAndGrowsTheFile() {
     LoopbackHttpServer server;
     WindowFolder prepared;
-    prepared.setting(kResultsSiteKey, server.base());
+    prepared.setting(settings::kResultsSite.name, server.base());
     server.serve(pagePath("2000121"), resultsPage("456"));
     server.serve(pagePath("2000122"), resultsPage("<b>7</b> 8 9"));
     StartedWindow run(prepared.folder);
@@ -102,8 +102,8 @@ class ResultsUpdateWindowTest : public QObject {
     LoopbackHttpServer server;
     tolvane::testing::ResultsSourcesStandIn stand(server);
     WindowFolder prepared;
-    prepared.setting(kOfficialResultsSetting.key, stand.officialAddress());
-    prepared.setting(kResultsArchiveSetting.key, stand.archiveAddress());
+    prepared.setting(settings::kOfficialResults.name, stand.officialAddress());
+    prepared.setting(settings::kResultsArchive.name, stand.archiveAddress());
     const std::vector<DrawRecord> draws = withFourNewDraws(prepared.history);
     stand.serveOfficial({draws.begin() + 120, draws.end()}, 2000121);
     stand.serveArchive({draws.begin(), draws.end() - 2});
@@ -130,8 +130,8 @@ class ResultsUpdateWindowTest : public QObject {
     LoopbackHttpServer server;
     tolvane::testing::ResultsSourcesStandIn stand(server);
     WindowFolder prepared;
-    prepared.setting(kOfficialResultsSetting.key, stand.officialAddress());
-    prepared.setting(kResultsArchiveSetting.key, stand.archiveAddress());
+    prepared.setting(settings::kOfficialResults.name, stand.officialAddress());
+    prepared.setting(settings::kResultsArchive.name, stand.archiveAddress());
     const std::vector<DrawRecord> draws = withFourNewDraws(prepared.history);
     stand.serveOfficial({draws.begin() + 120, draws.end()}, 2000121);
     server.stallSilently(tolvane::testing::ResultsSourcesStandIn::kArchivePath);
@@ -153,7 +153,7 @@ class ResultsUpdateWindowTest : public QObject {
   void noNewDataIsTold() {
     LoopbackHttpServer server;
     WindowFolder prepared;
-    prepared.setting(kResultsSiteKey, server.base());
+    prepared.setting(settings::kResultsSite.name, server.base());
     StartedWindow run(prepared.folder);
 
     run.window.runCommand(Command::UpdateResults);
@@ -168,7 +168,7 @@ class ResultsUpdateWindowTest : public QObject {
   void aStalledSiteIsCancelledWhileTheWindowStaysResponsive() {
     LoopbackHttpServer server;
     WindowFolder prepared;
-    prepared.setting(kResultsSiteKey, server.base());
+    prepared.setting(settings::kResultsSite.name, server.base());
     server.serve(pagePath("2000121"), resultsPage("456"));
     server.stallSilently(pagePath("2000122"));
     StartedWindow run(prepared.folder);
@@ -216,7 +216,7 @@ class ResultsUpdateWindowTest : public QObject {
   void closingTheWindowCancelsTheUpdateFirst() {
     LoopbackHttpServer server;
     WindowFolder prepared;
-    prepared.setting(kResultsSiteKey, server.base());
+    prepared.setting(settings::kResultsSite.name, server.base());
     server.stallSilently(pagePath("2000121"));
     StartedWindow run(prepared.folder);
     QSignalSpy closed(&run.window, &MainWindow::closedForGood);
@@ -239,7 +239,7 @@ class ResultsUpdateWindowTest : public QObject {
     // found so far is in the file whole.
     LoopbackHttpServer server;
     WindowFolder prepared;
-    prepared.setting(kResultsSiteKey, server.base());
+    prepared.setting(settings::kResultsSite.name, server.base());
     server.serve(pagePath("2000121"), resultsPage("456"));
     server.stallSilently(pagePath("2000122"));
     std::optional<StartedWindow> run(std::in_place, prepared.folder);
@@ -278,7 +278,7 @@ class ResultsUpdateWindowTest : public QObject {
     QVERIFY(waitUntilIdle(run.window));
     QCOMPARE(run.dialogs.prompts.size(), size_t{3});
     QVERIFY(run.dialogs.prompts.back().find("https://www.example.com") != std::string::npos);
-    QCOMPARE(prepared.setting(kResultsSiteKey), server.base());
+    QCOMPARE(prepared.setting(settings::kResultsSite.name), server.base());
     QCOMPARE(historyModelOf(run.window)->rowCount(), 121);
   }
 };

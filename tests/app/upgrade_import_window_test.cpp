@@ -42,8 +42,8 @@ void serveVersionList(LoopbackHttpServer& server, const std::string& version) {
 void servePublishedUpgrade(LoopbackHttpServer& server,
                            const tolvane::testing::Ed25519Signer& publisher,
                            WindowFolder& prepared) {
-  prepared.setting(kProductSiteKey, server.base());
-  prepared.setting(kPublisherKeyKey, publisher.publicKeyBase64());
+  prepared.setting(settings::kProductSite.name, server.base());
+  prepared.setting(settings::kPublisherKey.name, publisher.publicKeyBase64());
   serveVersionList(server, "1.0.0.1");
   for (const char* name : {"3DTolvane", "Update"}) {
     const std::string bytes = std::string("#!/bin/sh\n# ") + name + "\n";
@@ -69,7 +69,8 @@ class UpgradeImportWindowTest : public QObject {
     QCOMPARE(run.desktop.urls,
              (std::vector<std::string>{"https://soft.example.com/", "https://soft.example.com/"}));
     QCOMPARE(run.dialogs.prompts.size(), size_t{1});
-    QCOMPARE(prepared.setting(kProductSiteKey), std::string("https://soft.example.com"));
+    QCOMPARE(prepared.setting(settings::kProductSite.name),
+             std::string("https://soft.example.com"));
     QVERIFY(run.dialogs.messages.empty());
 
     run.desktop.browserExists = false;
@@ -81,7 +82,7 @@ class UpgradeImportWindowTest : public QObject {
   void upgradeToTheSameVersionSaysSo() {
     LoopbackHttpServer server;
     WindowFolder prepared;
-    prepared.setting(kProductSiteKey, server.base());
+    prepared.setting(settings::kProductSite.name, server.base());
     serveVersionList(server, "1.0.0.0");
     StartedWindow run(prepared.folder);
     run.window.runCommand(Command::OnlineUpgrade);

@@ -2,9 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "backtest/backtest_report.h"
 #include "stats/catalogue.h"
-#include "support/temp_folder.h"
 
 namespace tolvane {
 namespace {
@@ -18,7 +16,7 @@ BacktestPlan planOf(SelectionForm form) {
   return plan;
 }
 
-TEST(BacktestPlan, EveryFormSurvivesTheSettingsText) {
+TEST(BacktestPlan, EveryFormSurvivesTheOldSettingsText) {
   BacktestPlan marked = planOf(SelectionForm::MarkedItems);
   marked.rule.items = {"●跨度", "●位码111", "●不定位1码出1-1"};
   marked.rule.optimise = OptimiseRange{1, 2};
@@ -60,20 +58,6 @@ TEST(BacktestPlan, MalformedFieldsAreRefused) {
 TEST(BacktestPlan, NoItemNameHoldsASeparator) {
   for (const CombinationItem& item : catalogueItems())
     EXPECT_EQ(item.name.find_first_of("=;|,"), std::string::npos) << item.name;
-}
-
-TEST(BacktestPlan, SavedInTheSettingsAndLoadedBack) {
-  testing::TempFolder temp;
-  const ProgramFolder folder(temp.path());
-  ASSERT_TRUE(folder.createDataFolders());
-  EXPECT_EQ(loadBacktestPlan(folder).valueOr({}), BacktestPlan{});
-  ASSERT_TRUE(loadBacktestPlan(folder).ok());
-  BacktestPlan plan = planOf(SelectionForm::TopDue);
-  plan.rule.top = 12;
-  ASSERT_TRUE(saveBacktestPlan(folder, plan));
-  const Result<BacktestPlan> loaded = loadBacktestPlan(folder);
-  ASSERT_TRUE(loaded.ok()) << loaded.message();
-  EXPECT_EQ(*loaded, plan);
 }
 
 }  // namespace

@@ -101,22 +101,6 @@ TEST(BacktestReport, ExportAddsCsvOnlyWithoutAnExtension) {
         << chosen;
 }
 
-TEST(BacktestReport, PanelSizeIsKeptInTheSettings) {
-  testing::TempFolder temp;
-  const ProgramFolder folder(temp.path());
-  ASSERT_TRUE(folder.createDataFolders());
-  EXPECT_FALSE(loadBacktestPanelSize(folder));
-  ASSERT_TRUE(saveBacktestPanelSize(folder, {16500, 12000}));
-  EXPECT_EQ(readIniValue(kSettingsSection, kBacktestPanelSizeKey, folder.settingsFile()),
-            "16500|12000");
-  EXPECT_EQ(loadBacktestPanelSize(folder), (PanelSizeTwips{16500, 12000}));
-  for (const char* damaged : {"0|12000", "16500", "a|b", "-5|7", "16500|12000|3"}) {
-    SCOPED_TRACE(damaged);
-    writeIniValue(kSettingsSection, kBacktestPanelSizeKey, damaged, folder.settingsFile());
-    EXPECT_FALSE(loadBacktestPanelSize(folder));
-  }
-}
-
 // A whole-catalogue run of many issues is told a line a tenth, however the
 // helpers' reports fall; a short one and the marked-items rule tell nothing.
 TEST(BacktestReport, LongRunsTellTheirProgressATenthAtATime) {

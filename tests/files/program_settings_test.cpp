@@ -2,11 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include "files/program_folder.h"
+
 namespace tolvane {
 namespace {
 
-IniDocument settingsWith(const std::string& line) {
-  return IniDocument::parse("[s]\r\n" + line + "\r\n");
+Settings settingsWith(const std::string& line) {
+  return Settings::read(ProgramFolder("folder"), [&](const std::filesystem::path& path) {
+    IniFileRead read;
+    if (path.filename() == "sz.ini") read.document = IniDocument::parse("[s]\r\n" + line + "\r\n");
+    return read;
+  });
 }
 
 TEST(ProgramSettings, WholeSettingsFallBackAndNameValuesOutOfRange) {
@@ -25,7 +31,7 @@ TEST(ProgramSettings, WholeSettingsFallBackAndNameValuesOutOfRange) {
       {"kx=-5", 18, "太小，最小为 0"},
   };
   for (const auto& c : cases) {
-    const WholeSettingValue read = readWholeSetting(settingsWith(c.line), kQuickSelectSetting);
+    const WholeSettingValue read = readWholeSetting(settingsWith(c.line), settings::kQuickSelect);
     EXPECT_EQ(read.value, c.value) << c.line;
     if (*c.problem == '\0') {
       EXPECT_EQ(read.problem, "") << c.line;
@@ -36,9 +42,9 @@ TEST(ProgramSettings, WholeSettingsFallBackAndNameValuesOutOfRange) {
 }
 
 TEST(ProgramSettings, PositionsNeedTwoNumbersInRange) {
-  EXPECT_EQ(readPanelPosition(settingsWith("jh=5160|2670"), kPlanPanelKey)->left, 5160);
-  EXPECT_FALSE(readPanelPosition(settingsWith("jh=5160"), kPlanPanelKey));
-  EXPECT_FALSE(readPanelPosition(settingsWith("jh=99999999999999999999|1"), kPlanPanelKey));
+  EXPECT_EQ(readPanelPosition(settingsWith("jh=5160|2670"), settings::kPlanPanel)->left, 5160);
+  EXPECT_FALSE(readPanelPosition(settingsWith("jh=5160"), settings::kPlanPanel));
+  EXPECT_FALSE(readPanelPosition(settingsWith("jh=99999999999999999999|1"), settings::kPlanPanel));
   EXPECT_EQ(panelPositionText({-30, 400}), "-30|400");
 
   const auto placement = readWindowPlacement(settingsWith("w=0|10|20|30000|20000"));
@@ -56,9 +62,9 @@ TEST(ProgramSettings, RandomGroupingsMustBeThreeOrdersOfTheDigits) {
        {"", "3907512846-1283406975-602571843", "3907512846-1283406975-6025718433",
         "3907512846+1283406975-6025718439", "39075128\xEF\xBF\xBD-1283406975-6025718439"})
     EXPECT_FALSE(isRandomGroupingText(damaged)) << damaged;
-  const IniDocument settings = IniDocument::parse(
-      "[s]\r\n随1=3907512846-1283406975-6025718439\r\n随2=\xEF\xBF\xBD"
-      "0123456789\r\n");
+  const Settings settings = settingsWith(
+      "随1=3907512846-1283406975-6025718439\r\n随2=\xEF\xBF\xBD"
+      "0123456789");
   EXPECT_EQ(readRandomGrouping(settings, 1), "3907512846-1283406975-6025718439");
   EXPECT_EQ(readRandomGrouping(settings, 2), "");
   EXPECT_EQ(readRandomGrouping(settings, 3), "");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "files/ini_store.h"
+#include "files/program_folder.h"
 #include "support/temp_folder.h"
 
 namespace tolvane {
@@ -35,7 +36,9 @@ TEST(GridSelection, SelectAllAndInvert) {
 
 TEST(QuickSelect, AnswersAndStoredRank) {
   testing::TempFolder temp;
-  const auto settings = temp / "sz.ini";
+  const ProgramFolder folder(temp.path());
+  ASSERT_TRUE(folder.createDataFolders());
+  Settings settings = Settings::read(folder);
   EXPECT_EQ(quickSelectQuestion(settings).defaultAnswer, "18");
   EXPECT_EQ(quickSelectQuestion(settings).prompt, "你想快速选定当前排名多少的组合？");
 
@@ -62,7 +65,7 @@ TEST(QuickSelect, AnswersAndStoredRank) {
   EXPECT_EQ(applyQuickSelect(grid, "6", settings).outcome.message,
             "对不起，指定6错误，请重新输入！");
   applyQuickSelect(grid, "3", settings);
-  EXPECT_EQ(readIniValue("s", "kx", settings), "3");
+  EXPECT_EQ(readIniValue("s", "kx", folder.settingsFile()), "3");
   EXPECT_EQ(quickSelectQuestion(settings).defaultAnswer, "3");
 }
 

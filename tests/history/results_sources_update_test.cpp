@@ -53,8 +53,8 @@ class ResultsSourcesUpdate : public ::testing::Test {
     DrawHistory history;
     for (size_t i = 0; i < kHistoryDraws; ++i) history.append(draws[i]);
     testing::writeBytes(program.historyFile(), testing::historyFileText(history));
-    setting(kOfficialResultsSetting.key, stand.officialAddress());
-    setting(kResultsArchiveSetting.key, stand.archiveAddress());
+    setting(settings::kOfficialResults.name, stand.officialAddress());
+    setting(settings::kResultsArchive.name, stand.archiveAddress());
   }
 
   void setting(std::string_view key, const std::string& value) const {
@@ -80,7 +80,7 @@ class ResultsSourcesUpdate : public ::testing::Test {
     options.hooks.limits.connectTimeout = 2000ms;
     options.hooks.limits.stallTimeout = 300ms;
     options.hooks.cancelled = std::move(cancelled);
-    return runResultsUpdate(program, options);
+    return runResultsUpdate(program, Settings::read(program), options);
   }
 
   const std::vector<DrawRecord> draws = everyDraw();
@@ -146,7 +146,7 @@ const SourcesCase kCases[] = {
     {"NothingListensAtTheInterface",
      [](auto& t) {
        t.serveBoth(85);
-       t.setting(kOfficialResultsSetting.key,
+       t.setting(settings::kOfficialResults.name,
                  "http://127.0.0.1:" + std::to_string(testing::closedLoopbackPort()) + "/gfjk");
      },
      45, false,
@@ -234,7 +234,7 @@ const SourcesCase kCases[] = {
     {"ResultsSiteDisagreesAsAThirdSource",
      [](auto& t) {
        t.serveBoth(85);
-       t.setting(kResultsSiteKey, t.server.base());
+       t.setting(settings::kResultsSite.name, t.server.base());
        for (size_t i = kHistoryDraws; i < 45; ++i) {
          const std::string number =
              i == 44 ? otherNumber(t.draws[i].straight) : t.draws[i].straight;
@@ -302,7 +302,7 @@ TEST_F(ResultsSourcesUpdate, ACancelKeepsWhatTheSourcesReadWholeGave) {
   options.hooks.cancelled = [&cancel] { return cancel.load(); };
   std::vector<DrawRecord> shown;
   options.onDrawFound = [&shown](const DrawRecord& draw) { shown.push_back(draw); };
-  const ResultsUpdateResult result = runResultsUpdate(program, options);
+  const ResultsUpdateResult result = runResultsUpdate(program, Settings::read(program), options);
   canceller.join();
 
   EXPECT_TRUE(result.cancelled);
@@ -312,8 +312,8 @@ TEST_F(ResultsSourcesUpdate, ACancelKeepsWhatTheSourcesReadWholeGave) {
 }
 
 TEST_F(ResultsSourcesUpdate, WithEverySourceOffTheUpdateNamesTheKeys) {
-  setting(kOfficialResultsSetting.key, "");
-  setting(kResultsArchiveSetting.key, " ");
+  setting(settings::kOfficialResults.name, "");
+  setting(settings::kResultsArchive.name, " ");
   const ResultsUpdateResult result = update();
   EXPECT_TRUE(result.outcome.refused);
   for (const char* key : {"gfjk", "lswj", "kjwz"})
@@ -323,7 +323,7 @@ TEST_F(ResultsSourcesUpdate, WithEverySourceOffTheUpdateNamesTheKeys) {
 
 TEST_F(ResultsSourcesUpdate, AnAddressThatIsNoneIsThatSourcesFailure) {
   stand.serveArchive(upTo(85));
-  setting(kOfficialResultsSetting.key, "https://www.cwl.gov.cn/x?name=3d");
+  setting(settings::kOfficialResults.name, "https://www.cwl.gov.cn/x?name=3d");
   const ResultsUpdateResult result = update();
   EXPECT_EQ(result.newRows.size(), 45u);
   EXPECT_NE(result.outcome.message.find("官方接口未能读取：data\\3d\\sz.ini 的 [s] 节 gfjk"),

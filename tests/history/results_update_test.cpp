@@ -108,7 +108,7 @@ class ResultsUpdateTest : public ::testing::Test {
       ++cancelAsked;
       return false;
     };
-    return runResultsUpdate(program, options);
+    return runResultsUpdate(program, Settings::read(program), options);
   }
 
   std::set<std::string> folderEntries() const {
@@ -236,7 +236,7 @@ TEST_F(ResultsUpdateTest, ACancelOnASilentSiteKeepsTheDrawsFoundAndWritesThemOnc
     cancel = true;
   });
   const auto started = std::chrono::steady_clock::now();
-  const ResultsUpdateResult result = runResultsUpdate(program, options);
+  const ResultsUpdateResult result = runResultsUpdate(program, Settings::read(program), options);
   canceller.join();
 
   EXPECT_LT(std::chrono::steady_clock::now() - started, 10s);
@@ -295,11 +295,11 @@ TEST_F(ResultsUpdateTest, ASecondUpdateStartedDuringADownloadIsRefused) {
     if (!second) {
       ResultsUpdateOptions inner;
       inner.currentYear = 2026;
-      second = runResultsUpdate(program, inner);
+      second = runResultsUpdate(program, Settings::read(program), inner);
     }
     return false;
   };
-  const ResultsUpdateResult first = runResultsUpdate(program, options);
+  const ResultsUpdateResult first = runResultsUpdate(program, Settings::read(program), options);
   ASSERT_TRUE(second);
   EXPECT_TRUE(second->outcome.refused);
   EXPECT_EQ(second->outcome.message, kBusyText);

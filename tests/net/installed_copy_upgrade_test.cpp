@@ -35,7 +35,7 @@ TEST(InstalledCopyUpgrade, ReportsTheNewerVersionAndReplacesNothing) {
     return Outcome{};
   };
 
-  const UpgradeResult result = runOnlineUpgrade(program, options);
+  const UpgradeResult result = runOnlineUpgrade(program, Settings::read(program), options);
   EXPECT_EQ(result.ending, UpgradeResult::Ending::Refused);
   EXPECT_EQ(result.newestVersion, "1.0.0.1");
   EXPECT_NE(result.outcome.message.find("软件包管理器"), std::string::npos)

@@ -70,7 +70,7 @@ class OnlineUpgradeTest : public ::testing::Test {
       launched.push_back(file);
       return launchSucceeds ? Outcome{} : Outcome::refusal("无法启动 " + file.string());
     };
-    return runOnlineUpgrade(program, options);
+    return runOnlineUpgrade(program, Settings::read(program), options);
   }
 
   std::set<std::string> folderEntries() const {

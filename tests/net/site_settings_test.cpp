@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "files/ini_store.h"
+#include "files/program_folder.h"
 #include "support/temp_folder.h"
 
 namespace tolvane {
@@ -26,10 +26,10 @@ TEST(SiteSettings, BaseAddressesAreHttpOrHttpsWithAHostOnly) {
 
 TEST(SiteSettings, SourceAddressesCarryAPathButNoQuery) {
   const std::vector<std::pair<std::string, std::string>> cases{
-      {std::string(kOfficialResultsSetting.builtInAddress),
-       std::string(kOfficialResultsSetting.builtInAddress)},
-      {std::string(kResultsArchiveSetting.builtInAddress),
-       std::string(kResultsArchiveSetting.builtInAddress)},
+      {std::string(settings::kOfficialResults.fallback),
+       std::string(settings::kOfficialResults.fallback)},
+      {std::string(settings::kResultsArchive.fallback),
+       std::string(settings::kResultsArchive.fallback)},
       {" http://127.0.0.1:8080/a/b_c~d%20e.txt ", "http://127.0.0.1:8080/a/b_c~d%20e.txt"},
       {"https://example.com", "https://example.com"},
       {"https://example.com/find?name=3d", ""},
@@ -48,25 +48,26 @@ TEST(SiteSettings, ASourceIsBuiltInWhileItsKeyIsMissingAndOffWhenEmpty) {
   testing::TempFolder folder;
   const ProgramFolder program(folder.path());
   ASSERT_TRUE(program.createDataFolders());
+  Settings stored = Settings::read(program);
   using Address = std::optional<std::string>;
-  EXPECT_EQ(readSourceAddress(program, kOfficialResultsSetting).valueOr(Address()),
-            Address(std::string(kOfficialResultsSetting.builtInAddress)));
-  EXPECT_FALSE(everyResultsSourceIsOff(program));
-  writeIniValue("s", "gfjk", "", program.settingsFile());
-  writeIniValue("s", "lswj", " ", program.settingsFile());
-  EXPECT_EQ(readSourceAddress(program, kOfficialResultsSetting).valueOr(Address("?")), Address());
-  EXPECT_EQ(readSourceAddress(program, kResultsArchiveSetting).valueOr(Address("?")), Address());
-  EXPECT_TRUE(everyResultsSourceIsOff(program));
-  writeIniValue("s", "kjwz", "https://kj.example.com", program.settingsFile());
-  EXPECT_FALSE(everyResultsSourceIsOff(program));
-  writeIniValue("s", "lswj", "http://127.0.0.1:9/3d.txt", program.settingsFile());
-  EXPECT_EQ(readSourceAddress(program, kResultsArchiveSetting).valueOr(Address()),
+  EXPECT_EQ(readSourceAddress(stored, settings::kOfficialResults).valueOr(Address()),
+            Address(std::string(settings::kOfficialResults.fallback)));
+  EXPECT_FALSE(everyResultsSourceIsOff(stored));
+  stored.set(settings::kOfficialResults, "");
+  stored.set(settings::kResultsArchive, " ");
+  EXPECT_EQ(readSourceAddress(stored, settings::kOfficialResults).valueOr(Address("?")), Address());
+  EXPECT_EQ(readSourceAddress(stored, settings::kResultsArchive).valueOr(Address("?")), Address());
+  EXPECT_TRUE(everyResultsSourceIsOff(stored));
+  stored.set(settings::kResultsSite, "https://kj.example.com");
+  EXPECT_FALSE(everyResultsSourceIsOff(stored));
+  stored.set(settings::kResultsArchive, "http://127.0.0.1:9/3d.txt");
+  EXPECT_EQ(readSourceAddress(stored, settings::kResultsArchive).valueOr(Address()),
             Address("http://127.0.0.1:9/3d.txt"));
-  writeIniValue("s", "lswj", "3d.txt", program.settingsFile());
-  const auto bad = readSourceAddress(program, kResultsArchiveSetting);
+  stored.set(settings::kResultsArchive, "3d.txt");
+  const auto bad = readSourceAddress(stored, settings::kResultsArchive);
   ASSERT_FALSE(bad);
   EXPECT_NE(bad.message().find("lswj = 3d.txt 不是有效的地址"), std::string::npos);
-  EXPECT_EQ(missingSettingText("gfjk"),
+  EXPECT_EQ(missingSettingText(settings::kOfficialResults),
             "请先在 data\\3d\\sz.ini 的 [s] 节设置 gfjk（官方开奖公告接口地址）。");
 }
 
@@ -74,18 +75,19 @@ TEST(SiteSettings, AnEmptyOrBadSettingNamesItsKey) {
   testing::TempFolder folder;
   const ProgramFolder program(folder.path());
   ASSERT_TRUE(program.createDataFolders());
-  EXPECT_FALSE(siteAddressIsSet(program, kChartSiteKey));
-  Result<std::string> chart = readSiteAddress(program, kChartSiteKey);
+  Settings stored = Settings::read(program);
+  EXPECT_FALSE(siteAddressIsSet(stored, settings::kChartSite));
+  Result<std::string> chart = readSiteAddress(stored, settings::kChartSite);
   ASSERT_FALSE(chart.ok());
-  EXPECT_EQ(chart.message(), missingSettingText(kChartSiteKey));
+  EXPECT_EQ(chart.message(), missingSettingText(settings::kChartSite));
   EXPECT_EQ(chart.outcome().cue, SoundCue::Error);
-  writeIniValue("s", "zswz", "chart.example.com", program.settingsFile());
-  EXPECT_TRUE(siteAddressIsSet(program, kChartSiteKey));
-  chart = readSiteAddress(program, kChartSiteKey);
+  stored.set(settings::kChartSite, "chart.example.com");
+  EXPECT_TRUE(siteAddressIsSet(stored, settings::kChartSite));
+  chart = readSiteAddress(stored, settings::kChartSite);
   ASSERT_FALSE(chart.ok());
   EXPECT_NE(chart.message().find("zswz = chart.example.com 不是有效的网站地址"), std::string::npos);
-  writeIniValue("s", "zswz", "https://chart.example.com/", program.settingsFile());
-  chart = readSiteAddress(program, kChartSiteKey);
+  stored.set(settings::kChartSite, "https://chart.example.com/");
+  chart = readSiteAddress(stored, settings::kChartSite);
   ASSERT_TRUE(chart.ok()) << chart.message();
   EXPECT_EQ(chartPageOfSite(*chart), "https://chart.example.com/plot/3d-hmfb.html");
 }
@@ -94,7 +96,7 @@ TEST(SiteSettings, ATypedAddressIsRefusedWithItsTextOrStored) {
   testing::TempFolder folder;
   const ProgramFolder program(folder.path());
   ASSERT_TRUE(program.createDataFolders());
-  const SiteAddressQuestion question = siteAddressQuestion(kResultsSiteKey);
+  const SiteAddressQuestion question = siteAddressQuestion(settings::kResultsSite);
   EXPECT_NE(question.prompt.find("开奖结果网站"), std::string::npos);
   EXPECT_EQ(question.defaultAnswer, "https://");
 
@@ -106,12 +108,15 @@ TEST(SiteSettings, ATypedAddressIsRefusedWithItsTextOrStored) {
   const Result<std::string> good = typedSiteAddress(" https://results.example.com/ ");
   ASSERT_TRUE(good.ok());
   EXPECT_EQ(*good, "https://results.example.com");
-  EXPECT_FALSE(storeSiteAddress(program, kResultsSiteKey, *good).refused);
-  EXPECT_EQ(readSiteAddress(program, kResultsSiteKey).valueOr(""), "https://results.example.com");
+  Settings stored = Settings::read(program);
+  EXPECT_FALSE(storeSiteAddress(stored, settings::kResultsSite, *good).refused);
+  EXPECT_EQ(readSiteAddress(Settings::read(program), settings::kResultsSite).valueOr(""),
+            "https://results.example.com");
 
   // A settings file that cannot be written is said, with the reason.
   const ProgramFolder missing(folder / "no" / "such" / "folder");
-  const Outcome refused = storeSiteAddress(missing, kResultsSiteKey, *good);
+  Settings nowhere = Settings::read(missing);
+  const Outcome refused = storeSiteAddress(nowhere, settings::kResultsSite, *good);
   EXPECT_TRUE(refused.refused);
   EXPECT_EQ(refused.message.rfind("网站地址未能保存：", 0), 0u) << refused.message;
 }

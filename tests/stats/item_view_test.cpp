@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "stats/regrouping_settings.h"
 #include "stats/statistics_run.h"
 #include "support/draw_generator.h"
 #include "support/file_fixtures.h"
@@ -17,7 +18,8 @@ class ItemViewTest : public ::testing::Test {
   DrawHistory history = testing::generateHistory(31, 400);
 
   std::vector<StatsRowCells> view(std::string_view name, int t = 1) {
-    const auto result = showItem(program, history, t, name);
+    const auto result =
+        showItem(program, history, t, readRandomGroupings(Settings::read(program)), name);
     EXPECT_FALSE(result.outcome.refused) << name;
     EXPECT_EQ(result.outcome.cue, SoundCue::Ok) << name;
     EXPECT_EQ(result.itemStatus, "▲当前显示项目：" + std::string(name) + " 共" +
@@ -86,20 +88,20 @@ TEST_F(ItemViewTest, OmissionSumFromTheLegend) {
 }
 
 TEST_F(ItemViewTest, RefusalsAndUnknownNames) {
-  const auto zero = showItem(program, history, 0, "●豹子");
+  const auto zero = showItem(program, history, 0, {}, "●豹子");
   EXPECT_TRUE(zero.outcome.refused);
   EXPECT_EQ(zero.outcome.cue, SoundCue::Error);
   EXPECT_EQ(zero.outcome.message, "您在参数设置区设置欲出指数分析0期，至少需要1期！");
   EXPECT_TRUE(zero.rows.empty());
   for (const char* name : {"", "nonsense", "●位码0*1"}) {
-    const ItemViewResult unknown = showItem(program, history, 1, name);
+    const ItemViewResult unknown = showItem(program, history, 1, {}, name);
     EXPECT_TRUE(unknown.outcome.refused) << name;
     EXPECT_TRUE(unknown.unknownItem) << name;
     // Nothing to say and nothing to play: the list offered no such name.
     EXPECT_EQ(unknown.outcome.cue, SoundCue::None) << name;
     EXPECT_EQ(unknown.outcome.message, "") << name;
   }
-  const ItemViewResult empty = showItem(program, DrawHistory{}, 1, "●豹子");
+  const ItemViewResult empty = showItem(program, DrawHistory{}, 1, {}, "●豹子");
   EXPECT_TRUE(empty.outcome.refused);
   EXPECT_FALSE(empty.unknownItem);
   EXPECT_EQ(empty.outcome.message, kViewEmptyHistoryRefusal);
@@ -109,7 +111,7 @@ TEST_F(ItemViewTest, OrderKeysStayWithTheirRowIndex) {
   std::vector<StatsRowCells> current(3);
   current[0][8] = "01813";
   current[2][8] = "01811";
-  const auto result = showItem(program, history, 1, "●豹子", current);
+  const auto result = showItem(program, history, 1, {}, "●豹子", current);
   ASSERT_EQ(result.rows.size(), 10u);
   EXPECT_EQ(result.rows[0][8], "01813");
   EXPECT_EQ(result.rows[1][8], "");
@@ -122,7 +124,7 @@ TEST_F(ItemViewTest, AllPatternsComesFromTheFile) {
   auto rows = view("★全部形态");
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(rows[0], StatsRowCells{});
-  const auto run = runStatistics(program, history, 1);
+  const auto run = runStatistics(program, history, 1, {});
   EXPECT_EQ(view("★全部形态"), run.rows);
   // Short lines leave the missing columns empty; fewer than three lines
   // count as no file.

@@ -6,6 +6,7 @@
 #include <map>
 
 #include "files/ini_store.h"
+#include "files/program_folder.h"
 #include "files/utf8_text.h"
 #include "stats/catalogue.h"
 #include "stats/regrouping_settings.h"
@@ -26,17 +27,25 @@ bool isGroupingValue(const std::string& value) {
   return true;
 }
 
+struct Folder {
+  testing::TempFolder temp;
+  ProgramFolder program{temp.path()};
+  std::filesystem::path settings = program.settingsFile();
+  Folder() { EXPECT_TRUE(program.createDataFolders()); }
+};
+
 TEST(RandomRegrouping, WritesTenPermutationTriples) {
-  testing::TempFolder folder;
-  const auto settings = folder / "sz.ini";
-  ASSERT_TRUE(writeRandomRegrouping(settings));
+  Folder folder;
+  const auto& settings = folder.settings;
+  Settings stored = Settings::read(folder.program);
+  ASSERT_TRUE(writeRandomRegrouping(stored));
   std::vector<std::string> first;
   for (int r = 1; r <= 10; ++r) {
     const std::string value = readIniValue("s", "随" + std::to_string(r), settings);
     EXPECT_TRUE(isGroupingValue(value)) << value;
     first.push_back(value);
   }
-  ASSERT_TRUE(writeRandomRegrouping(settings));
+  ASSERT_TRUE(writeRandomRegrouping(stored));
   EXPECT_NE(readIniValue("s", "随1", settings) + readIniValue("s", "随2", settings),
             first[0] + first[1]);
 }
@@ -58,18 +67,20 @@ TEST(RandomRegrouping, PermutationsAreUniform) {
 
 TEST(RandomRegrouping, FailedWriteIsReported) {
   testing::TempFolder folder;
-  EXPECT_FALSE(writeRandomRegrouping(folder / "missing" / "sz.ini"));
+  Settings nowhere = Settings::read(ProgramFolder(folder / "missing"));
+  EXPECT_FALSE(writeRandomRegrouping(nowhere));
 }
 
 // All ten in one write: a crash in between would leave a mix of old and new
 // groupings.
 TEST(RandomRegrouping, WritesTheSettingsFileOnce) {
-  testing::TempFolder folder;
-  const auto settings = folder / "sz.ini";
+  Folder folder;
+  const auto& settings = folder.settings;
   testing::writeBytes(settings, "[s]\r\nkx=5\r\n");
-  testing::FileReplacements replacements(folder.path(), "sz.ini");
+  Settings stored = Settings::read(folder.program);
+  testing::FileReplacements replacements(settings.parent_path(), "sz.ini");
   ASSERT_TRUE(replacements.watching());
-  ASSERT_TRUE(writeRandomRegrouping(settings));
+  ASSERT_TRUE(writeRandomRegrouping(stored));
   EXPECT_EQ(replacements.count(), 1);
   EXPECT_EQ(readIniValue("s", "kx", settings), "5");
   for (int r = 1; r <= 10; ++r)
@@ -78,21 +89,23 @@ TEST(RandomRegrouping, WritesTheSettingsFileOnce) {
 
 TEST(RandomRegrouping, WritesThroughALinkedSettingsFile) {
   if (!testing::symbolicLinksAvailable()) GTEST_SKIP() << "no symbolic links can be made here";
-  testing::TempFolder folder;
-  std::filesystem::create_directory(folder / "elsewhere");
-  testing::writeBytes(folder / "elsewhere" / "sz.ini", "[s]\r\nkx=5\r\n");
-  std::filesystem::create_symlink(folder / "elsewhere" / "sz.ini", folder / "sz.ini");
-  ASSERT_TRUE(writeRandomRegrouping(folder / "sz.ini"));
-  EXPECT_TRUE(std::filesystem::is_symlink(folder / "sz.ini"));
-  EXPECT_TRUE(isGroupingValue(readIniValue("s", "随10", folder / "elsewhere" / "sz.ini")));
+  Folder folder;
+  const auto elsewhere = folder.temp / "elsewhere";
+  std::filesystem::create_directory(elsewhere);
+  testing::writeBytes(elsewhere / "sz.ini", "[s]\r\nkx=5\r\n");
+  std::filesystem::create_symlink(elsewhere / "sz.ini", folder.settings);
+  Settings stored = Settings::read(folder.program);
+  ASSERT_TRUE(writeRandomRegrouping(stored));
+  EXPECT_TRUE(std::filesystem::is_symlink(folder.settings));
+  EXPECT_TRUE(isGroupingValue(readIniValue("s", "随10", elsewhere / "sz.ini")));
 }
 
 // A damaged grouping (here one cut inside a character) is no grouping: its
 // items get no digit sets instead of labels with pieces of characters, and
 // the start makes a new one while keeping the sound ones.
 TEST(RandomRegrouping, DamagedGroupingsAreNotUsedAndAreRepaired) {
-  testing::TempFolder folder;
-  const auto settings = folder / "sz.ini";
+  Folder folder;
+  const auto& settings = folder.settings;
   const std::string sound = "3907512846-1283406975-6025718439";
   testing::writeBytes(settings,
                       "[s]\r\n\xCB\xE6"
@@ -100,7 +113,8 @@ TEST(RandomRegrouping, DamagedGroupingsAreNotUsedAndAreRepaired) {
                       "\xCB\xE6"
                       "2=" +
                           sound + "\r\n");
-  const RandomGroupings groupings = readRandomGroupings(settings);
+  Settings stored = Settings::read(folder.program);
+  const RandomGroupings groupings = readRandomGroupings(stored);
   EXPECT_EQ(groupings.values[0], "");
   EXPECT_EQ(groupings.values[1], sound);
   const CombinationItem* item = findItem("●随机1分组3码出2-2");
@@ -108,12 +122,12 @@ TEST(RandomRegrouping, DamagedGroupingsAreNotUsedAndAreRepaired) {
   for (const Pattern& pattern : *patternsOf(*item, groupings))
     EXPECT_TRUE(isValidUtf8(pattern.label)) << pattern.label;
 
-  ASSERT_TRUE(repairRandomGroupings(settings));
+  ASSERT_TRUE(repairRandomGroupings(stored));
   EXPECT_TRUE(isGroupingValue(readIniValue("s", "随1", settings)));
   EXPECT_EQ(readIniValue("s", "随2", settings), sound);
   EXPECT_TRUE(isGroupingValue(readIniValue("s", "随10", settings)));
-  testing::FileReplacements replacements(folder.path(), "sz.ini");
-  ASSERT_TRUE(repairRandomGroupings(settings));
+  testing::FileReplacements replacements(settings.parent_path(), "sz.ini");
+  ASSERT_TRUE(repairRandomGroupings(stored));
   EXPECT_EQ(replacements.count(), 0);
 }
 

@@ -10,6 +10,7 @@
 #include "files/text_file.h"
 #include "stats/all_patterns_file.h"
 #include "stats/item_view.h"
+#include "stats/regrouping_settings.h"
 #include "stats/statistics_run.h"
 #include "support/draw_generator.h"
 #include "support/temp_folder.h"
@@ -108,7 +109,8 @@ TEST(StatisticsChecksum, WrittenAllPatternsFile) {
       settings += "随" + std::to_string(r + 1) + "=" + groupings.values[r] + "\r\n";
   ASSERT_TRUE(writeTextFileAtomically(folder.settingsFile(), settings).ok());
   for (const int t : {1, 200}) {
-    const auto result = runStatistics(folder, wideHistory(), t);
+    const auto result =
+        runStatistics(folder, wideHistory(), t, readRandomGroupings(Settings::read(folder)));
     ASSERT_TRUE(result.allPatternsWritten.ok());
     const auto bytes = readFileBytes(folder.allPatternsFile());
     ASSERT_TRUE(bytes);

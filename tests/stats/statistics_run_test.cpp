@@ -9,6 +9,7 @@
 #include "stats/all_patterns_file.h"
 #include "stats/item_view.h"
 #include "stats/omission_legend.h"
+#include "stats/regrouping_settings.h"
 #include "support/draw_generator.h"
 #include "support/file_fixtures.h"
 #include "support/temp_folder.h"
@@ -158,12 +159,12 @@ TEST(StatisticsRun, RefusalsAndTheAllPatternsFile) {
   testing::TempFolder folder;
   const ProgramFolder program(folder.path());
   const auto history = testing::generateHistory(3, 200);
-  const auto zero = runStatistics(program, history, 0);
+  const auto zero = runStatistics(program, history, 0, {});
   EXPECT_TRUE(zero.outcome.refused);
   EXPECT_EQ(zero.outcome.cue, SoundCue::Error);
   EXPECT_EQ(zero.outcome.message, "您在参数设置区设置欲出指数分析0次遗漏，至少需要1次！");
   EXPECT_FALSE(std::filesystem::exists(program.allPatternsFile()));
-  const auto empty = runStatistics(program, DrawHistory{}, 1);
+  const auto empty = runStatistics(program, DrawHistory{}, 1, {});
   EXPECT_TRUE(empty.outcome.refused);
   EXPECT_EQ(empty.outcome.message, kRunEmptyHistoryRefusal);
   // The computation itself stays defined without draws: every figure 0, no
@@ -178,7 +179,7 @@ TEST(StatisticsRun, RefusalsAndTheAllPatternsFile) {
     steps.push_back(step);
     EXPECT_EQ(total, kRunProgressSteps);
   };
-  const auto result = runStatistics(program, history, 2, control);
+  const auto result = runStatistics(program, history, 2, {}, control);
   ASSERT_FALSE(result.outcome.refused);
   ASSERT_TRUE(result.allPatternsWritten.ok()) << result.allPatternsWritten.message();
   EXPECT_EQ(result.outcome.cue, SoundCue::Success);
@@ -216,7 +217,7 @@ TEST(StatisticsRun, AStoppedRunEndsBetweenItemsInSilenceAndKeepsTheLastRunsFile)
   TaskControl control;
   control.cancelled = [&lastStep] { return lastStep >= 100; };
   control.progress = [&lastStep](int step, int) { lastStep = step; };
-  const auto result = runStatistics(program, testing::generateHistory(3, 200), 1, control);
+  const auto result = runStatistics(program, testing::generateHistory(3, 200), 1, {}, control);
   EXPECT_TRUE(result.outcome.refused);
   EXPECT_EQ(result.outcome.cue, SoundCue::None);
   EXPECT_EQ(result.outcome.message, "");
@@ -230,7 +231,7 @@ TEST(StatisticsRun, AnAllPatternsFileThatCannotBeWrittenIsToldInChinese) {
   testing::TempFolder folder;
   const ProgramFolder program(folder.path());
   testing::writeBytes(program.slipFolder(), "a file where the folder belongs");
-  const auto result = runStatistics(program, testing::generateHistory(3, 50), 1);
+  const auto result = runStatistics(program, testing::generateHistory(3, 50), 1, {});
   ASSERT_FALSE(result.outcome.refused);
   ASSERT_FALSE(result.allPatternsWritten.ok());
   EXPECT_EQ(result.outcome.message, "全部形态文件未能保存：" + result.allPatternsWritten.message());
@@ -245,7 +246,8 @@ TEST(StatisticsRun, RandomGroupingsComeFromTheSettings) {
   ASSERT_TRUE(
       writeIniValue("s", "随1", "0123456789-0123456789-0123456789", program.settingsFile()));
   const auto history = testing::generateHistory(4, 300);
-  const auto result = runStatistics(program, history, 1);
+  const auto result =
+      runStatistics(program, history, 1, readRandomGroupings(Settings::read(program)));
   // Grouping 1 now equals interval grouping 1, so their rows agree.
   const auto& rows = result.rows;
   for (const char* suffix : {"分组3码出1-2", "分组5码出0-0", "分组8码出2-3"}) {

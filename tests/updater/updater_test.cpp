@@ -39,7 +39,7 @@ class UpdaterTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(program.createDataFolders());
-    writeIniValue(kSettingsSection, kPublisherKeyKey, publisher.publicKeyBase64(),
+    writeIniValue(kSettingsSection, settings::kPublisherKey.name, publisher.publicKeyBase64(),
                   program.settingsFile());
     testing::writeBytes(programFile(), kOldProgram);
     fs::permissions(programFile(), fs::perms::owner_all);
@@ -107,7 +107,7 @@ TEST_F(UpdaterTest, AProgramThatFailsTheCheckIsDeletedAndTheOldOneRunsOn) {
 
   // Without the publisher's key nothing can be checked, so nothing is swapped.
   placeNewProgram(kNewProgram, kNewProgram);
-  writeIniValue(kSettingsSection, kPublisherKeyKey, "", program.settingsFile());
+  writeIniValue(kSettingsSection, settings::kPublisherKey.name, "", program.settingsFile());
   EXPECT_EQ(update().ending, UpdaterOutcome::NotVerified);
   EXPECT_EQ(testing::readBytes(programFile()), kOldProgram);
 }
@@ -147,7 +147,8 @@ TEST_F(UpdaterTest, EndToEndAgainstALoopbackProductSite) {
   GTEST_SKIP() << "the new program of this hand-over is a shell script, which Windows cannot start";
 #else
   testing::LoopbackHttpServer server;
-  writeIniValue(kSettingsSection, kProductSiteKey, server.base(), program.settingsFile());
+  writeIniValue(kSettingsSection, settings::kProductSite.name, server.base(),
+                program.settingsFile());
   const auto updaterBytes = testing::readBytes(fs::path(TOLVANE_PROGRAM_DIR) / "Update");
   ASSERT_FALSE(updaterBytes.empty());
   using testing::ArchiveKind;

@@ -26,6 +26,7 @@
 #include "app/feature_services.h"
 #include "app/twips.h"
 #include "backtest/backtest_report.h"
+#include "backtest/backtest_settings.h"
 #include "backtest/marked_items.h"
 #include "stats/regrouping_settings.h"
 
@@ -56,6 +57,7 @@ BacktestPanel::BacktestPanel(QWidget& window, const BacktestServices& services)
       history_(services.history),
       runner_(services.runner),
       folder_(services.folder),
+      settings_(services.settings),
       grid_(services.grid),
       omissionCount_(services.omissionCount) {
   setObjectName(QStringLiteral("backtestPanel"));
@@ -181,7 +183,7 @@ BacktestPanel::BacktestPanel(QWidget& window, const BacktestServices& services)
   connect(export_, &QPushButton::clicked, this, &BacktestPanel::exportTable);
 
   // An unreadable stored plan gives way to the default one.
-  showPlan(loadBacktestPlan(folder_).valueOr(BacktestPlan{}));
+  showPlan(loadBacktestPlan(settings_).valueOr(BacktestPlan{}));
   totals_->setText(QStringLiteral("尚未回测。"));
   setRunning(false);
 }
@@ -232,7 +234,7 @@ void BacktestPanel::showPlan(const BacktestPlan& plan) {
 }
 
 void BacktestPanel::restoreSize() {
-  const auto stored = loadBacktestPanelSize(folder_);
+  const auto stored = loadBacktestPanelSize(settings_);
   if (!stored) return;
   const TwipScale scale(logicalDpiX());
   QSize size(scale.toPixels(stored->width), scale.toPixels(stored->height));
@@ -246,7 +248,7 @@ void BacktestPanel::restoreSize() {
 void BacktestPanel::saveSize() {
   if (size() == savedSize_) return;
   const TwipScale scale(logicalDpiX());
-  if (saveBacktestPanelSize(folder_, {scale.toTwips(width()), scale.toTwips(height())}))
+  if (saveBacktestPanelSize(settings_, {scale.toTwips(width()), scale.toTwips(height())}))
     savedSize_ = size();
 }
 
@@ -323,7 +325,7 @@ void BacktestPanel::start() {
     return;
   }
   BacktestOptions options;
-  options.groupings = readRandomGroupings(folder_.settingsFile());
+  options.groupings = readRandomGroupings(settings_);
   options.threads = std::max(1u, std::thread::hardware_concurrency());
   auto progress = std::make_shared<Progress>();
   // The work gets copies only: the window may take in new draws meanwhile.
@@ -375,7 +377,7 @@ void BacktestPanel::finishRun(TaskOutcome<BacktestResult> outcome) {
                                                    : outcome.value->outcome.message);
     }
   } else if (finished) {
-    if (const WriteResult saved = saveBacktestPlan(folder_, result_.plan);
+    if (const WriteResult saved = saveBacktestPlan(settings_, result_.plan);
         !saved && !outcome.closing)
       user_.dialogs().information(saved.message());
     user_.playCue(SoundCue::Success);

@@ -29,6 +29,7 @@ class BacktestChart;
 class BacktestTableModel;
 class HistoryDisplay;
 class ProgramFolder;
+class Settings;
 class StatsGrid;
 class UserDialogue;
 
@@ -39,6 +40,7 @@ struct BacktestServices {
   HistoryDisplay& history;
   TaskRunner& runner;
   const ProgramFolder& folder;
+  Settings& settings;
   const StatsGrid& grid;
   std::function<int()> omissionCount;
 };
@@ -86,6 +88,7 @@ class BacktestPanel : public QDialog {
   HistoryDisplay& history_;
   TaskRunner& runner_;
   const ProgramFolder& folder_;
+  Settings& settings_;
   const StatsGrid& grid_;
   std::function<int()> omissionCount_;
   std::vector<std::string> markedItems_;

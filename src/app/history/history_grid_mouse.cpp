@@ -29,13 +29,15 @@ void trackMouse(QWidget* widget, QObject* filter) {
 
 HistoryGridMouse::HistoryGridMouse(QObject* parent, FrozenColumnTableView& historyView,
                                    StatsGridView& statsView, UserDialogue& user,
-                                   HistoryDisplay& display, const ProgramFolder& folder)
+                                   HistoryDisplay& display, const ProgramFolder& folder,
+                                   Settings& settings)
     : QObject(parent),
       historyView_(historyView),
       statsView_(statsView),
       user_(user),
       history_(display),
-      folder_(folder) {
+      folder_(folder),
+      settings_(settings) {
   FrozenColumnTableView* history = &historyView;
   trackMouse(history->viewport(), this);
   // The frozen issue column forwards its mouse events to the viewport above;
@@ -121,7 +123,7 @@ void HistoryGridMouse::enterDrawManually() {
 }
 
 void HistoryGridMouse::openChartPage() {
-  const auto site = siteAddressOrAsk(user_.dialogs(), folder_, kChartSiteKey);
+  const auto site = siteAddressOrAsk(user_.dialogs(), settings_, settings::kChartSite);
   if (!site) return;
   openPageInBrowser(user_, chartPageOfSite(*site));
 }

@@ -7,6 +7,7 @@ namespace tolvane {
 class FrozenColumnTableView;
 class HistoryDisplay;
 class ProgramFolder;
+class Settings;
 class StatsGridView;
 class UserDialogue;
 
@@ -20,7 +21,8 @@ class HistoryGridMouse : public QObject {
 
  public:
   HistoryGridMouse(QObject* parent, FrozenColumnTableView& historyView, StatsGridView& statsView,
-                   UserDialogue& user, HistoryDisplay& display, const ProgramFolder& folder);
+                   UserDialogue& user, HistoryDisplay& display, const ProgramFolder& folder,
+                   Settings& settings);
 
   void enterDrawManually();
   void openChartPage();
@@ -36,6 +38,7 @@ class HistoryGridMouse : public QObject {
   UserDialogue& user_;
   HistoryDisplay& history_;
   const ProgramFolder& folder_;
+  Settings& settings_;
 };
 
 }  // namespace tolvane

@@ -22,6 +22,7 @@ PatternSelectionFeature::PatternSelectionFeature(
       status_(services.status),
       history_(services.history),
       folder_(services.folder),
+      settings_(services.settings),
       slips_(services.slips),
       slipListModel_(services.slipListModel),
       runner_(services.runner),
@@ -48,12 +49,11 @@ void PatternSelectionFeature::invertSelection() {
 }
 
 void PatternSelectionFeature::quickSelect() {
-  const auto& settings = folder_.settingsFile();
-  const QuickSelectQuestion question = quickSelectQuestion(settings);
+  const QuickSelectQuestion question = quickSelectQuestion(settings_);
   for (;;) {
     const std::optional<std::string> answer =
         user_.dialogs().input(question.prompt, question.title, question.defaultAnswer);
-    const QuickSelectOutcome result = applyQuickSelect(grid_, answer, settings);
+    const QuickSelectOutcome result = applyQuickSelect(grid_, answer, settings_);
     if (result.askAgain) {
       tellOutcome(user_, result.outcome);
       continue;
@@ -81,7 +81,7 @@ void PatternSelectionFeature::saveAsSlips() {
   const CalendarDate today = localToday();
   request.currentYear = today.year;
   request.author = {userName_, shortDateText(today)};
-  request.groupings = readRandomGroupings(folder_.settingsFile());
+  request.groupings = readRandomGroupings(settings_);
 
   // The slips are made from the grid and listed in a copy of the list as
   // they are now; the list itself takes the new names when they are written.
@@ -112,7 +112,7 @@ void PatternSelectionFeature::saveAsSlips() {
 
 void PatternSelectionFeature::verify() {
   const VerificationOutcome result =
-      verifyRows(grid_, history_.history(), readRandomGroupings(folder_.settingsFile()));
+      verifyRows(grid_, history_.history(), readRandomGroupings(settings_));
   statsModel_.refresh();
   tellOutcome(user_, result.outcome);
 }

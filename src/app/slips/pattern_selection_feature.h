@@ -39,6 +39,7 @@ class PatternSelectionFeature : public QObject {
   StatusDisplay& status_;
   HistoryDisplay& history_;
   const ProgramFolder& folder_;
+  Settings& settings_;
   SlipList& slips_;
   SlipListModel& slipListModel_;
   TaskRunner& runner_;

@@ -41,6 +41,7 @@ SlipListFeature::SlipListFeature(QObject* parent, QListView& list, QTextEdit& vi
       history_(services.history),
       reports_(services.reports),
       folder_(services.folder),
+      settings_(services.settings),
       slips_(services.slips),
       slipListModel_(services.slipListModel),
       runner_(services.runner),
@@ -190,7 +191,7 @@ void SlipListFeature::checkPrizes() {
 void SlipListFeature::openResultsPage() {
   // A convenience after a win: never a box in the way of the report. The
   // address is asked for where the user asks for a page.
-  const Result<std::string> site = readSiteAddress(folder_, kResultsSiteKey);
+  const Result<std::string> site = readSiteAddress(settings_, settings::kResultsSite);
   if (!site) return;
   openPageInBrowser(user_, resultsIndexAddress(*site));
 }

@@ -47,6 +47,7 @@ class SlipListFeature : public QObject {
   HistoryDisplay& history_;
   ReportPresenter& reports_;
   const ProgramFolder& folder_;
+  Settings& settings_;
   SlipList& slips_;
   SlipListModel& slipListModel_;
   TaskRunner& runner_;

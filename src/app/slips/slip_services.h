@@ -7,6 +7,7 @@
 namespace tolvane {
 
 class ProgramFolder;
+class Settings;
 class ReportPresenter;
 class SlipList;
 class SlipListModel;
@@ -22,6 +23,8 @@ struct SlipServices {
   HistoryDisplay& history;
   ReportPresenter& reports;
   const ProgramFolder& folder;
+  // The window's settings, read at start.
+  Settings& settings;
   SlipList& slips;
   SlipListModel& slipListModel;
   TaskRunner& runner;

@@ -14,14 +14,19 @@ namespace tolvane {
 
 OnlineUpgradeFeature::OnlineUpgradeFeature(QWidget& window, CommandHandlers& commands,
                                            UserDialogue& user, TaskRunner& runner,
-                                           const ProgramFolder& folder)
-    : QObject(&window), window_(window), user_(user), runner_(runner), folder_(folder) {
+                                           const ProgramFolder& folder, Settings& settings)
+    : QObject(&window),
+      window_(window),
+      user_(user),
+      runner_(runner),
+      folder_(folder),
+      settings_(settings) {
   commands.setCommandHandler(Command::VisitWebSite, [this] { visitWebSite(); });
   commands.setCommandHandler(Command::OnlineUpgrade, [this] { startUpgrade(); });
 }
 
 void OnlineUpgradeFeature::visitWebSite() {
-  const auto site = siteAddressOrAsk(user_.dialogs(), folder_, kProductSiteKey);
+  const auto site = siteAddressOrAsk(user_.dialogs(), settings_, settings::kProductSite);
   if (!site) return;
   openPageInBrowser(user_, *site + "/");
 }
@@ -29,11 +34,11 @@ void OnlineUpgradeFeature::visitWebSite() {
 void OnlineUpgradeFeature::startUpgrade() {
   TaskRunner& runner = runner_;
   if (runner.running()) return;
-  if (!siteAddressOrAsk(user_.dialogs(), folder_, kProductSiteKey)) return;
+  if (!siteAddressOrAsk(user_.dialogs(), settings_, settings::kProductSite)) return;
   const ProgramFolder folder = folder_;
   runner.start<UpgradeResult>(
       this,
-      [folder](const TaskControl& control) {
+      [folder, settings = settings_](const TaskControl& control) {
         UpgradeOptions options;
         options.currentVersion = kProgramVersion;
         options.installedCopy = isInstalledCopy(ProgramFolder::ofExecutable().root());
@@ -41,7 +46,7 @@ void OnlineUpgradeFeature::startUpgrade() {
         // The updater is started from the window thread once the cue has
         // sounded and the user can no longer cancel.
         options.launch = [](const std::filesystem::path&) { return Outcome{}; };
-        return runOnlineUpgrade(folder, options);
+        return runOnlineUpgrade(folder, settings, options);
       },
       [this](const TaskOutcome<UpgradeResult>& outcome) { finish(outcome); });
 }

@@ -11,6 +11,7 @@ namespace tolvane {
 
 class CommandHandlers;
 class ProgramFolder;
+class Settings;
 class UserDialogue;
 
 // "访问网站" and "在线升级": the product site's home page, and the verified
@@ -21,7 +22,7 @@ class OnlineUpgradeFeature : public QObject {
  public:
   // A verified upgrade closes the window.
   OnlineUpgradeFeature(QWidget& window, CommandHandlers& commands, UserDialogue& user,
-                       TaskRunner& runner, const ProgramFolder& folder);
+                       TaskRunner& runner, const ProgramFolder& folder, Settings& settings);
 
   void visitWebSite();
   void startUpgrade();
@@ -35,6 +36,7 @@ class OnlineUpgradeFeature : public QObject {
   UserDialogue& user_;
   TaskRunner& runner_;
   const ProgramFolder& folder_;
+  Settings& settings_;
 };
 
 }  // namespace tolvane

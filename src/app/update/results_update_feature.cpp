@@ -12,8 +12,14 @@ namespace tolvane {
 
 ResultsUpdateFeature::ResultsUpdateFeature(QObject* parent, CommandHandlers& commands,
                                            UserDialogue& user, HistoryDisplay& history,
-                                           TaskRunner& runner, const ProgramFolder& folder)
-    : QObject(parent), user_(user), history_(history), runner_(runner), folder_(folder) {
+                                           TaskRunner& runner, const ProgramFolder& folder,
+                                           Settings& settings)
+    : QObject(parent),
+      user_(user),
+      history_(history),
+      runner_(runner),
+      folder_(folder),
+      settings_(settings) {
   commands.setCommandHandler(Command::UpdateResults, [this] { startUpdate(); });
 }
 
@@ -22,8 +28,8 @@ void ResultsUpdateFeature::startUpdate() {
   if (runner.running()) return;
   // The built-in sources need no address; only with every source turned
   // off is the results site asked for.
-  if (everyResultsSourceIsOff(folder_) &&
-      !siteAddressOrAsk(user_.dialogs(), folder_, kResultsSiteKey))
+  if (everyResultsSourceIsOff(settings_) &&
+      !siteAddressOrAsk(user_.dialogs(), settings_, settings::kResultsSite))
     return;
 
   // The update continues from the history file as it is on disk; a grid
@@ -52,14 +58,15 @@ void ResultsUpdateFeature::startUpdate() {
   };
   runner.start<ResultsUpdateResult>(
       this,
-      [context = this, showFound, folder, currentYear](const TaskControl& control) {
+      [context = this, showFound, folder, currentYear,
+       settings = settings_](const TaskControl& control) {
         ResultsUpdateOptions options;
         options.currentYear = currentYear;
         options.hooks = downloadHooksFor(control);
         options.onDrawFound = [context, showFound](const DrawRecord& draw) {
           TaskRunner::post(context, [showFound, draw] { showFound(draw); });
         };
-        return runResultsUpdate(folder, options);
+        return runResultsUpdate(folder, settings, options);
       },
       [this](const TaskOutcome<ResultsUpdateResult>& outcome) { finish(outcome); });
 }

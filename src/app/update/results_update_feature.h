@@ -11,6 +11,7 @@ namespace tolvane {
 class CommandHandlers;
 class HistoryDisplay;
 class ProgramFolder;
+class Settings;
 class UserDialogue;
 
 // "更新数据": fetches the draws after the latest one off the window thread;
@@ -21,7 +22,8 @@ class ResultsUpdateFeature : public QObject {
 
  public:
   ResultsUpdateFeature(QObject* parent, CommandHandlers& commands, UserDialogue& user,
-                       HistoryDisplay& history, TaskRunner& runner, const ProgramFolder& folder);
+                       HistoryDisplay& history, TaskRunner& runner, const ProgramFolder& folder,
+                       Settings& settings);
 
   void startUpdate();
 
@@ -32,6 +34,7 @@ class ResultsUpdateFeature : public QObject {
   HistoryDisplay& history_;
   TaskRunner& runner_;
   const ProgramFolder& folder_;
+  Settings& settings_;
   size_t rowsBefore_ = 0;
 };
 

@@ -5,15 +5,15 @@
 
 namespace tolvane {
 
-std::optional<std::string> siteAddressOrAsk(Dialogs& dialogs, const ProgramFolder& folder,
-                                            std::string_view key) {
-  if (siteAddressIsSet(folder, key)) {
-    Result<std::string> site = readSiteAddress(folder, key);
-    if (site) return std::move(site).value();
-    dialogs.information(site.message());
+std::optional<std::string> siteAddressOrAsk(Dialogs& dialogs, Settings& settings,
+                                            const SettingKey& site) {
+  if (siteAddressIsSet(settings, site)) {
+    Result<std::string> address = readSiteAddress(settings, site);
+    if (address) return std::move(address).value();
+    dialogs.information(address.message());
     return std::nullopt;
   }
-  const SiteAddressQuestion question = siteAddressQuestion(key);
+  const SiteAddressQuestion question = siteAddressQuestion(site);
   for (;;) {
     const std::optional<std::string> answer =
         dialogs.input(question.prompt, question.title, question.defaultAnswer);
@@ -23,7 +23,7 @@ std::optional<std::string> siteAddressOrAsk(Dialogs& dialogs, const ProgramFolde
       dialogs.information(address.message());
       continue;
     }
-    if (const Outcome stored = storeSiteAddress(folder, key, *address); stored.refused) {
+    if (const Outcome stored = storeSiteAddress(settings, site, *address); stored.refused) {
       dialogs.information(stored.message);
       return std::nullopt;
     }
