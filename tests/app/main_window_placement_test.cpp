@@ -104,6 +104,8 @@ class MainWindowPlacementTest : public QObject {
 
   void minimisingWithoutATrayKeepsTheWindowReachable() {
     PreparedFolder prepared;
+    // The placement of the previous run.
+    writeIniValue(kSettingsSection, "w", "0|600|450|15000|9000", prepared.folder.settingsFile());
     RunningWindow run(prepared.folder);
     QVERIFY(run.startAndShow());
     QVERIFY(!run.window.trayAvailable());  // the offscreen desktop has none
@@ -113,9 +115,8 @@ class MainWindowPlacementTest : public QObject {
     QVERIFY(!run.window.isHidden());
     QCOMPARE(run.player.cues, std::vector<std::string>{"1"});
     // Closing while minimised keeps the placement of the previous run.
-    writeIniValue(kSettingsSection, "w", "0|1|2|3|4", prepared.folder.settingsFile());
     run.window.close();
-    QCOMPARE(ini(prepared.folder, "w"), std::string("0|1|2|3|4"));
+    QCOMPARE(ini(prepared.folder, "w"), std::string("0|600|450|15000|9000"));
   }
 };
 
