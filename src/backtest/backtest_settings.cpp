@@ -1,5 +1,7 @@
 #include "backtest/backtest_settings.h"
 
+#include <cstdlib>
+
 #include "files/program_settings.h"
 
 namespace tolvane {

@@ -2,12 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <set>
 
+#include "backtest/backtest_settings.h"
 #include "files/program_folder.h"
+#include "files/program_settings.h"
 #include "files/text_file.h"
+#include "net/signature_check.h"
 #include "net/site_settings.h"
+#include "stats/omission_count.h"
 #include "support/temp_folder.h"
 
 namespace tolvane {
@@ -21,6 +26,12 @@ struct TypeSamples {
 };
 
 TypeSamples samplesOf(const SettingKey& key) {
+  // The plan's fields of a fixed form take only those.
+  const std::map<std::string_view, std::string_view> planChoices{
+      {"form", "top"}, {"column", "omission"}, {"optimise", "1-2"}};
+  if (const auto choice = planChoices.find(key.name);
+      key.section == kBacktestPlanSection && choice != planChoices.end())
+    return {std::string(choice->second), std::nullopt};
   switch (key.type) {
     case SettingType::Whole:
       return {std::to_string(key.high),
@@ -41,6 +52,38 @@ TypeSamples samplesOf(const SettingKey& key) {
       return {"https://example.com/3d.txt", "example.com/3d.txt"};
   }
   return {};
+}
+
+// Text that a key's reader refuses, and whether it did; the keys whose text
+// any line is are not here.
+struct RefusedText {
+  std::string bad;
+  std::function<bool(Settings&)> refused;
+};
+RefusedText planFieldRefusal(std::string name, std::string bad) {
+  return {bad, [field = name + "=" + bad](Settings& settings) {
+            const Result<BacktestPlan> plan = loadBacktestPlan(settings);
+            return !plan.ok() && plan.message().find(field) != std::string::npos;
+          }};
+}
+const std::map<std::string_view, RefusedText>& refusedTexts() {
+  static const std::map<std::string_view, RefusedText> texts{
+      {"t3",
+       {"99999999999999999999",
+        [](Settings& settings) {
+          return omissionCountRangeRefusal(savedOmissionCountText(settings)).refused;
+        }}},
+      {"gxkey",
+       {"not a key",
+        [](Settings& settings) {
+          return !publisherKeyFromText(settings.stored(settings::kPublisherKey));
+        }}},
+      {"hc", {"multiple=2;form=sometimes", planFieldRefusal("form", "sometimes").refused}},
+      {"form", planFieldRefusal("form", "sometimes")},
+      {"optimise", planFieldRefusal("optimise", "3-1")},
+      {"column", planFieldRefusal("column", "sum")},
+  };
+  return texts;
 }
 
 struct Folder {
@@ -94,6 +137,12 @@ TEST(SettingKeys, EveryKeyReadsItsFallbackRefusesBadValuesAndRoundTrips) {
     EXPECT_EQ(empty.value(*key).problem, "");
 
     Settings settings = Settings::read(folder.program);
+    if (const auto text = refusedTexts().find(key->name);
+        key->type == SettingType::Text && text != refusedTexts().end()) {
+      ASSERT_EQ(key->bad, BadValue::Refused);
+      ASSERT_TRUE(settings.set(*key, text->second.bad));
+      EXPECT_TRUE(text->second.refused(settings));
+    }
     if (samples.bad) {
       ASSERT_TRUE(settings.set(*key, *samples.bad));
       const Settings::Value bad = settings.value(*key);
@@ -101,6 +150,8 @@ TEST(SettingKeys, EveryKeyReadsItsFallbackRefusesBadValuesAndRoundTrips) {
         EXPECT_FALSE(readSiteAddress(settings, *key).ok());
       } else if (key->type == SettingType::Source) {
         EXPECT_FALSE(readSourceAddress(settings, *key).ok());
+      } else if (key->section == kBacktestPlanSection) {
+        EXPECT_TRUE(planFieldRefusal(std::string(key->name), *samples.bad).refused(settings));
       } else {
         EXPECT_EQ(bad.text, key->fallback);
         EXPECT_NE(bad.problem.find(std::string(key->name)), std::string::npos) << bad.problem;
