@@ -26,6 +26,7 @@
 #include "app/panel_places.h"
 #include "app/parameter_panel.h"
 #include "app/pictures.h"
+#include "app/plans/plan_panel_arranger.h"
 #include "app/plans/plan_panel_controls.h"
 #include "app/slips/slip_list_controls.h"
 #include "app/sound_cues.h"
@@ -240,8 +241,12 @@ void MainWindow::buildFloatingPanels() {
   });
   placer->add(parameterFrame_, &parameterPanelStart);
   placer->add(ballPanelFrame_, &ballPanelStart);
-  placer->add(chartWindowFrame_, &chartPanelStart, &chartPanelWidth);
-  placer->add(planFrame_, &planPanelStart);
+  placer->add(chartWindowFrame_, &chartPanelStart, &chartPanelSize);
+  placer->add(planFrame_, &planPanelStart,
+              [narrow = planPanelNarrowSize(twipScale())](const QSize& designed,
+                                                          const PanelLandmarks& landmarks) {
+                return planPanelSize(designed, narrow, landmarks);
+              });
 }
 
 void MainWindow::setDesignedTip(QWidget* widget, const QString& tip) {
