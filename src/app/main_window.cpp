@@ -32,6 +32,7 @@
 #include "app/sound_cues.h"
 #include "app/task_runner.h"
 #include "history/history_file.h"
+#include "stats/run_memory.h"
 #include "view/fonts.h"
 #include "view/frozen_column_table_view.h"
 #include "view/history_table_model.h"
@@ -62,6 +63,9 @@ MainWindow::MainWindow(ProgramFolder folder, Dialogs& dialogs, SoundPlayer& soun
   buildToolBar();
 
   taskRunner_ = std::make_unique<TaskRunner>(*this, *progress_);
+  // The worker's own heap made ready while the window starts, so that the
+  // first run does not pay for it.
+  taskRunner_->prepareWorker(&prepareThisThreadForStatisticsRuns);
   connect(taskRunner_.get(), &TaskRunner::runningChanged, this, &MainWindow::setHistoryBusy);
   addCloseGuard([this] { return taskRunner_->mayClose(); });
 
