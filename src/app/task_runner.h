@@ -48,7 +48,7 @@
 #include <optional>
 #include <string>
 
-#include "files/task_control.h"
+#include "base/task_control.h"
 
 class QProgressBar;
 class QPushButton;

@@ -34,8 +34,10 @@ struct Selections {
   std::string refusal;  // a threshold rule that reached too many rows
 };
 
-bool isCancelled(const BacktestOptions& options) {
-  return options.cancelled && options.cancelled();
+bool isCancelled(const BacktestOptions& options) { return options.control.isCancelled(); }
+
+void report(const BacktestOptions& options, size_t done, size_t total) {
+  options.control.report(static_cast<int>(done), static_cast<int>(total));
 }
 
 // The same items at every issue: each item's statistics are carried from
@@ -65,7 +67,7 @@ Selections selectMarkedItems(const DrawHistory& history, const BacktestPlan& pla
     for (const ItemTracker& tracker : trackers)
       if (const auto row = tracker.row()) chosen.push_back({row->itemName, row->label});
     feed(i);
-    if (options.progress) options.progress(i + 1 - span.first, total);
+    report(options, i + 1 - span.first, total);
   }
   return selections;
 }
@@ -129,7 +131,7 @@ Selections selectFromRuns(const DrawHistory& history, const BacktestPlan& plan, 
           return;
         }
         const size_t finished = done.fetch_add(1) + 1;
-        if (reports && options.progress) options.progress(finished, total);
+        if (reports) report(options, finished, total);
       }
     } catch (...) {
       stop = true;
@@ -165,7 +167,7 @@ Selections selectFromRuns(const DrawHistory& history, const BacktestPlan& plan, 
     return selections;
   }
   if (stop.load() && done.load() < total) selections.cancelled = true;
-  if (!selections.cancelled && options.progress) options.progress(total, total);
+  if (!selections.cancelled) report(options, total, total);
   return selections;
 }
 

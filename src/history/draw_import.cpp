@@ -134,12 +134,8 @@ DrawTable parseDrawImport(std::string_view text, const TaskControl& control,
     reader.addRow(cells, line);
   };
   const std::string failure =
-      looksLikeHtmlTable(text)
-          ? readHtmlDrawRows(text, sink, control)
-          : readDelimitedRows(text, guessTableDelimiter(text), sink, [&control](int percent) {
-              control.report(percent, 100);
-              return !control.isCancelled();
-            });
+      looksLikeHtmlTable(text) ? readHtmlDrawRows(text, sink, control)
+                               : readDelimitedRows(text, guessTableDelimiter(text), sink, control);
   DrawTable table = reader.finish();
   table.failure = failure;
   return table;

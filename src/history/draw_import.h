@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "base/outcome.h"
+#include "base/task_control.h"
 #include "files/program_folder.h"
 #include "files/sound_cue.h"
-#include "files/task_control.h"
 #include "files/write_result.h"
 #include "history/draw.h"
 #include "history/draw_history.h"

@@ -328,7 +328,7 @@ TEST(Backtest, CancelGivesNoRows) {
     plan.rule.form = form;
     BacktestOptions options;
     int asked = 0;
-    options.cancelled = [&asked] { return ++asked > 3; };
+    options.control.cancelled = [&asked] { return ++asked > 3; };
     const BacktestResult result = runBacktest(history, plan, options);
     EXPECT_TRUE(result.cancelled);
     EXPECT_TRUE(result.rows.empty());
@@ -425,7 +425,7 @@ TEST(Backtest, AHelperThreadsFailureReachesTheCaller) {
   BacktestOptions options;
   options.threads = 3;
   const auto caller = std::this_thread::get_id();
-  options.cancelled = [caller] {
+  options.control.cancelled = [caller] {
     if (std::this_thread::get_id() != caller) throw std::runtime_error("helper failed");
     return false;
   };

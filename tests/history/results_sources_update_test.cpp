@@ -79,7 +79,7 @@ class ResultsSourcesUpdate : public ::testing::Test {
     options.currentYear = 2026;
     options.hooks.limits.connectTimeout = 2000ms;
     options.hooks.limits.stallTimeout = 300ms;
-    options.hooks.cancelled = std::move(cancelled);
+    options.hooks.control.cancelled = std::move(cancelled);
     return runResultsUpdate(program, options);
   }
 
@@ -299,7 +299,7 @@ TEST_F(ResultsSourcesUpdate, ACancelKeepsWhatTheSourcesReadWholeGave) {
   ResultsUpdateOptions options;
   options.currentYear = 2026;
   options.hooks.limits.stallTimeout = 60s;  // only the cancel ends the wait
-  options.hooks.cancelled = [&cancel] { return cancel.load(); };
+  options.hooks.control.cancelled = [&cancel] { return cancel.load(); };
   std::vector<DrawRecord> shown;
   options.onDrawFound = [&shown](const DrawRecord& draw) { shown.push_back(draw); };
   const ResultsUpdateResult result = runResultsUpdate(program, options);

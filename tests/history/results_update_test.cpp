@@ -104,7 +104,7 @@ class ResultsUpdateTest : public ::testing::Test {
     options.currentYear = currentYear;
     options.hooks.limits.connectTimeout = 2000ms;
     options.hooks.limits.stallTimeout = 300ms;
-    options.hooks.cancelled = [this] {
+    options.hooks.control.cancelled = [this] {
       ++cancelAsked;
       return false;
     };
@@ -228,7 +228,7 @@ TEST_F(ResultsUpdateTest, ACancelOnASilentSiteKeepsTheDrawsFoundAndWritesThemOnc
   ResultsUpdateOptions options;
   options.currentYear = 2027;
   options.hooks.limits.stallTimeout = 60s;  // only the cancel can end the wait
-  options.hooks.cancelled = [&cancel] { return cancel.load(); };
+  options.hooks.control.cancelled = [&cancel] { return cancel.load(); };
   options.onDrawFound = [&found](const DrawRecord& draw) { found.push_back(draw); };
   std::thread canceller([&] {
     while (server.requests().size() < 3) std::this_thread::sleep_for(10ms);
@@ -291,7 +291,7 @@ TEST_F(ResultsUpdateTest, ASecondUpdateStartedDuringADownloadIsRefused) {
   std::optional<ResultsUpdateResult> second;
   ResultsUpdateOptions options;
   options.currentYear = 2026;
-  options.hooks.cancelled = [&] {
+  options.hooks.control.cancelled = [&] {
     if (!second) {
       ResultsUpdateOptions inner;
       inner.currentYear = 2026;

@@ -41,7 +41,7 @@ TEST_P(FailedDownload, IsRefusedNamingTheAddressAndLeavesNoFile) {
   DownloadHooks hooks;
   hooks.limits.connectTimeout = 2000ms;
   hooks.limits.stallTimeout = 5000ms;
-  hooks.cancelled = [&] { return c.cancelAtOnce || (c.cancelLater && ++asked > 1); };
+  hooks.control.cancelled = [&] { return c.cancelAtOnce || (c.cancelLater && ++asked > 1); };
 
   const auto begin = std::chrono::steady_clock::now();
   const Outcome downloaded = downloadWebFile(folder, address, hooks);

@@ -329,11 +329,11 @@ void BacktestPanel::start() {
   // The work gets copies only: the window may take in new draws meanwhile.
   auto work = [history = history_.history(), plan, options,
                progress](const TaskControl& control) mutable {
-    options.cancelled = [&control] { return control.isCancelled(); };
-    options.progress = [&control, progress](size_t done, size_t total) {
-      progress->total = total;
-      progress->done = done;
-      control.report(static_cast<int>(done), static_cast<int>(total));
+    options.control.cancelled = control.cancelled;
+    options.control.progress = [&control, progress](int done, int total) {
+      progress->total = static_cast<size_t>(total);
+      progress->done = static_cast<size_t>(done);
+      control.report(done, total);
     };
     return runBacktest(history, plan, options);
   };

@@ -55,7 +55,7 @@ void ResultsUpdateFeature::startUpdate() {
       [context = this, showFound, folder, currentYear](const TaskControl& control) {
         ResultsUpdateOptions options;
         options.currentYear = currentYear;
-        options.hooks = downloadHooksFor(control);
+        options.hooks.control = control;
         options.onDrawFound = [context, showFound](const DrawRecord& draw) {
           TaskRunner::post(context, [showFound, draw] { showFound(draw); });
         };
