@@ -55,7 +55,6 @@ std::string downloadInto(const ProgramFolder& folder, std::string_view address,
   downloader.onProgress = [&hooks](uint32_t bytesIn, uint32_t totalBytes) {
     if (hooks.progress) hooks.progress(bytesIn, totalBytes);
   };
-  downloader.clearCache(address);
   if (downloader.download(address, folder.downloadFile()).value_or(false)) return {};
   // A transfer cut off by the cancel fails like any other; it is told as
   // cancelled all the same.

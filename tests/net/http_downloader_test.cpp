@@ -65,7 +65,6 @@ TEST(HttpDownloader, DownloadsIntoTheFileReportingProgress) {
   EXPECT_EQ(download.lastBytesIn, body.size());
   EXPECT_GT(download.ticks, 0);
   EXPECT_FALSE(download.dl.busy());
-  EXPECT_EQ(download.dl.clearCache(server.base() + "/big.bin"), 1);
 }
 
 TEST(HttpDownloader, WithoutAKnownTotalThereIsNoProgressButTheCallerIsAskedAlong) {

@@ -167,6 +167,32 @@ TEST(PatternSlip, MakeSlipByItemAndLabel) {
   EXPECT_EQ(fixture.list.size(), 1u);
 }
 
+// A pattern named by item and label, as a grid row or a slip names it, and
+// the numbers its slip lists.
+TEST(PatternMembership, ResolvesAndListsMembers) {
+  const auto members = [](std::string_view item, std::string_view label,
+                          std::optional<std::string_view> latest = std::nullopt,
+                          const RandomGroupings& groupings = {}) -> std::optional<Numbers> {
+    const auto membership = PatternMembership::resolve(item, label, groupings);
+    if (!membership) return std::nullopt;
+    return patternSlipNumbers(*membership, latest);
+  };
+  EXPECT_EQ(members("●胆2拖1", "12-3"), (Numbers{"112", "121", "122", "123", "132", "211", "212",
+                                                 "213", "221", "231", "312", "321"}));
+  EXPECT_EQ(members("●胆2拖1", "12-4 "), std::nullopt);
+  EXPECT_EQ(members("●没有", "1"), std::nullopt);
+  // Each digit's odd or even flips from the draw before: none without one.
+  EXPECT_EQ(members("●前比奇偶", "111"), Numbers{});
+  const auto flipped = members("●前比奇偶", "111", "000");
+  ASSERT_TRUE(flipped);
+  ASSERT_EQ(flipped->size(), 125u);
+  EXPECT_EQ(flipped->front(), "111");
+  EXPECT_EQ(members("●位码**1", "*-*-7")->size(), 100u);
+  RandomGroupings groupings;
+  groupings.values[9] = "0123456789-0123456789-0123456789";
+  EXPECT_TRUE(members("●随机10分组2码出0-0", "01-01-01", std::nullopt, groupings).has_value());
+}
+
 // A slip's numbers, ascending (the file lays them out in columns).
 Numbers sortedSlipNumbers(const std::string& text) {
   Numbers numbers = slipNumbers(text);
