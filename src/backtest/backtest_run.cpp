@@ -9,6 +9,7 @@
 
 #include "backtest/bet_slate.h"
 #include "backtest/item_tracker.h"
+#include "files/number_text.h"
 #include "stats/statistics_run.h"
 
 namespace tolvane {
@@ -72,19 +73,14 @@ Selections selectMarkedItems(const DrawHistory& history, const BacktestPlan& pla
   return selections;
 }
 
-std::string decimal(size_t value) {
-  char digits[24];
-  const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-  return {digits, end};
-}
-
 std::string tooManyRowsText(const std::string& issue) {
-  return "第" + issue + "期达到阈值的组合超过" + decimal(kMostRowsPerIssue) +
-         "个，请提高阈值后再回测！";
+  return "第" + issue + "期达到阈值的组合超过" +
+         wholeNumberText(static_cast<std::int64_t>(kMostRowsPerIssue)) + "个，请提高阈值后再回测！";
 }
 
 std::string tooManyChosenText() {
-  return "回测各期选出的组合合计超过" + decimal(kMostChosenRows) +
+  return "回测各期选出的组合合计超过" +
+         wholeNumberText(static_cast<std::int64_t>(kMostChosenRows)) +
          "个，请缩短期号范围、减少组合或提高阈值后再回测！";
 }
 

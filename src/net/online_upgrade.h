@@ -5,8 +5,8 @@
 #include <string>
 
 #include "base/outcome.h"
+#include "base/sound_cue.h"
 #include "files/program_folder.h"
-#include "files/sound_cue.h"
 #include "net/web_download.h"
 
 namespace tolvane {

@@ -46,7 +46,6 @@ std::string downloadInto(const ProgramFolder& folder, std::string_view address,
         totalBytes == 0 ? 0 : std::min<uint64_t>(kScale, uint64_t{bytesIn} * kScale / totalBytes);
     hooks.control.report(static_cast<int>(done), kScale);
   };
-  downloader.clearCache(address);
   if (downloader.download(address, folder.downloadFile()).value_or(false)) return {};
   // A transfer cut off by the cancel fails like any other; it is told as
   // cancelled all the same.

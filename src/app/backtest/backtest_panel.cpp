@@ -1,5 +1,6 @@
 #include "app/backtest/backtest_panel.h"
 
+#include "files/number_text.h"
 #include "files/output_target.h"
 
 #include <QCheckBox>
@@ -196,7 +197,7 @@ void BacktestPanel::takeFromWindow() {
   showItems();
   omission_->setValue(omissionCount_());
   if (optimiseRange_->text().isEmpty() && !markedItems_.empty()) {
-    const std::string k = integerText(static_cast<long long>(markedItems_.size()));
+    const std::string k = wholeNumberText(static_cast<long long>(markedItems_.size()));
     optimiseRange_->setText(qs(k + "-" + k));
   }
 }
@@ -207,7 +208,7 @@ void BacktestPanel::showItems() {
   items_->setText(markedItems_.empty()
                       ? QStringLiteral("统计表中没有勾选的组合形态")
                       : qs("勾选的组合形态（" +
-                           integerText(static_cast<long long>(markedItems_.size())) + "个）：" +
+                           wholeNumberText(static_cast<long long>(markedItems_.size())) + "个）：" +
                            shown));
 }
 
@@ -217,8 +218,8 @@ void BacktestPanel::showPlan(const BacktestPlan& plan) {
   form_->setCurrentIndex(static_cast<int>(plan.rule.form));
   optimise_->setChecked(plan.rule.optimise.has_value());
   if (plan.rule.optimise)
-    optimiseRange_->setText(
-        qs(integerText(plan.rule.optimise->low) + "-" + integerText(plan.rule.optimise->high)));
+    optimiseRange_->setText(qs(wholeNumberText(plan.rule.optimise->low) + "-" +
+                               wholeNumberText(plan.rule.optimise->high)));
   top_->setValue(plan.rule.top);
   family_->setText(qs(plan.rule.family));
   column_->setCurrentIndex(plan.rule.column == ThresholdColumn::Due ? 0 : 1);
