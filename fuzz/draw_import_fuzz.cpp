@@ -30,7 +30,7 @@ void checkReport(const tolvane::DrawTable& table) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-  const std::string text = tolvane::decodeDrawImportBytes(bytes);
+  const std::string text = tolvane::decodeOwnedTableBytes(std::string(bytes));
   if (!tolvane::isValidUtf8(text)) std::abort();
   checkReport(tolvane::parseDrawImport(text));
   for (const char delimiter : {',', '\t', ' '}) {

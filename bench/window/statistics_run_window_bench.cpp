@@ -31,21 +31,26 @@ double panelMilliseconds(const QString& text) {
          match.captured(4).toDouble();
 }
 
-// A screen reader's bridge that takes every event and does nothing with it:
-// what the window itself spends on accessibility, and how much it tells.
+// Takes every accessibility event in the bridge's place and counts it: how
+// much the window would tell a screen reader during the run.
 long accessibleEvents = 0;
 void countAccessibleEvent(QAccessibleEvent*) { ++accessibleEvents; }
+
+enum Accessibility { kNoBridge = 0, kBridge = 1, kCountedEvents = 2 };
 
 // "执行统计" as a user's first run in a freshly started, shown window on
 // 10,000 draws, timed by what the status bar reports (from the
 // confirmation to the grid, the item list and the all-patterns file done),
-// with (a11y:1) and without (a11y:0) an accessibility bridge listening
-// (a11y:1 needs one: xvfb-run dbus-run-session env QT_QPA_PLATFORM=xcb
-// QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 tolvane_window_bench).
+// without (a11y:0) and with (a11y:1) the AT-SPI bridge active, and with the
+// bridge's events counted in its place (a11y:2). a11y:1 and 2 need the
+// bridge: xvfb-run dbus-run-session -- env QT_QPA_PLATFORM=xcb
+// QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 tolvane_window_bench (the session bus
+// starts the accessibility bus of at-spi2-core).
 // The counters: the wall time from the confirmation until the job has ended
-// and the events the bridge was sent during the run.
+// and, for a11y:2, the events the bridge would have been sent during the run.
 void BM_WindowFirstStatisticsRun10000(benchmark::State& state) {
-  const bool accessible = state.range(0) != 0;
+  const auto mode = static_cast<Accessibility>(state.range(0));
+  const bool accessible = mode != kNoBridge;
   tolvane::testing::TempFolder temp;
   const tolvane::ProgramFolder folder =
       tolvane::bench::benchProgramFolder(temp.path(), 2026, 10000);
@@ -53,8 +58,7 @@ void BM_WindowFirstStatisticsRun10000(benchmark::State& state) {
   tolvane::bench::NoSound sound;
   if (accessible) {
     // Only a platform bridge can be active (offscreen has none): xcb with
-    // QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 in a D-Bus session. The handler
-    // then takes the events in the bridge's place.
+    // QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 in a D-Bus session.
     // The bridge comes up on the event loop, once it has heard from D-Bus.
     QDeadlineTimer patience(5000);
     while (!QAccessible::isActive() && !patience.hasExpired()) {
@@ -66,7 +70,7 @@ void BM_WindowFirstStatisticsRun10000(benchmark::State& state) {
           "QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 (see the comment above)");
       return;
     }
-    QAccessible::installUpdateHandler(countAccessibleEvent);
+    if (mode == kCountedEvents) QAccessible::installUpdateHandler(countAccessibleEvent);
   }
   double wallMs = 0;
   long events = 0;
@@ -91,17 +95,20 @@ void BM_WindowFirstStatisticsRun10000(benchmark::State& state) {
     state.SetIterationTime(reported / 1e3);
     window.close();
   }
-  if (accessible) QAccessible::installUpdateHandler(nullptr);
+  if (mode == kCountedEvents) QAccessible::installUpdateHandler(nullptr);
   if (state.iterations() > 0) {
     const auto iterations = static_cast<double>(state.iterations());
     state.counters["confirm_to_idle_ms"] = wallMs / iterations;
-    state.counters["a11y_events"] = static_cast<double>(events) / iterations;
+    if (mode == kCountedEvents) {
+      state.counters["a11y_events"] = static_cast<double>(events) / iterations;
+    }
   }
 }
 BENCHMARK(BM_WindowFirstStatisticsRun10000)
     ->ArgName("a11y")
     ->Arg(0)
     ->Arg(1)
+    ->Arg(2)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3)

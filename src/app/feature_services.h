@@ -11,7 +11,7 @@
 
 #include "app/command_table.h"
 #include "app/twips.h"
-#include "files/sound_cue.h"
+#include "base/sound_cue.h"
 
 class QObject;
 class QWidget;

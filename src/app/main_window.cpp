@@ -26,11 +26,13 @@
 #include "app/panel_places.h"
 #include "app/parameter_panel.h"
 #include "app/pictures.h"
+#include "app/plans/plan_panel_arranger.h"
 #include "app/plans/plan_panel_controls.h"
 #include "app/slips/slip_list_controls.h"
 #include "app/sound_cues.h"
 #include "app/task_runner.h"
 #include "history/history_file.h"
+#include "stats/run_memory.h"
 #include "view/fonts.h"
 #include "view/frozen_column_table_view.h"
 #include "view/history_table_model.h"
@@ -61,6 +63,9 @@ MainWindow::MainWindow(ProgramFolder folder, Dialogs& dialogs, SoundPlayer& soun
   buildToolBar();
 
   taskRunner_ = std::make_unique<TaskRunner>(*this, *progress_);
+  // The worker's own heap made ready while the window starts, so that the
+  // first run does not pay for it.
+  taskRunner_->prepareWorker(&prepareThisThreadForStatisticsRuns);
   connect(taskRunner_.get(), &TaskRunner::runningChanged, this, &MainWindow::setHistoryBusy);
   addCloseGuard([this] { return taskRunner_->mayClose(); });
 
@@ -240,8 +245,12 @@ void MainWindow::buildFloatingPanels() {
   });
   placer->add(parameterFrame_, &parameterPanelStart);
   placer->add(ballPanelFrame_, &ballPanelStart);
-  placer->add(chartWindowFrame_, &chartPanelStart, &chartPanelWidth);
-  placer->add(planFrame_, &planPanelStart);
+  placer->add(chartWindowFrame_, &chartPanelStart, &chartPanelSize);
+  placer->add(planFrame_, &planPanelStart,
+              [narrow = planPanelNarrowSize(twipScale())](const QSize& designed,
+                                                          const PanelLandmarks& landmarks) {
+                return planPanelSize(designed, narrow, landmarks);
+              });
 }
 
 void MainWindow::setDesignedTip(QWidget* widget, const QString& tip) {

@@ -45,6 +45,16 @@ int chartPanelWidth(int designed, const PanelLandmarks& landmarks) {
   return room;
 }
 
+QSize chartPanelSize(const QSize& designed, const PanelLandmarks& landmarks) {
+  return {chartPanelWidth(designed.width(), landmarks), designed.height()};
+}
+
+QSize planPanelSize(const QSize& designed, const QSize& narrow, const PanelLandmarks& landmarks) {
+  const int room = landmarks.statsGrid.width();
+  if (room >= designed.width()) return designed;
+  return {std::max(room, narrow.width()), narrow.height()};
+}
+
 QPoint keptInside(const QRect& panel, const QSize& area) {
   const int left = std::max(0, std::min(panel.left(), area.width() - panel.width()));
   const int top = std::max(0, std::min(panel.top(), area.height() - panel.height()));
@@ -56,8 +66,8 @@ PanelPlacer::PanelPlacer(QWidget& clientArea, std::function<PanelLandmarks()> la
   clientArea.installEventFilter(this);
 }
 
-void PanelPlacer::add(QWidget* panel, Start start, Width width) {
-  panels_[panel] = {panel->pos(), panel->width(), start, width};
+void PanelPlacer::add(QWidget* panel, Start start, Size size) {
+  panels_[panel] = {panel->pos(), panel->size(), start, std::move(size)};
   panel->installEventFilter(this);
 }
 
@@ -89,7 +99,7 @@ bool PanelPlacer::eventFilter(QObject* watched, QEvent* event) {
       QWidget* panel = found->first;
       const Entry& entry = found->second;
       const PanelLandmarks now = landmarks();
-      if (entry.width) panel->resize(entry.width(entry.designedWidth, now), panel->height());
+      if (entry.size) panel->resize(entry.size(entry.designedSize, now));
       // A panel never moved from its designed place starts where it covers
       // nothing needed with it; the designed places were made for a wider
       // screen than most players have.

@@ -39,6 +39,15 @@ QPoint planPanelStart(const QSize& panel, const PanelLandmarks& landmarks);
 // lists anyway, and the chart keeps its designed width.
 int chartPanelWidth(int designed, const PanelLandmarks& landmarks);
 inline constexpr double kChartNarrowest = 0.6;
+QSize chartPanelSize(const QSize& designed, const PanelLandmarks& landmarks);
+
+// The plan panel's size when it shows: as designed where the statistics grid
+// is as wide as that, else the grid's width with the panel's narrow layout
+// (`narrow`: its narrowest width and its height), which stacks the plan table
+// over the lists and parameters. A grid narrower than the narrow layout
+// leaves no place clear of the lists; the panel then takes its narrowest
+// width, which covers the least.
+QSize planPanelSize(const QSize& designed, const QSize& narrow, const PanelLandmarks& landmarks);
 
 // The place nearest to `panel` at which it lies wholly inside an area of
 // the given size (its top left corner when it is larger).
@@ -48,18 +57,18 @@ QPoint keptInside(const QRect& panel, const QSize& area);
 // first time they show at their designed places, and keeps every shown panel
 // inside the client area when it shows and when the window changes size. A
 // panel the user moved is left where it was put, within the area. A panel
-// given a width rule takes that width each time it shows.
+// given a size rule takes that size each time it shows.
 class PanelPlacer : public QObject {
   Q_OBJECT
 
  public:
   using Start = QPoint (*)(const QSize&, const PanelLandmarks&);
-  using Width = int (*)(int designed, const PanelLandmarks&);
+  using Size = std::function<QSize(const QSize& designed, const PanelLandmarks&)>;
   PanelPlacer(QWidget& clientArea, std::function<PanelLandmarks()> landmarks);
 
   // A panel at its designed place and size now (before any saved place is
   // restored).
-  void add(QWidget* panel, Start start, Width width = nullptr);
+  void add(QWidget* panel, Start start, Size size = nullptr);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -72,9 +81,9 @@ class PanelPlacer : public QObject {
   std::function<PanelLandmarks()> landmarks_;
   struct Entry {
     QPoint designed;
-    int designedWidth;
+    QSize designedSize;
     Start start;
-    Width width;
+    Size size;
   };
   std::map<QWidget*, Entry> panels_;
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "files/sound_cue.h"
+#include "base/sound_cue.h"
 
 namespace tolvane {
 

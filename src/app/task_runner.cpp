@@ -17,6 +17,9 @@ namespace tolvane {
 TaskRunner::TaskRunner(QWidget& window, QProgressBar& progressBar)
     : window_(window), progressBar_(progressBar) {
   pool_.setMaxThreadCount(1);
+  // One thread for the window's life: what prepareWorker set up on it
+  // stays with the jobs.
+  pool_.setExpiryTimeout(-1);
   cancelButton_ = new QPushButton(QString::fromUtf8("取消"), progressBar.parentWidget());
   cancelButton_->setObjectName(QStringLiteral("cancelTask"));
   cancelButton_->setAccessibleName(QString::fromUtf8("取消正在进行的操作"));
@@ -47,6 +50,10 @@ TaskRunner::~TaskRunner() {
   pool_.waitForDone();
 }
 
+void TaskRunner::prepareWorker(std::function<void()> preparation) {
+  pool_.start(std::move(preparation));
+}
+
 bool TaskRunner::startJob(QObject* context, std::function<void(const TaskControl&)> work,
                           std::function<void(const JobEnd&)> finished, TaskScope scope) {
   assert(context != nullptr);
@@ -57,15 +64,6 @@ bool TaskRunner::startJob(QObject* context, std::function<void(const TaskControl
   context_ = context;
   finished_ = std::move(finished);
   failure_ = std::make_shared<std::string>();
-
-  progressBar_.setRange(0, 100);
-  progressBar_.setValue(0);
-  placeCancelButton();
-  cancelButton_->setEnabled(true);
-  cancelButton_->show();
-  cancelButton_->raise();
-  escape_->setEnabled(true);
-  emit runningChanged(true);
 
   watcher_.setFuture(QtConcurrent::run(
       &pool_, [this, work = std::move(work), failure = failure_](QPromise<void>& promise) {
@@ -82,6 +80,20 @@ bool TaskRunner::startJob(QObject* context, std::function<void(const TaskControl
           *failure = std::string(kTaskFailedText);
         }
       }));
+
+  // The work is under way before the window shows it: the bar's reset
+  // repaints at once, and with it whatever else of the window waits to be
+  // painted (the part a closed question uncovered, for one), which is not
+  // the work's to wait for. What the work reports comes through the event
+  // loop, after this.
+  progressBar_.setRange(0, 100);
+  progressBar_.setValue(0);
+  placeCancelButton();
+  cancelButton_->setEnabled(true);
+  cancelButton_->show();
+  cancelButton_->raise();
+  escape_->setEnabled(true);
+  emit runningChanged(true);
   return true;
 }
 

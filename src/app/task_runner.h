@@ -48,7 +48,7 @@
 #include <optional>
 #include <string>
 
-#include "files/task_control.h"
+#include "base/task_control.h"
 
 class QProgressBar;
 class QPushButton;
@@ -108,6 +108,9 @@ class TaskRunner : public QObject {
   }
 
   void cancel();
+  // Runs `preparation` on the worker thread before any job, at once and
+  // without showing anything: what the work needs set up on its own thread.
+  void prepareWorker(std::function<void()> preparation);
   // From the work: runs step on the window thread, after what was posted
   // before and before the finisher, unless context is gone by then.
   static void post(QObject* context, std::function<void()> step);

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "backtest/bet_slate.h"
+#include "files/number_text.h"
 #include "files/text_file.h"
 
 namespace tolvane {
@@ -38,46 +39,40 @@ std::string joinedNames(const std::vector<std::string>& names) {
 std::string ruleText(const SelectionRule& rule) {
   switch (rule.form) {
     case SelectionForm::MarkedItems:
-      return "勾选的组合形态（" + integerText(static_cast<long long>(rule.items.size())) +
+      return "勾选的组合形态（" + wholeNumberText(static_cast<long long>(rule.items.size())) +
              "个）：" + joinedNames(rule.items);
     case SelectionForm::TopDue:
-      return "欲出概率前" + integerText(rule.top) + "名，" +
+      return "欲出概率前" + wholeNumberText(rule.top) + "名，" +
              (rule.family.empty() ? std::string("全部组合形态")
                                   : "限以“" + rule.family + "”开头的组合形态");
     case SelectionForm::Threshold:
       return std::string(rule.column == ThresholdColumn::Due ? "欲出概率" : "当前遗漏") + "不小于" +
-             integerText(rule.minimum);
+             wholeNumberText(rule.minimum);
   }
   return {};
 }
 
 }  // namespace
 
-std::string integerText(long long value) {
-  char buffer[24];
-  const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
-  return {buffer, end};
-}
-
 std::string percentText(double rate) { return fixed(rate * 100.0, 1) + "%"; }
 
-std::string yuanText(double value) { return integerText(std::llround(value)); }
+std::string yuanText(double value) { return wholeNumberText(std::llround(value)); }
 
 std::vector<std::string> backtestTotalsLines(const BacktestTotals& totals, int multiple) {
   const long long bets = totals.bets.straights + totals.bets.groupPairs + totals.bets.groupSixes;
   // Without bets there is nothing to have missed: no streak is told.
   const std::string streak = bets == 0
                                  ? "未投注，没有连续未中"
-                                 : "最长连续未中：" + integerText(totals.longestDrought) + "期";
+                                 : "最长连续未中：" + wholeNumberText(totals.longestDrought) + "期";
   std::vector<std::string> lines = {
-      "回测期数：" + integerText(totals.issues) + "期，共投" + integerText(bets) + "注（倍数" +
-          integerText(multiple) + "）",
-      "投入：" + integerText(totals.cost) + "元，奖金：" + integerText(totals.prize) +
-          "元，净收益：" + integerText(totals.net) + "元，返奖率：" +
+      "回测期数：" + wholeNumberText(totals.issues) + "期，共投" + wholeNumberText(bets) +
+          "注（倍数" + wholeNumberText(multiple) + "）",
+      "投入：" + wholeNumberText(totals.cost) + "元，奖金：" + wholeNumberText(totals.prize) +
+          "元，净收益：" + wholeNumberText(totals.net) + "元，返奖率：" +
           percentText(totals.returnRate),
-      "命中期数：" + integerText(totals.hitIssues) + "期，中奖注数：" +
-          integerText(totals.winningBets) + "注，" + streak + "，最大回撤：" +
-          integerText(totals.largestDrawdown) + "元",
+      "命中期数：" + wholeNumberText(totals.hitIssues) + "期，中奖注数：" +
+          wholeNumberText(totals.winningBets) + "注，" + streak + "，最大回撤：" +
+          wholeNumberText(totals.largestDrawdown) + "元",
       "随机选号同样注数：期望奖金" + yuanText(totals.chancePrize) + "元，期望净收益" +
           yuanText(totals.chancePrize - static_cast<double>(totals.cost)) + "元，期望返奖率" +
           percentText(totals.chanceReturnRate),
@@ -91,11 +86,11 @@ std::vector<ReportField> backtestRuleFields(const BacktestResult& result) {
   std::vector<ReportField> fields = {{"选号规则", ruleText(plan.rule)}};
   if (plan.rule.form == SelectionForm::MarkedItems)
     fields.push_back({"投单优选", plan.rule.optimise
-                                      ? "容错范围" + integerText(plan.rule.optimise->low) + "-" +
-                                            integerText(plan.rule.optimise->high)
+                                      ? "容错范围" + wholeNumberText(plan.rule.optimise->low) +
+                                            "-" + wholeNumberText(plan.rule.optimise->high)
                                       : std::string("未用")});
-  fields.push_back({"欲出指数统计", "近" + integerText(plan.omissionCount) + "次遗漏"});
-  fields.push_back({"倍数", integerText(plan.multiple)});
+  fields.push_back({"欲出指数统计", "近" + wholeNumberText(plan.omissionCount) + "次遗漏"});
+  fields.push_back({"倍数", wholeNumberText(plan.multiple)});
   if (!result.rows.empty())
     fields.push_back(
         {"回测期号", replayedIssuesText(plan.range, result.rows.front().issue,
@@ -104,9 +99,10 @@ std::vector<ReportField> backtestRuleFields(const BacktestResult& result) {
 }
 
 ReportField prizeRulesField(const BacktestPlan& plan) {
-  return {"奖金规则", "每注" + integerText(plan.price) + "元；直选每注奖金" +
-                          integerText(kStraightPrize) + "元，组三" + integerText(kGroupThreePrize) +
-                          "元，组六" + integerText(kGroupSixPrize) + "元；投入与奖金均乘倍数"};
+  return {"奖金规则", "每注" + wholeNumberText(plan.price) + "元；直选每注奖金" +
+                          wholeNumberText(kStraightPrize) + "元，组三" +
+                          wholeNumberText(kGroupThreePrize) + "元，组六" +
+                          wholeNumberText(kGroupSixPrize) + "元；投入与奖金均乘倍数"};
 }
 
 std::vector<std::string> backtestReportLines(const BacktestResult& result) {
@@ -129,10 +125,10 @@ std::string backtestCsvText(const BacktestResult& result) {
   text += "\r\n";
   text += "期号,注数,投入,命中,奖金,累计投入,累计净收益,开奖号码,中奖注数,随机期望累计净收益\r\n";
   for (const auto& row : result.rows) {
-    text += row.issue + "," + integerText(row.bets) + "," + integerText(row.cost) + "," +
-            winsText(row.wins) + "," + integerText(row.prize) + "," + integerText(row.totalCost) +
-            "," + integerText(row.totalNet) + "," + row.drawn + "," + integerText(row.winningBets) +
-            "," + fixed(row.chanceNet, 2) + "\r\n";
+    text += row.issue + "," + wholeNumberText(row.bets) + "," + wholeNumberText(row.cost) + "," +
+            winsText(row.wins) + "," + wholeNumberText(row.prize) + "," +
+            wholeNumberText(row.totalCost) + "," + wholeNumberText(row.totalNet) + "," + row.drawn +
+            "," + wholeNumberText(row.winningBets) + "," + fixed(row.chanceNet, 2) + "\r\n";
   }
   return text;
 }
@@ -142,7 +138,7 @@ WriteResult writeBacktestCsv(const std::filesystem::path& file, const BacktestRe
 }
 
 std::string backtestProgressLine(size_t done, size_t total) {
-  const auto count = [](size_t value) { return integerText(static_cast<long long>(value)); };
+  const auto count = [](size_t value) { return wholeNumberText(static_cast<long long>(value)); };
   return "回测进度：" + count(done) + "/" + count(total) + "期（" +
          count(total == 0 ? 0 : done * 100 / total) + "%）";
 }

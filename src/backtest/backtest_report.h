@@ -13,8 +13,7 @@
 
 namespace tolvane {
 
-// Whole numbers and rates as the backtest shows them, without the locale.
-std::string integerText(long long value);
+// Rates and sums as the backtest shows them, without the locale.
 std::string percentText(double rate);  // 0.52 gives "52.0%"
 std::string yuanText(double value);    // rounded to whole yuan
 

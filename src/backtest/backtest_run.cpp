@@ -9,6 +9,7 @@
 
 #include "backtest/bet_slate.h"
 #include "backtest/item_tracker.h"
+#include "files/number_text.h"
 #include "stats/statistics_run.h"
 
 namespace tolvane {
@@ -34,8 +35,10 @@ struct Selections {
   std::string refusal;  // a threshold rule that reached too many rows
 };
 
-bool isCancelled(const BacktestOptions& options) {
-  return options.cancelled && options.cancelled();
+bool isCancelled(const BacktestOptions& options) { return options.control.isCancelled(); }
+
+void report(const BacktestOptions& options, size_t done, size_t total) {
+  options.control.report(static_cast<int>(done), static_cast<int>(total));
 }
 
 // The same items at every issue: each item's statistics are carried from
@@ -65,24 +68,19 @@ Selections selectMarkedItems(const DrawHistory& history, const BacktestPlan& pla
     for (const ItemTracker& tracker : trackers)
       if (const auto row = tracker.row()) chosen.push_back({row->itemName, row->label});
     feed(i);
-    if (options.progress) options.progress(i + 1 - span.first, total);
+    report(options, i + 1 - span.first, total);
   }
   return selections;
 }
 
-std::string decimal(size_t value) {
-  char digits[24];
-  const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-  return {digits, end};
-}
-
 std::string tooManyRowsText(const std::string& issue) {
-  return "第" + issue + "期达到阈值的组合超过" + decimal(kMostRowsPerIssue) +
-         "个，请提高阈值后再回测！";
+  return "第" + issue + "期达到阈值的组合超过" +
+         wholeNumberText(static_cast<std::int64_t>(kMostRowsPerIssue)) + "个，请提高阈值后再回测！";
 }
 
 std::string tooManyChosenText() {
-  return "回测各期选出的组合合计超过" + decimal(kMostChosenRows) +
+  return "回测各期选出的组合合计超过" +
+         wholeNumberText(static_cast<std::int64_t>(kMostChosenRows)) +
          "个，请缩短期号范围、减少组合或提高阈值后再回测！";
 }
 
@@ -129,7 +127,7 @@ Selections selectFromRuns(const DrawHistory& history, const BacktestPlan& plan, 
           return;
         }
         const size_t finished = done.fetch_add(1) + 1;
-        if (reports && options.progress) options.progress(finished, total);
+        if (reports) report(options, finished, total);
       }
     } catch (...) {
       stop = true;
@@ -165,7 +163,7 @@ Selections selectFromRuns(const DrawHistory& history, const BacktestPlan& plan, 
     return selections;
   }
   if (stop.load() && done.load() < total) selections.cancelled = true;
-  if (!selections.cancelled && options.progress) options.progress(total, total);
+  if (!selections.cancelled) report(options, total, total);
   return selections;
 }
 

@@ -9,6 +9,7 @@
 #include "backtest/bet_slate.h"
 #include "backtest/chance_baseline.h"
 #include "backtest/replayed_span.h"
+#include "base/task_control.h"
 #include "history/draw_history.h"
 #include "stats/catalogue.h"
 
@@ -63,11 +64,10 @@ struct BacktestOptions {
   // Threads for the whole-catalogue forms, which run the statistics afresh
   // at every issue; the marked-items form needs one.
   unsigned threads = 1;
-  // Called on the calling thread with issues done and the total.
-  std::function<void(size_t done, size_t total)> progress;
-  // Asked before every issue, possibly from several threads at once; true
-  // ends the run with no rows.
-  std::function<bool()> cancelled;
+  // Told on the calling thread of the issues done and the total; asked
+  // before every issue, possibly from several threads at once, whether to
+  // stop (which ends the run with no rows).
+  TaskControl control;
 };
 
 // Replays the plan: at every issue of the range, the statistics of the draws

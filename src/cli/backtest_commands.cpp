@@ -103,9 +103,10 @@ std::string readArguments(const CommandContext& context, Arguments& parsed) {
 
 // A long run tells its progress on the error stream: the totals on the
 // output stay as scripts read them.
-std::function<void(size_t, size_t)> progressLines(const BacktestPlan& plan, std::ostream& err) {
-  return [&err, lines = ProgressLines(plan)](size_t done, size_t total) mutable {
-    if (const auto line = lines.after(done, total)) err << *line << "\n" << std::flush;
+std::function<void(int, int)> progressLines(const BacktestPlan& plan, std::ostream& err) {
+  return [&err, lines = ProgressLines(plan)](int done, int total) mutable {
+    if (const auto line = lines.after(static_cast<size_t>(done), static_cast<size_t>(total)))
+      err << *line << "\n" << std::flush;
   };
 }
 
@@ -124,7 +125,7 @@ int runBacktestCommand(CommandContext& context) {
   BacktestOptions options;
   options.groupings = readRandomGroupings(context.settings);
   options.threads = std::max(1u, std::thread::hardware_concurrency());
-  options.progress = progressLines(parsed.plan, context.err);
+  options.control.progress = progressLines(parsed.plan, context.err);
   const BacktestResult result = runBacktest(history, parsed.plan, options);
   if (result.outcome.refused) {
     context.err << "3dtolvane-cli: " << result.outcome.message << "\n";

@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <ostream>
 
+#include "base/ascii_text.h"
 #include "calendar/calendar_date.h"
 #include "cli/command_registry.h"
 #include "files/text_file.h"
@@ -148,7 +149,7 @@ int slipShow(CommandContext& context, Workspace&, const std::vector<std::string>
 int slipOptimise(CommandContext& context, Workspace& workspace,
                  const std::vector<std::string>& args) {
   if (args.size() < 2) return usageError(context, "slip", "slip optimise takes LO-HI and NAME...");
-  if (!containsText(args[0], "-")) {
+  if (!contains(args[0], "-")) {
     return usageError(context, "slip", "the tolerance range must be written LO-HI");
   }
   if (!checkNamed(context, workspace.list, {args.begin() + 1, args.end()})) return kExitFailure;

@@ -97,7 +97,7 @@ int runImport(CommandContext& context) {
     return kExitFailure;
   }
   const DrawImportResult result = applyDrawImport(context.folder, plan);
-  for (const PlannedDraw& row : result.added) printRow(context.out, row.record());
+  for (const PackedDraw& row : result.added) printRow(context.out, row.record());
   if (result.outcome.refused) {
     context.err << "3dtolvane-cli: " << result.outcome.message << "\n";
     return kExitFailure;

@@ -189,19 +189,8 @@ ReadResult readIniValueChecked(std::string_view section, std::string_view key,
   return ReadResult::ofText(read.document.value(section, key));
 }
 
-ReadResult readIniSectionChecked(std::string_view section, const fs::path& path) {
-  const IniFileRead read = readIniFile(path);
-  if (!read.ok()) return ReadResult::failure(read.failure);
-  if (read.missing) return ReadResult::ofMissing();
-  return ReadResult::ofText(read.document.sectionBody(section));
-}
-
 std::string readIniValue(std::string_view section, std::string_view key, const fs::path& path) {
   return std::move(readIniValueChecked(section, key, path)).text();
-}
-
-std::string readIniSection(std::string_view section, const fs::path& path) {
-  return std::move(readIniSectionChecked(section, path)).text();
 }
 
 WriteResult writeIniValue(std::string_view section, std::string_view key, std::string_view value,

@@ -91,18 +91,15 @@ std::string readIniValue(std::string_view section, std::string_view key,
 WriteResult writeIniValue(std::string_view section, std::string_view key, std::string_view value,
                           const std::filesystem::path& path);
 
-// The section's body without its header and without trailing line breaks.
-std::string readIniSection(std::string_view section, const std::filesystem::path& path);
-
-// As readIniValue and readIniSection, but a file that exists and cannot be
-// read is a failure instead of the empty text. Use these wherever the value
-// decides what is written next.
+// As readIniValue, but a file that exists and cannot be read is a failure
+// instead of the empty text. Use this wherever the value decides what is
+// written next.
 ReadResult readIniValueChecked(std::string_view section, std::string_view key,
                                const std::filesystem::path& path);
-ReadResult readIniSectionChecked(std::string_view section, const std::filesystem::path& path);
 
 // The same rules on a file's text (UTF-8) instead of a path: the value of a
-// key, the body of a section, and the text after writing a value.
+// key, the body of a section (without its header and trailing line breaks),
+// and the text after writing a value.
 std::string iniValueInText(std::string_view text, std::string_view section, std::string_view key);
 std::string iniSectionInText(std::string_view text, std::string_view section);
 std::string iniTextWithValue(std::string_view text, std::string_view section, std::string_view key,

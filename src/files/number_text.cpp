@@ -4,10 +4,10 @@
 #include <cmath>
 #include <system_error>
 
+#include "base/ascii_text.h"
+
 namespace tolvane {
 namespace {
-
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 WholeNumber signedDigits(std::string_view text) {
   // from_chars takes a minus but no plus.

@@ -81,11 +81,6 @@ std::optional<double> cellNumber(std::string_view cell) {
   return readDecimal(cell.substr(begin, end - begin));
 }
 
-int compareCells(std::string_view left, std::string_view right) {
-  Cp936Characters cp936;
-  return compareKeys({cellNumber(left), left}, {cellNumber(right), right}, cp936);
-}
-
 size_t sortKeyColumn(size_t clickedColumn) {
   return clickedColumn == kStatsItemColumn ? kStatsOrderKeyColumn : clickedColumn;
 }

@@ -16,19 +16,16 @@ enum class SortOrder { Ascending, Descending };
 // and "5★6" are not.
 std::optional<double> cellNumber(std::string_view cell);
 
-// The grid's generic comparison of two cells, ascending: two numbers by
-// value; otherwise numbers come before texts, and texts compare in the
-// order of their bytes in code page 936 (so Chinese texts follow that code
-// page's order, as the files store them). Negative, zero or positive.
-int compareCells(std::string_view left, std::string_view right);
-
 // The column whose cells order the rows when a heading is clicked: the item
 // name's heading sorts by the hidden run-order key, every other heading by
 // its own column ("选" by its marks, so marked rows gather).
 size_t sortKeyColumn(size_t clickedColumn);
 
-// Sorts the grid's rows themselves by the cells of `keyColumn`; rows with
-// equal keys keep their order. Every row keeps its texts, colours and marks.
+// Sorts the grid's rows themselves by the cells of `keyColumn`: two numbers
+// by value; otherwise numbers come before texts, and texts compare in the
+// order of their bytes in code page 936 (so Chinese texts follow that code
+// page's order, as the files store them). Rows with equal keys keep their
+// order. Every row keeps its texts, colours and marks.
 // Returns where each row came from: row i is now the row that was at
 // result[i] before.
 std::vector<size_t> sortStatsRows(StatsGrid& grid, size_t keyColumn, SortOrder order);

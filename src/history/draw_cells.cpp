@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <charconv>
 
+#include "base/ascii_text.h"
+
 namespace tolvane {
 namespace {
-
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Blanks a spreadsheet or a web page leaves beside a value besides the
 // ASCII ones: the byte-order mark, the no-break, zero-width and
@@ -17,11 +17,9 @@ constexpr std::array<std::string_view, 4> kWideBlanks = {"\xEF\xBB\xBF", "\xC2\x
 }  // namespace
 
 std::string_view trimmedCell(std::string_view text) {
-  const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
   for (bool more = true; more;) {
     more = false;
-    while (!text.empty() && blank(text.front())) text.remove_prefix(1);
-    while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+    text = trimmed(text);
     for (const std::string_view wide : kWideBlanks) {
       if (text.starts_with(wide)) {
         text.remove_prefix(wide.size());

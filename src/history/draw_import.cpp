@@ -134,22 +134,12 @@ DrawTable parseDrawImport(std::string_view text, const TaskControl& control,
     reader.addRow(cells, line);
   };
   const std::string failure =
-      looksLikeHtmlTable(text)
-          ? readHtmlDrawRows(text, sink, control)
-          : readDelimitedRows(text, guessTableDelimiter(text), sink, [&control](int percent) {
-              control.report(percent, 100);
-              return !control.isCancelled();
-            });
+      looksLikeHtmlTable(text) ? readHtmlDrawRows(text, sink, control)
+                               : readDelimitedRows(text, guessTableDelimiter(text), sink, control);
   DrawTable table = reader.finish();
   table.failure = failure;
   return table;
 }
-
-std::string decodeDrawImportBytes(std::string_view bytes) { return decodeTableBytes(bytes); }
-
-std::string PlannedDraw::issueText() const { return std::to_string(issue); }
-
-DrawRecord PlannedDraw::record() const { return makeDrawRecord(issueText(), straightText()); }
 
 DrawImportPlan planDrawImport(const DrawHistory& history, DrawTable table) {
   DrawImportPlan plan;
@@ -272,7 +262,7 @@ DrawImportPlan planDrawImport(const DrawHistory& history, DrawTable table) {
       }
       if (yearEnd.verdict == YearEnd::Doubtful) plan.yearEndDoubts.push_back(yearEnd.text + "。");
     }
-    plan.toAdd.push_back(PlannedDraw{draw.issue, draw.straight});
+    plan.toAdd.push_back(static_cast<const PackedDraw&>(draw));
     plan.known += rows - 1;  // the same draw repeated
     previous = draw.issue;
   }
@@ -410,7 +400,7 @@ DrawImportResult applyDrawImport(const ProgramFolder& folder, const DrawImportPl
   // Every year's draws in one write: a kill leaves the old file or the whole
   // import, never a part of it.
   std::vector<YearDraws> years;
-  for (const PlannedDraw& draw : plan.toAdd) {
+  for (const PackedDraw& draw : plan.toAdd) {
     const std::string year = std::to_string(yearOf(draw.issue));
     if (years.empty() || years.back().year != year) years.push_back({year, {}});
     years.back().triplets.append(draw.straight.begin(), draw.straight.end());

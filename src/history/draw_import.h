@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "base/outcome.h"
+#include "base/sound_cue.h"
+#include "base/task_control.h"
 #include "files/program_folder.h"
-#include "files/sound_cue.h"
-#include "files/task_control.h"
 #include "files/write_result.h"
 #include "history/draw.h"
 #include "history/draw_history.h"
@@ -34,29 +34,12 @@ inline constexpr size_t kMaxImportBytes = 16 * 1024 * 1024;
 DrawTable parseDrawImport(std::string_view text, const TaskControl& control = {},
                           const KnownDraws* known = nullptr);
 
-// The file's bytes as UTF-8 (see decodeTableBytes).
-std::string decodeDrawImportBytes(std::string_view bytes);
-
-// A draw an import adds, packed into eight bytes: a file at the size limit
-// plans over a million of them, and a record with strings for each would
-// take many times the file. The texts are made only for what is shown.
-struct PlannedDraw {
-  uint32_t issue = 0;  // 2026001
-  std::array<char, 3> straight{};
-
-  std::string issueText() const;
-  std::string straightText() const { return {straight.begin(), straight.end()}; }
-  DrawRecord record() const;
-
-  friend bool operator==(const PlannedDraw&, const PlannedDraw&) = default;
-};
-
 // What an import into the history would do. Every row of the table is
 // counted once: added, known, in conflict, not imported after a gap, or
 // unreadable.
 struct DrawImportPlan {
-  std::string latestIssue;         // of the history it was planned against
-  std::vector<PlannedDraw> toAdd;  // the draws after the latest one, in issue order
+  std::string latestIssue;        // of the history it was planned against
+  std::vector<PackedDraw> toAdd;  // the draws after the latest one, in issue order
   size_t known = 0;       // already in the history with the same number (or repeated in the file)
   size_t conflicts = 0;   // known issues with another number, issues the history skips, issues
                           // the file gives two numbers
@@ -141,7 +124,7 @@ inline constexpr size_t kImportPreviewRows = 1000;
 DrawImportQuestion drawImportQuestion(const DrawImportPlan& plan, bool pasted);
 
 struct DrawImportResult {
-  std::vector<PlannedDraw> added;  // written to the history file
+  std::vector<PackedDraw> added;  // written to the history file
   // A refusal says why nothing was written; otherwise the cue Found and
   // drawsImportedText with the plan's report.
   Outcome outcome;

@@ -3,14 +3,13 @@
 #include <algorithm>
 #include <charconv>
 
+#include "base/ascii_text.h"
 #include "files/utf8_text.h"
 #include "history/draw_cells.h"
 #include "history/table_text.h"
 
 namespace tolvane {
 namespace {
-
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Lower-case ASCII without blanks, '_' and '-': "Draw_Result" and "draw result" alike.
 std::string normalizedName(std::string_view cell) {
@@ -21,10 +20,6 @@ std::string normalizedName(std::string_view cell) {
     out.push_back(c);
   }
   return out;
-}
-
-bool contains(std::string_view text, std::string_view part) {
-  return text.find(part) != std::string_view::npos;
 }
 
 bool oneOf(std::string_view name, std::initializer_list<std::string_view> names) {
@@ -77,7 +72,7 @@ std::optional<ImportedDraw> readLooseLine(std::string_view line) {
   if (!issue || separators == 0) return std::nullopt;
   const auto number = parseNumberCell(rest.substr(separators));
   if (!number) return std::nullopt;
-  return ImportedDraw{*issue, *number, 0};
+  return ImportedDraw{{*issue, *number}, 0};
 }
 
 std::string joined(const std::vector<std::string>& cells) {
@@ -115,7 +110,9 @@ std::string shownLine(std::string_view line) {
 
 }  // namespace
 
-std::string ImportedDraw::issueText() const { return std::to_string(issue); }
+std::string PackedDraw::issueText() const { return std::to_string(issue); }
+
+DrawRecord PackedDraw::record() const { return makeDrawRecord(issueText(), straightText()); }
 
 void DrawTableReader::addRow(const std::vector<std::string>& cells, size_t line) {
   if (std::any_of(cells.begin(), cells.end(),
@@ -329,7 +326,7 @@ void DrawTableReader::read(const std::vector<std::string>& cells, size_t line) {
   if (candidates_.size() == 1) {
     // The usual table: its draws kept as they will be given, twelve bytes a row.
     if (row.padded & 1u) padded_.push_back(table_.draws.size());
-    table_.draws.push_back(ImportedDraw{row.issue, row.numbers[0], row.line});
+    table_.draws.push_back(ImportedDraw{{row.issue, row.numbers[0]}, row.line});
     return;
   }
   rows_.push_back(row);
@@ -387,7 +384,7 @@ DrawTable DrawTableReader::finish() {
     const bool read = (row.read >> best) & 1u;
     const bool padded = (row.padded >> best) & 1u;
     if (read && (padding || !padded)) {
-      table_.draws.push_back(ImportedDraw{row.issue, row.numbers[best], row.line});
+      table_.draws.push_back(ImportedDraw{{row.issue, row.numbers[best]}, row.line});
     } else {
       ++table_.unreadable;
     }

@@ -8,20 +8,29 @@
 #include <string_view>
 #include <vector>
 
+#include "history/draw.h"
 #include "history/draw_cells.h"
 
 namespace tolvane {
 
-// One draw read from a table: the issue as a number (2026001) and the
-// straight number's three digits. Kept small: a file of a million rows is
-// held as these.
-struct ImportedDraw {
+// One draw packed into eight bytes: the issue as a number (2026001) and the
+// straight number's three digits. A file at the size limit holds over a
+// million of them, and a record with strings for each would take many times
+// the file; the texts are made only for what is shown.
+struct PackedDraw {
   uint32_t issue = 0;
   std::array<char, 3> straight{};
-  uint32_t line = 0;  // 1-based
 
   std::string issueText() const;
   std::string straightText() const { return {straight.begin(), straight.end()}; }
+  DrawRecord record() const;
+
+  friend bool operator==(const PackedDraw&, const PackedDraw&) = default;
+};
+
+// A draw as read from a table, with the line it came from.
+struct ImportedDraw : PackedDraw {
+  uint32_t line = 0;  // 1-based
 };
 
 // What the rows of a table gave: the draws in table order, the rows that

@@ -1,5 +1,6 @@
 #include "history/history_file.h"
 
+#include "base/ascii_text.h"
 #include "files/gbk_text.h"
 #include "files/ini_store.h"
 #include "files/number_text.h"
@@ -10,14 +11,11 @@
 #include "program_version.h"
 
 namespace tolvane {
-
 namespace {
 
 constexpr size_t kYearLength = 4;
 constexpr size_t kLargestYearDraws = 999;
 constexpr size_t kShownCharacters = 20;
-
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 bool allDigits(std::string_view text) {
   for (const char c : text)

@@ -1,5 +1,7 @@
 #include "history/history_grid_cells.h"
 
+#include "base/ascii_text.h"
+
 namespace tolvane {
 
 namespace {
@@ -20,7 +22,7 @@ constexpr std::uint32_t kGroupText = 0x0000FF;
 int digitAt(const DrawRecord& draw, size_t position) {
   if (position >= draw.straight.size()) return -1;
   const char c = draw.straight[position];
-  return c >= '0' && c <= '9' ? c - '0' : -1;
+  return isDigit(c) ? c - '0' : -1;
 }
 
 // Columns 13-22 and 33-42 are the darker blocks.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "base/ascii_text.h"
 #include "history/draw_table_reader.h"
 #include "history/html_table.h"
 
@@ -24,10 +25,6 @@ bool holdsADraw(const std::vector<std::string>& cells) {
   return issue && (number || digits >= 3);
 }
 
-bool contains(std::string_view text, std::string_view part) {
-  return text.find(part) != std::string_view::npos;
-}
-
 }  // namespace
 
 bool isNavigationRow(const std::vector<std::string>& cells) {
@@ -40,8 +37,7 @@ bool isNavigationRow(const std::vector<std::string>& cells) {
     const size_t total = cell.find("共");
     if (total != std::string::npos) {
       const std::string_view after = std::string_view(cell).substr(total);
-      const bool digit =
-          std::any_of(after.begin(), after.end(), [](char c) { return c >= '0' && c <= '9'; });
+      const bool digit = std::any_of(after.begin(), after.end(), isDigit);
       count = count || (digit && (contains(after, "期") || contains(after, "页")));
     }
   }

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "files/task_control.h"
+#include "base/task_control.h"
 #include "history/table_text.h"
 
 namespace tolvane {

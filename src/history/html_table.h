@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "files/task_control.h"
+#include "base/task_control.h"
 
 namespace tolvane {
 

@@ -1,5 +1,6 @@
 #include "history/results_page.h"
 
+#include "base/ascii_text.h"
 #include "files/utf8_text.h"
 
 namespace tolvane {
@@ -7,8 +8,6 @@ namespace {
 
 constexpr std::string_view kDeadlineLabel = "截止兑奖时间";
 constexpr std::string_view kNumberLabel = "开奖号码";
-
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 

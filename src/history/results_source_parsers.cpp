@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
+#include "base/ascii_text.h"
 #include "files/utf8_text.h"
 
 namespace tolvane {
@@ -20,8 +21,6 @@ constexpr size_t kMaxJsonDepth = 32;
 constexpr size_t kMaxOfficialRows = 4 * kOfficialPageSize;
 // No draw history comes near this many rows of interface answers.
 constexpr uint64_t kMaxOfficialTotal = 1'000'000;
-
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 // A piece of an answer shown in a reason: whole characters, not too many,
 // control characters as "?" .

@@ -100,7 +100,7 @@ SourceAnswer askResultsSite(const ProgramFolder& folder, std::string_view site, 
                             int lastYear, const DownloadHooks& hooks,
                             const std::function<void(const SourceDraw&)>& onDraw) {
   SourceAnswer answer = askedAnswer(kSiteSourceName);
-  const auto cancelled = [&hooks] { return downloadCancelled(hooks); };
+  const auto cancelled = [&hooks] { return hooks.control.isCancelled(); };
   const int firstYear = static_cast<int>(after / 1000);
   for (int year = firstYear; year <= lastYear && !cancelled(); ++year) {
     const uint32_t start = year == firstYear ? after % 1000 + 1 : 1;

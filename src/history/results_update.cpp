@@ -84,7 +84,7 @@ ResultsUpdateResult runResultsUpdate(const ProgramFolder& folder, const Settings
   answers[2].on = siteSet;
   const bool siteAlone = siteSet && !answers[0].on && !answers[1].on;
 
-  const auto cancelled = [&options] { return downloadCancelled(options.hooks); };
+  const auto cancelled = [&options] { return options.hooks.control.isCancelled(); };
   bool shownEarly = false;
   for (size_t source = 0; source < answers.size() && !cancelled(); ++source) {
     SourceAnswer& answer = answers[source];

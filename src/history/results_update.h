@@ -20,7 +20,7 @@ struct ResultsUpdateOptions {
   // The last year whose pages the results site (kjwz) is asked for: the
   // local clock's year; for an empty history also the year the draws start.
   int currentYear = 0;
-  // hooks.cancelled ends the update: the running transfer stops, no later
+  // Cancelling through hooks.control ends the update: the running transfer stops, no later
   // source is asked, and the draws of the sources read whole (and the
   // results site's pages read so far) are checked and written.
   DownloadHooks hooks;

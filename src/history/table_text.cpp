@@ -133,7 +133,7 @@ char guessTableDelimiter(std::string_view text) {
 }
 
 std::string readDelimitedRows(std::string_view text, char delimiter, const TableRowSink& sink,
-                              const std::function<bool(int)>& keepGoing) {
+                              const TaskControl& control) {
   csv_parser parser;
   if (csv_init(&parser, CSV_REPALL_NL) != 0) return {};
   csv_set_delim(&parser, static_cast<unsigned char>(delimiter));
@@ -154,7 +154,8 @@ std::string readDelimitedRows(std::string_view text, char delimiter, const Table
       csv_free(&parser);
       return tooWide();
     }
-    if (keepGoing && !keepGoing(static_cast<int>((at + size) * 100 / text.size()))) {
+    control.report(static_cast<int>((at + size) * 100 / text.size()), 100);
+    if (control.isCancelled()) {
       csv_free(&parser);
       return {};
     }

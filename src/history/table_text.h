@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/task_control.h"
+
 namespace tolvane {
 
 // Tables of outside data (files people download, text and web-page tables
@@ -31,12 +33,12 @@ char guessTableDelimiter(std::string_view text);
 // Delimited text by the rules of CSV (a quoted field may hold the separator,
 // a doubled quote and line breaks; blanks around a field are dropped). CR LF,
 // LF and a lone CR all end a line. With the blank separator, empty fields
-// (runs of blanks) are dropped. Empty lines give no row. `keepGoing` is asked
-// between pieces of the text with the share done so far (0..100); false
-// stops the reading. A line of more than kMaxTableRowCells fields stops it
+// (runs of blanks) are dropped. Empty lines give no row. The control is told
+// the share done (of 100) between pieces of the text, and asked there
+// whether to stop. A line of more than kMaxTableRowCells fields stops it
 // too: the Chinese reason is returned, empty otherwise.
 std::string readDelimitedRows(std::string_view text, char delimiter, const TableRowSink& sink,
-                              const std::function<bool(int)>& keepGoing = {});
+                              const TaskControl& control = {});
 
 // A table of draws has a few columns; a line of far more is no such table.
 inline constexpr size_t kMaxTableRowCells = 1000;

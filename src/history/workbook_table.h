@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "files/task_control.h"
+#include "base/task_control.h"
 #include "history/table_text.h"
 
 namespace tolvane {

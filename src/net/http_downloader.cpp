@@ -229,6 +229,4 @@ void HttpDownloader::cancel() {
   binding_ = false;
 }
 
-long HttpDownloader::clearCache(std::string_view) { return 1; }
-
 }  // namespace tolvane

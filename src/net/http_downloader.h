@@ -75,10 +75,6 @@ class HttpDownloader {
   // and lets go of the transfer; the download then fails and writes nothing.
   void cancel();
 
-  // There is no local cache to clear: every transfer asks for a fresh copy
-  // ("Cache-Control: no-cache"), so this only reports success (non-zero).
-  long clearCache(std::string_view Filename);
-
   bool busy() const { return running_.load(); }
 
  private:

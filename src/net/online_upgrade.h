@@ -5,9 +5,9 @@
 #include <string>
 
 #include "base/outcome.h"
+#include "base/sound_cue.h"
 #include "files/program_folder.h"
 #include "files/settings.h"
-#include "files/sound_cue.h"
 #include "net/web_download.h"
 
 namespace tolvane {

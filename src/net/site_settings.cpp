@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "base/ascii_text.h"
+
 namespace tolvane {
 namespace {
 
@@ -34,13 +36,6 @@ std::optional<std::string_view> afterScheme(std::string_view address) {
   if (address.starts_with("https://")) return address.substr(8);
   if (address.starts_with("http://")) return address.substr(7);
   return std::nullopt;
-}
-
-std::string_view trimmed(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r'))
-    text.remove_suffix(1);
-  return text;
 }
 
 }  // namespace

@@ -7,18 +7,6 @@
 
 namespace tolvane {
 
-DownloadHooks downloadHooksFor(const TaskControl& control) {
-  DownloadHooks hooks;
-  hooks.cancelled = [control] { return control.isCancelled(); };
-  hooks.progress = [control](uint32_t bytesIn, uint32_t totalBytes) {
-    constexpr int kScale = 1000;
-    const uint64_t done =
-        totalBytes == 0 ? 0 : std::min<uint64_t>(kScale, uint64_t{bytesIn} * kScale / totalBytes);
-    control.report(static_cast<int>(done), kScale);
-  };
-  return hooks;
-}
-
 void deleteDownloadFile(const ProgramFolder& folder) {
   std::error_code error;
   std::filesystem::remove(folder.downloadFile(), error);
@@ -39,7 +27,7 @@ namespace {
 std::string downloadInto(const ProgramFolder& folder, std::string_view address,
                          const WebRequest& request, const DownloadHooks& hooks) {
   deleteDownloadFile(folder);
-  if (downloadCancelled(hooks)) return "已取消";
+  if (hooks.control.isCancelled()) return "已取消";
   // Without the download library nothing can arrive; its own text says why.
   if (Outcome unavailable = downloaderUnavailable(); unavailable.refused)
     return unavailable.message;
@@ -50,16 +38,18 @@ std::string downloadInto(const ProgramFolder& folder, std::string_view address,
   downloader.onEveryReport = [&hooks, &downloader] {
     // libcurl reports progress at least once a second even when nothing
     // arrives, so a cancel reaches a silent site quickly.
-    if (downloadCancelled(hooks)) downloader.cancel();
+    if (hooks.control.isCancelled()) downloader.cancel();
   };
   downloader.onProgress = [&hooks](uint32_t bytesIn, uint32_t totalBytes) {
-    if (hooks.progress) hooks.progress(bytesIn, totalBytes);
+    constexpr int kScale = 1000;
+    const uint64_t done =
+        totalBytes == 0 ? 0 : std::min<uint64_t>(kScale, uint64_t{bytesIn} * kScale / totalBytes);
+    hooks.control.report(static_cast<int>(done), kScale);
   };
-  downloader.clearCache(address);
   if (downloader.download(address, folder.downloadFile()).value_or(false)) return {};
   // A transfer cut off by the cancel fails like any other; it is told as
   // cancelled all the same.
-  if (downloadCancelled(hooks)) return "已取消";
+  if (hooks.control.isCancelled()) return "已取消";
   return downloader.failureReason().empty() ? std::string("未能下载") : downloader.failureReason();
 }
 
@@ -69,7 +59,7 @@ Outcome downloadWebFile(const ProgramFolder& folder, std::string_view address,
                         const DownloadHooks& hooks) {
   const std::string failure = downloadInto(folder, address, {}, hooks);
   if (failure.empty()) return {};
-  if (downloadCancelled(hooks)) return Outcome::refusal(downloadCancelledText(address));
+  if (hooks.control.isCancelled()) return Outcome::refusal(downloadCancelledText(address));
   if (Outcome unavailable = downloaderUnavailable(); unavailable.refused) return unavailable;
   return Outcome::refusal(downloadFailureText(address));
 }

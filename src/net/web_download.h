@@ -7,31 +7,23 @@
 #include <vector>
 
 #include "base/outcome.h"
+#include "base/task_control.h"
 #include "files/program_folder.h"
-#include "files/task_control.h"
 #include "net/http_downloader.h"
 
 namespace tolvane {
 
-// What a caller lends to every download: the transfer limits, the way to
-// cancel and the progress report. Downloads block; the window runs them
-// through its task runner, off the window thread.
+// What a caller lends to every download: the transfer limits and the
+// control of the long work it is part of. The control is asked before each
+// download and on every progress report: cancelled, it ends the running
+// transfer (which then fails and leaves no file) and skips the next. Each
+// transfer reports its bytes as thousandths of its total, when the total is
+// known. Downloads block; the window runs them through its task runner,
+// off the window thread.
 struct DownloadHooks {
   DownloadLimits limits;
-  // Asked before each download and on every progress report: true ends the
-  // running transfer (it then fails and leaves no file) and skips the next.
-  std::function<bool()> cancelled;
-  // Bytes so far and total of the running transfer, when the total is known.
-  std::function<void(uint32_t bytesIn, uint32_t totalBytes)> progress;
+  TaskControl control;
 };
-
-inline bool downloadCancelled(const DownloadHooks& hooks) {
-  return hooks.cancelled && hooks.cancelled();
-}
-
-// Hooks for a download that is part of long work: cancelling the work ends
-// the running transfer, and each transfer reports its bytes as thousandths.
-DownloadHooks downloadHooksFor(const TaskControl& control);
 
 // "未能下载 " + address + "。" and "已取消下载 " + address + "。"
 std::string downloadFailureText(std::string_view address);

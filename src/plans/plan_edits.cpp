@@ -2,15 +2,14 @@
 
 #include <algorithm>
 
+#include "base/ascii_text.h"
 #include "calendar/calendar_date.h"
 #include "plans/plan_text.h"
 
 namespace tolvane {
 
 Outcome issueAnswerRefusal(std::string_view answer) {
-  const bool sevenDigits =
-      answer.size() == 7 &&
-      std::all_of(answer.begin(), answer.end(), [](char c) { return c >= '0' && c <= '9'; });
+  const bool sevenDigits = answer.size() == 7 && std::all_of(answer.begin(), answer.end(), isDigit);
   if (sevenDigits) return {};
   return Outcome::refusal(std::string(kBadIssueAnswerMessage));
 }

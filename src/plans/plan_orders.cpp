@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "base/ascii_text.h"
 #include "files/text_file.h"
 #include "plans/plan_text.h"
 #include "text/rich_text_document.h"
@@ -12,10 +13,6 @@ namespace tolvane {
 namespace {
 
 constexpr std::string_view kTenSpaces = "          ";
-
-bool contains(std::string_view text, std::string_view part) {
-  return text.find(part) != std::string_view::npos;
-}
 
 // Bets per issue of a row: its bet count over its multiple.
 std::string betsPerIssueText(const PlanRowCells& row) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/ascii_text.h"
 #include "plans/plan_calculator.h"
 #include "plans/plan_edits.h"
 #include "plans/plan_slip.h"
@@ -226,7 +227,7 @@ bool isPlanMultipleText(std::string_view text) {
   while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
   bool digit = false, point = false;
   for (const char c : text) {
-    if (c >= '0' && c <= '9') {
+    if (isDigit(c)) {
       digit = true;
     } else if (c == '.' && !point) {
       point = true;

@@ -3,12 +3,9 @@
 #include <cmath>
 #include <string>
 
+#include "base/ascii_text.h"
+
 namespace tolvane {
-namespace {
-
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
-}  // namespace
 
 std::string plainNumberText(double value) {
   if (std::isnan(value)) return "0";

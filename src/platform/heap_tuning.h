@@ -8,4 +8,10 @@ namespace tolvane::platform {
 // its own, nor on Windows, whose heap keeps freed blocks for reuse anyway.
 void keepLargeBlocksOnHeap();
 
+// The same for the heap of the calling thread, which the allocator keeps
+// apart from the program's main heap: a worker thread's first big job would
+// otherwise fault in its memory page by page. Call it on that thread, after
+// keepLargeBlocksOnHeap.
+void keepLargeBlocksOnThisThreadsHeap();
+
 }  // namespace tolvane::platform

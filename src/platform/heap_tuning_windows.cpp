@@ -4,4 +4,6 @@ namespace tolvane::platform {
 
 void keepLargeBlocksOnHeap() {}
 
+void keepLargeBlocksOnThisThreadsHeap() {}
+
 }  // namespace tolvane::platform

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "base/outcome.h"
+#include "base/task_control.h"
 #include "files/program_folder.h"
-#include "files/task_control.h"
 #include "grid/stats_grid.h"
 #include "history/draw_history.h"
 #include "slips/pattern_membership.h"

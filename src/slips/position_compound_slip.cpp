@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/ascii_text.h"
 #include "files/text_file.h"
 #include "slips/candidate_numbers.h"
 #include "slips/slip_name.h"
@@ -11,9 +12,7 @@ namespace {
 
 constexpr std::string_view kAllDigits = "0123456789";
 
-bool allDigits(std::string_view text) {
-  return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
+bool allDigits(std::string_view text) { return std::all_of(text.begin(), text.end(), isDigit); }
 
 std::string compoundText(const PositionDigits& digits) {
   return digits.first + "-" + digits.second + "-" + digits.third;
@@ -34,9 +33,9 @@ long long positionCompoundCount(const PositionDigits& digits) {
 std::vector<std::string> positionCompoundNumbers(const PositionDigits& digits) {
   std::vector<std::string> numbers;
   for (const auto& number : allStraightNumbers()) {
-    if (containsText(digits.first, number.substr(0, 1)) &&
-        containsText(digits.second, number.substr(1, 1)) &&
-        containsText(digits.third, number.substr(2, 1))) {
+    if (contains(digits.first, number.substr(0, 1)) &&
+        contains(digits.second, number.substr(1, 1)) &&
+        contains(digits.third, number.substr(2, 1))) {
       numbers.push_back(number);
     }
   }

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <set>
 
+#include "base/ascii_text.h"
 #include "files/text_file.h"
 #include "history/draw.h"
 #include "slips/candidate_numbers.h"
@@ -71,7 +72,7 @@ Outcome convertSlips(SlipList& list, const ProgramFolder& folder, SlipConversion
   if (list.checkedCount() == 0) return Outcome::refusal("您至少要勾选一份投注单！");
   std::vector<std::string> sources;
   for (const auto& name : list.checkedNames()) {
-    if (containsText(name, sourceMark(conversion))) sources.push_back(name);
+    if (contains(name, sourceMark(conversion))) sources.push_back(name);
   }
   if (Outcome refusal = refuseUnsafeNames(sources); refusal.refused) return refusal;
 

@@ -87,6 +87,4 @@ bool isGroupSlipName(std::string_view slipName) {
   return slipName.find("◎") != std::string_view::npos;
 }
 
-std::string slipIssue(std::string_view slipName) { return firstCharacters(slipName, 7); }
-
 }  // namespace tolvane

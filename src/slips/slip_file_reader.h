@@ -35,7 +35,4 @@ std::optional<long long> slipCount(std::string_view slipText);
 // A slip name holding "◎" is a group slip; any other a straight slip.
 bool isGroupSlipName(std::string_view slipName);
 
-// The issue a slip was made for: the first seven characters of its name.
-std::string slipIssue(std::string_view slipName);
-
 }  // namespace tolvane

@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "base/ascii_text.h"
+
 namespace tolvane {
 
 std::string targetIssue(const DrawHistory& history, int currentYear) {
@@ -45,7 +47,7 @@ Outcome slipNameRefusal(std::string_view slipName) {
     if (c == '/' || c == '\\') return refusal("含有路径分隔符");
     if (c == ':') return refusal("含有盘符冒号");
   }
-  if (containsText(slipName, "..")) return refusal("含有“..”");
+  if (contains(slipName, "..")) return refusal("含有“..”");
   return {};
 }
 
@@ -64,10 +66,6 @@ std::string replaceAllText(std::string_view text, std::string_view from, std::st
   }
   result.append(text.substr(start));
   return result;
-}
-
-bool containsText(std::string_view text, std::string_view needle) {
-  return text.find(needle) != std::string_view::npos;
 }
 
 }  // namespace tolvane

@@ -37,6 +37,4 @@ bool isSafeSlipName(std::string_view slipName);
 // Every occurrence of a text replaced.
 std::string replaceAllText(std::string_view text, std::string_view from, std::string_view to);
 
-bool containsText(std::string_view text, std::string_view needle);
-
 }  // namespace tolvane

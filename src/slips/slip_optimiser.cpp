@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "base/ascii_text.h"
 #include "files/number_text.h"
 #include "files/text_file.h"
 #include "slips/candidate_numbers.h"
@@ -24,8 +25,8 @@ MarkCheck checkKinds(const SlipList& list) {
   MarkCheck result;
   for (const auto& entry : list.entries()) {
     if (!entry.checked) continue;
-    const bool straight = containsText(entry.name, kStraightMark);
-    const bool group = containsText(entry.name, kGroupMark);
+    const bool straight = contains(entry.name, kStraightMark);
+    const bool group = contains(entry.name, kGroupMark);
     if ((result.mark == kGroupMark && straight) || (result.mark == kStraightMark && group)) {
       result.refusal =
           Outcome::refusal("在您勾选的" + std::to_string(checked) +
@@ -117,7 +118,7 @@ Outcome optimiseSlips(SlipList& list, const ProgramFolder& folder, const Optimis
   const std::vector<std::string> sources = list.checkedNames();
   if (Outcome refusal = refuseUnsafeNames(sources); refusal.refused) return refusal;
 
-  if (!request.answer || !containsText(*request.answer, "-")) return Outcome{};
+  if (!request.answer || !contains(*request.answer, "-")) return Outcome{};
   const std::vector<std::string> parts = splitText(*request.answer, '-');
   const std::string& loText = parts[0];
   const std::string& hiText = parts[1];
@@ -148,7 +149,7 @@ Outcome optimiseSlips(SlipList& list, const ProgramFolder& folder, const Optimis
   const std::vector<std::string> kept = optimisedNumbers(
       kinds.mark != kStraightMark, lo, hi, [&sections](const std::string& candidate) {
         size_t holding = 0;
-        for (const auto& section : sections) holding += containsText(section, candidate) ? 1 : 0;
+        for (const auto& section : sections) holding += contains(section, candidate) ? 1 : 0;
         return holding;
       });
   if (kept.empty()) {

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "base/outcome.h"
+#include "base/task_control.h"
 #include "files/program_folder.h"
-#include "files/task_control.h"
 #include "slips/slip_file_writer.h"
 #include "slips/slip_list.h"
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "base/ascii_text.h"
 #include "files/text_file.h"
 #include "slips/slip_file_reader.h"
 #include "slips/slip_name.h"
@@ -68,7 +69,7 @@ SlipView viewSlip(const ProgramFolder& folder, const std::string& slipName) {
   view.text = readWholeFile(path);
   view.colours = slipViewColours(view.text);
   view.countText = countTextOf(view.text);
-  view.prizeText = containsText(slipName, kStraightMark) ? "1040" : "173";
+  view.prizeText = contains(slipName, kStraightMark) ? "1040" : "173";
   view.startIssue = firstCharacters(slipName, 7);
   view.sortedNumbers = slipNumbers(view.text);
   std::sort(view.sortedNumbers.begin(), view.sortedNumbers.end());

@@ -1,5 +1,6 @@
 #include "slips/verification.h"
 
+#include "base/ascii_text.h"
 #include "slips/slip_name.h"
 
 namespace tolvane {
@@ -10,7 +11,7 @@ bool verificationHit(std::string_view itemName, std::string_view label, const Dr
   if (!membership) return false;
   const CombinationItem& item = membership->item();
   if (item.name == "●豹子" || item.name == "◎顺子" || item.kind == ItemKind::GroupList) {
-    return containsText(label, latest.group);
+    return contains(label, latest.group);
   }
   if (membership->isGroupItem()) return membership->contains(latest.group);
   std::optional<std::string_view> before;

@@ -104,19 +104,6 @@ void appendRowAsGbk(std::string& bytes, const StatsRowCells& row) {
 
 }  // namespace
 
-std::string allPatternsFileBytes(const std::vector<StatsRowCells>& rows) {
-  // The UTF-8 size is a bound for these texts in GBK (a star or a Chinese
-  // character takes three bytes in UTF-8 and two in GBK); pages reserved but
-  // never written cost no memory.
-  size_t size = 0;
-  for (const auto& row : rows)
-    for (const auto& cell : row) size += cell.size() + 1;
-  std::string bytes;
-  bytes.reserve(size + rows.size());
-  for (const auto& row : rows) appendRowAsGbk(bytes, row);
-  return bytes;
-}
-
 WriteResult writeAllPatternsFile(const std::filesystem::path& file,
                                  const std::vector<StatsRowCells>& rows) {
   // Encoded and written a megabyte at a time: the whole file is some ten

@@ -12,10 +12,8 @@ namespace tolvane {
 // The all-patterns file text: the nine cells of every row joined by "|",
 // each line ended by CR LF.
 std::string allPatternsFileText(const std::vector<StatsRowCells>& rows);
-// The same text in GBK, as the file holds it, encoded row by row.
-std::string allPatternsFileBytes(const std::vector<StatsRowCells>& rows);
-// Replaces the all-patterns file with those bytes, encoded and written part
-// by part.
+// Replaces the all-patterns file with that text in GBK, encoded and written
+// part by part.
 WriteResult writeAllPatternsFile(const std::filesystem::path& file,
                                  const std::vector<StatsRowCells>& rows);
 

@@ -110,25 +110,6 @@ const Pattern* findPattern(const std::vector<Pattern>& patterns, std::string_vie
   return nullptr;
 }
 
-std::optional<PatternRef> lookupPattern(std::string_view itemName, std::string_view label,
-                                        const RandomGroupings& groupings) {
-  const auto item = recogniseItemName(itemName);
-  if (!item) return std::nullopt;
-  PatternRef ref;
-  ref.list = patternsOf(*item, groupings);
-  ref.pattern = findPattern(*ref.list, label);
-  if (ref.pattern == nullptr) return std::nullopt;
-  return ref;
-}
-
-std::vector<std::string> patternNumbers(const Pattern& pattern,
-                                        std::optional<std::string_view> previousStraight) {
-  std::vector<std::string> numbers;
-  for (const auto& info : numberInfos())
-    if (belongs(pattern, info.text, previousStraight)) numbers.push_back(info.text);
-  return numbers;
-}
-
 int changeCode(ItemKind kind, DigitClass digitClass, int previousNumber, int number) {
   const int previous[3] = {previousNumber / 100, previousNumber / 10 % 10, previousNumber % 10};
   const int current[3] = {number / 100, number / 10 % 10, number % 10};

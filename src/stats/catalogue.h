@@ -152,23 +152,6 @@ PatternList patternsOf(const CombinationItem& item, const RandomGroupings& group
 // The pattern with this label, or null.
 const Pattern* findPattern(const std::vector<Pattern>& patterns, std::string_view label);
 
-// A pattern found by item name and label, with the list that holds it.
-struct PatternRef {
-  PatternList list;
-  const Pattern* pattern = nullptr;
-};
-
-// The pattern an item name (as the item view recognises it) and a label
-// stand for; empty when either is unknown.
-std::optional<PatternRef> lookupPattern(std::string_view itemName, std::string_view label,
-                                        const RandomGroupings& groupings = {});
-
-// The straight numbers "000".."999" of a pattern in ascending order; a
-// pattern that looks at the previous draw takes previousStraight as that draw
-// (none without it).
-std::vector<std::string> patternNumbers(
-    const Pattern& pattern, std::optional<std::string_view> previousStraight = std::nullopt);
-
 // Whether a draw belongs to a pattern. straight is the three-digit number;
 // patterns that look at the previous draw need previousStraight and never
 // hold a draw without one.

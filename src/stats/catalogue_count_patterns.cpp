@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "base/ascii_text.h"
 #include "files/text_file.h"
 #include "stats/catalogue_tables.h"
 #include "stats/reference_tables.h"
@@ -105,7 +106,7 @@ void addCountPatterns(const CombinationItem& item, const RandomGroupings& groupi
         std::array<std::bitset<1000>, 3> inSet;
         for (size_t p = 0; p < 3; ++p)
           for (const char c : sets[p])
-            if (c >= '0' && c <= '9') {
+            if (isDigit(c)) {
               inSet[p] |= numbersByDigit()[p][static_cast<size_t>(c - '0')];
               rule.digitMasks[p] |= static_cast<std::uint16_t>(1u << (c - '0'));
             }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "base/ascii_text.h"
 #include "files/number_text.h"
 #include "stats/reference_tables.h"
 
@@ -141,7 +142,7 @@ std::vector<std::string> digitSets(int size) {
 unsigned maskOf(std::string_view digits) {
   unsigned mask = 0;
   for (const char c : digits)
-    if (c >= '0' && c <= '9') mask |= 1u << (c - '0');
+    if (isDigit(c)) mask |= 1u << (c - '0');
   return mask;
 }
 

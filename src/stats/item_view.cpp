@@ -1,5 +1,6 @@
 #include "stats/item_view.h"
 
+#include "files/number_text.h"
 #include "files/text_file.h"
 #include "stats/omission_legend.h"
 #include "stats/statistics_engine.h"
@@ -39,10 +40,10 @@ std::vector<StatsRowCells> computeItemRows(const DrawHistory& history, int omiss
     StatsRowCells row;
     row[1] = item.name;
     row[2] = pattern.label;
-    row[3] = decimalText(omissionSum * pattern.weight);
-    row[4] = decimalText(pattern.required);
-    row[5] = decimalText(hitCount);
-    row[6] = decimalText(positions.empty() ? draws : draws - 1 - positions.back());
+    row[3] = wholeNumberText(omissionSum * pattern.weight);
+    row[4] = wholeNumberText(pattern.required);
+    row[5] = wholeNumberText(hitCount);
+    row[6] = wholeNumberText(positions.empty() ? draws : draws - 1 - positions.back());
     row[7] = omissionLegend(positions, static_cast<int>(draws));
     rows.push_back(std::move(row));
     control.report(static_cast<int>(rows.size()), total);

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "base/outcome.h"
+#include "base/task_control.h"
 #include "files/program_folder.h"
-#include "files/task_control.h"
 #include "history/draw_history.h"
 #include "stats/catalogue.h"
 #include "stats/stats_row.h"

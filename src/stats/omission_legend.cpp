@@ -7,6 +7,8 @@
 #include <cstring>
 #include <memory>
 
+#include "files/number_text.h"
+
 namespace tolvane {
 namespace {
 
@@ -82,7 +84,7 @@ class LegendScratch {
     // the digits of drawCount.
     const std::int64_t misses = std::max<std::int64_t>(drawCount - hits, 0);
     const auto widest =
-        static_cast<std::int64_t>(decimalText(std::max<std::int64_t>(drawCount, 1)).size());
+        static_cast<std::int64_t>(wholeNumberText(std::max<std::int64_t>(drawCount, 1)).size());
     // Spare bytes for the fixed-size stores at the end.
     const auto size =
         static_cast<size_t>(3 * hits + std::min(misses, (hits + 1) * widest) + kSpare);
@@ -139,12 +141,6 @@ void appendDecimal(std::string& text, std::int64_t value) {
   char buffer[24];
   const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
   text.append(buffer, end);
-}
-
-std::string decimalText(std::int64_t value) {
-  std::string text;
-  appendDecimal(text, value);
-  return text;
 }
 
 std::string omissionLegend(std::span<const std::int32_t> hitPositions, int drawCount) {

@@ -18,6 +18,5 @@ std::string omissionLegendOfBits(std::span<const std::uint64_t> hitBits, int dra
 
 // Appends the decimal text of a non-negative value.
 void appendDecimal(std::string& text, std::int64_t value);
-std::string decimalText(std::int64_t value);
 
 }  // namespace tolvane

@@ -6,4 +6,6 @@ namespace tolvane {
 
 void prepareMemoryForStatisticsRuns() { platform::keepLargeBlocksOnHeap(); }
 
+void prepareThisThreadForStatisticsRuns() { platform::keepLargeBlocksOnThisThreadsHeap(); }
+
 }  // namespace tolvane

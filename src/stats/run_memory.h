@@ -14,4 +14,12 @@ namespace tolvane {
 // processor) with this and 550 ms (260 ms) without, for 4 MB more at peak.
 void prepareMemoryForStatisticsRuns();
 
+// The same for a thread that runs statistics beside the program's main
+// thread (the window's worker), called on that thread before its first run:
+// the allocator gives each thread a heap of its own. Measured (Release,
+// BM_WindowFirstStatisticsRun10000's first run in a new process, the
+// AT-SPI bridge on): the status bar read about 200 ms without it and
+// about 110 ms with it.
+void prepareThisThreadForStatisticsRuns();
+
 }  // namespace tolvane

@@ -11,13 +11,14 @@
 #include <unordered_set>
 
 #include "files/elapsed_text.h"
+#include "files/number_text.h"
 #include "files/system_failure.h"
 #include "files/text_file.h"
 #include "platform/utf8_path.h"
 #include "stats/all_patterns_file.h"
 #include "stats/digit_count_hits.h"
 #include "stats/omission_legend.h"
-#include "stats/position_windows.h"
+#include "stats/position_window_choice.h"
 #include "stats/statistics_engine.h"
 
 namespace tolvane {
@@ -294,8 +295,8 @@ StatsRowCells makeRow(const std::string& name, const std::string& label, std::in
   StatsRowCells row;
   row[1] = name;
   row[2] = label;
-  row[3] = decimalText(due);
-  row[4] = decimalText(required);
+  row[3] = wholeNumberText(due);
+  row[4] = wholeNumberText(required);
   if (sameHits != nullptr) {
     for (size_t c = 5; c <= 7; ++c) row[c] = (*sameHits)[c];
     return row;
@@ -306,8 +307,8 @@ StatsRowCells makeRow(const std::string& name, const std::string& label, std::in
     hitCount += std::popcount(hits[w]);
     if (hits[w] != 0) latest = static_cast<std::int64_t>(w * 64) + 63 - std::countl_zero(hits[w]);
   }
-  row[5] = decimalText(hitCount);
-  row[6] = decimalText(latest < 0 ? draws : draws - 1 - latest);
+  row[5] = wholeNumberText(hitCount);
+  row[6] = wholeNumberText(latest < 0 ? draws : draws - 1 - latest);
   row[7] = omissionLegendOfBits(hits, draws);
   return row;
 }

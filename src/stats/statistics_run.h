@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "base/outcome.h"
+#include "base/task_control.h"
 #include "files/program_folder.h"
-#include "files/task_control.h"
 #include "files/write_result.h"
 #include "history/draw_history.h"
 #include "stats/catalogue.h"

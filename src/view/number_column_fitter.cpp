@@ -1,6 +1,7 @@
 #include "view/number_column_fitter.h"
 
 #include <QAbstractItemModel>
+#include <QFont>
 #include <QFontMetrics>
 #include <QStyle>
 #include <QTableView>
@@ -12,6 +13,9 @@ namespace {
 
 // What a slack column keeps at least, so that it never vanishes.
 constexpr int kSmallestSlack = 40;
+
+// What a number's text is made of.
+constexpr char16_t kFigures[] = u"0123456789.%-+";
 
 }  // namespace
 
@@ -42,10 +46,22 @@ void NumberColumnFitter::fit() {
 }
 
 void NumberColumnFitter::widen(int firstRow, int lastRow) {
+  // The item view's text margin on both sides, and a pixel for the grid line.
+  const int margin =
+      2 * (grid_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid_) + 1) + 1;
   bool wider = false;
   for (int row = std::max(firstRow, 0); row <= lastRow; ++row) {
     for (size_t i = 0; i < columns_.size(); ++i) {
-      const int width = needed(row, columns_[i]);
+      const QModelIndex index = grid_->model()->index(row, columns_[i]);
+      const QString text = index.data(Qt::DisplayRole).toString();
+      if (text.isEmpty()) continue;
+      const QVariant font = index.data(Qt::FontRole);
+      const Measure& measure = measureFor(font.isValid() ? font.value<QFont>() : grid_->font());
+      // A number no wider than its length in the font's widest figures
+      // needs no measuring when the column is that wide already: most of
+      // a grid's thousands of cells.
+      if (isNumberText(text) && text.size() * measure.widestFigure + margin <= widths_[i]) continue;
+      const int width = measure.metrics.horizontalAdvance(text) + margin;
       if (width > widths_[i]) {
         widths_[i] = width;
         wider = true;
@@ -55,15 +71,19 @@ void NumberColumnFitter::widen(int firstRow, int lastRow) {
   if (wider) applyWidths();
 }
 
-int NumberColumnFitter::needed(int row, int column) const {
-  const QModelIndex index = grid_->model()->index(row, column);
-  const QString text = index.data(Qt::DisplayRole).toString();
-  if (text.isEmpty()) return 0;
-  const QVariant font = index.data(Qt::FontRole);
-  const QFontMetrics metrics(font.isValid() ? font.value<QFont>() : grid_->font());
-  // The item view's text margin on both sides, and a pixel for the grid line.
-  const int margin = grid_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid_) + 1;
-  return metrics.horizontalAdvance(text) + 2 * margin + 1;
+bool NumberColumnFitter::isNumberText(const QString& text) {
+  return std::all_of(text.begin(), text.end(),
+                     [](QChar c) { return QStringView(kFigures).contains(c); });
+}
+
+const NumberColumnFitter::Measure& NumberColumnFitter::measureFor(const QFont& font) {
+  for (const Measure& known : measures_) {
+    if (known.font == font) return known;
+  }
+  QFontMetrics metrics(font);
+  int widest = 0;
+  for (QChar c : QStringView(kFigures)) widest = std::max(widest, metrics.horizontalAdvance(c));
+  return measures_.emplace_back(Measure{font, metrics, widest});
 }
 
 void NumberColumnFitter::applyWidths() {

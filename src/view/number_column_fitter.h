@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QFont>
+#include <QFontMetrics>
 #include <QObject>
+#include <deque>
 #include <vector>
 
 class QTableView;
@@ -23,8 +26,14 @@ class NumberColumnFitter : public QObject {
   void fit();
 
  private:
+  struct Measure {
+    QFont font;
+    QFontMetrics metrics;
+    int widestFigure;
+  };
   void widen(int firstRow, int lastRow);
-  int needed(int row, int column) const;
+  static bool isNumberText(const QString& text);
+  const Measure& measureFor(const QFont& font);
   void applyWidths();
 
   QTableView* grid_;
@@ -33,6 +42,9 @@ class NumberColumnFitter : public QObject {
   std::vector<int> widths_;
   int slackColumn_;
   int slackWidth_ = -1;
+  // The fonts the cells were shown in, each measured once (a deque keeps
+  // the references it hands out).
+  std::deque<Measure> measures_;
 };
 
 }  // namespace tolvane

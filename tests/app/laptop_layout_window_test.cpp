@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QListView>
+#include <QTableView>
 #include <QTest>
 #include <QToolTip>
 #include <algorithm>
@@ -38,6 +39,8 @@ namespace {
 const char* const kLongNames[] = {"●随机9分组7码出2-2", "●随机9分组7码出2-3", "●随机10分组8码出3-1",
                                   "●和值尾数分布5码出1-2"};
 
+const char* const kLongPlanName = "●随机9分组7码出2-2→0-1-3-4-5-6-7-8★2-4-6-8-9";
+
 // An omission history of 90 hits: a plot that runs across the whole chart.
 std::string longLegend() {
   std::string legend = "4";
@@ -61,6 +64,8 @@ struct LongNamesFolder : WindowFolder {
     }
     writeTextFileAtomically(folder.allPatternsFile(), items);
     writeSnapshotFile(folder.snapshotFile(), snapshot);
+    // A plan named after a long pattern, as a plan made from its slip is.
+    writeTextFileAtomically(folder.planFile(), std::string("[jh]\r\n") + kLongPlanName + "=x\r\n");
     // A window of that size in the normal state, in twips at 96 dots per inch.
     setting("w", "0|0|0|" + std::to_string(width * 15) + "|" + std::to_string(height * 15));
   }
@@ -189,10 +194,29 @@ class LaptopLayoutWindowTest : public QObject {
     for (const QWidget* panel : {parameters, balls})
       QVERIFY2(!panel->geometry().intersects(headings), qPrintable(panel->objectName()));
     QVERIFY(!chart->geometry().intersects(inClient(run.child<QLabel>("Label4"), client)));
-    // The plan panel is wider than the room between the item list and the
-    // slip list of a laptop; it keeps clear of the slips it is made from.
-    QVERIFY(!plans->geometry().intersects(slips));
-    QVERIFY(!plans->geometry().intersects(viewer));
+    for (const QRect& list : {history, items, slips, viewer})
+      QVERIFY(!plans->geometry().intersects(list));
+    QVERIFY(!plans->geometry().intersects(headings));
+    // Narrowed to the grid, the plan panel still shows every column of its
+    // table, every caption of its parameters whole, and its plan names whole
+    // or as their tool tips.
+    const auto* planTable = run.child<QAbstractItemView>("syjh");
+    QVERIFY(QRect(QPoint(0, 0), plans->size()).contains(inClient(planTable, plans)));
+    QVERIFY(static_cast<const QTableView*>(planTable)->horizontalHeader()->length() <=
+            planTable->viewport()->width());
+    for (const QWidget* caption : run.child<QWidget>("Frame2")->findChildren<QWidget*>()) {
+      if (qobject_cast<const QLabel*>(caption) == nullptr &&
+          qobject_cast<const QCheckBox*>(caption) == nullptr) {
+        continue;
+      }
+      QVERIFY2(caption->width() >= caption->sizeHint().width(),
+               qPrintable(caption->accessibleName()));
+      QVERIFY2(QRect(QPoint(0, 0), plans->size()).contains(inClient(caption, plans)),
+               qPrintable(caption->accessibleName()));
+    }
+    auto* planList = run.child<QAbstractItemView>("Listjh");
+    QCOMPARE(planList->model()->index(0, 0).data().toString(), QString::fromUtf8(kLongPlanName));
+    QVERIFY(cutCells(planList, 0, 1) >= 0);
     // A narrowed chart still shows its whole plot and its figures inside it.
     const QWidget* plot = chartAreaOf(run.window);
     QVERIFY(QRect(QPoint(0, 0), chart->size()).contains(plot->geometry()));

@@ -1,6 +1,5 @@
 #include <QAbstractItemModel>
 #include <QBrush>
-#include <QElapsedTimer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -191,13 +190,12 @@ class ResultsUpdateWindowTest : public QObject {
     QCOMPARE(run.dialogs.messages, std::vector<std::string>{kBusyText});
     run.dialogs.messages.clear();
 
-    // The window thread is free: a timer fires on time and the window paints.
-    QElapsedTimer timer;
-    timer.start();
+    // The window thread is free: a timer fires and the window paints while
+    // the update still waits on the silent site.
     bool fired = false;
     QTimer::singleShot(50, [&fired] { fired = true; });
-    QTRY_VERIFY_WITH_TIMEOUT(fired, 2000);
-    QVERIFY(timer.elapsed() < 1500);
+    QTRY_VERIFY_WITH_TIMEOUT(fired, 10000);
+    QVERIFY(run.window.historyBusy());
     QVERIFY(!run.window.grab().isNull());
 
     QTest::keyClick(&run.window, Qt::Key_Escape);

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "app/main_window.h"
+#include "base/ascii_text.h"
 #include "calendar/calendar_date.h"
 #include "files/text_file.h"
 #include "files/utf8_text.h"
@@ -53,7 +54,7 @@ struct SlipWindow : WindowFolder {
     SlipFileContent content;
     content.issue = firstCharacters(name, 7);
     content.itemText = dropCharacters(name, 8);
-    content.straight = !containsText(name, kGroupMark);
+    content.straight = !contains(name, kGroupMark);
     content.count = static_cast<long long>(numbers.size());
     content.numbers = numbers;
     writeTextFileAtomically(folder.slipFile(name), slipFileText(content, {"李四", "2026/1/1"}));

@@ -244,7 +244,8 @@ TEST(Backtest, NeverSeesTheDrawOfItsIssue) {
 }
 
 // A whole-catalogue rule shared out between threads must give at every
-// issue exactly what one run at that issue alone gives.
+// issue exactly what one thread gives when that issue is the only one run,
+// with the draws after it cut off.
 TEST(Backtest, WholeCatalogueRowsMatchARunAtThatIssueAlone) {
   const DrawHistory history = testing::generateHistory(11, 60);
   BacktestPlan plan;
@@ -256,19 +257,20 @@ TEST(Backtest, WholeCatalogueRowsMatchARunAtThatIssueAlone) {
   options.threads = 2;
   const BacktestResult result = runBacktest(history, plan, options);
   ASSERT_EQ(result.rows.size(), 5u);
+  BacktestPlan single = plan;
+  single.range.last = 1;
   for (size_t k = 0; k < result.rows.size(); ++k) {
     SCOPED_TRACE(k);
-    const size_t index = history.count() - 5 + k;
-    const DrawHistory before(std::vector<DrawRecord>(
-        history.draws().begin(), history.draws().begin() + static_cast<std::ptrdiff_t>(index)));
-    auto rows = computeStatisticsRows(before, 2, {});
-    std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) {
-      return std::stoll(a[3]) > std::stoll(b[3]);
-    });
-    std::vector<std::string> expected;
-    for (size_t r = 0; r < rows.size() && expected.size() < 4; ++r)
-      if (buysSomething(rows[r], before)) expected.push_back(rows[r][1] + "→" + rows[r][2]);
-    EXPECT_EQ(result.rows[k].chosen, expected);
+    const size_t upToIssue = history.count() - 5 + k + 1;
+    const DrawHistory cut(std::vector<DrawRecord>(
+        history.draws().begin(), history.draws().begin() + static_cast<std::ptrdiff_t>(upToIssue)));
+    const BacktestResult alone = runBacktest(cut, single);
+    ASSERT_EQ(alone.rows.size(), 1u);
+    EXPECT_EQ(alone.rows.front().issue, result.rows[k].issue);
+    EXPECT_EQ(result.rows[k].chosen.size(), 4u);
+    EXPECT_EQ(result.rows[k].chosen, alone.rows.front().chosen);
+    EXPECT_EQ(result.rows[k].bets, alone.rows.front().bets);
+    EXPECT_EQ(result.rows[k].hit, alone.rows.front().hit);
   }
 }
 
@@ -328,7 +330,7 @@ TEST(Backtest, CancelGivesNoRows) {
     plan.rule.form = form;
     BacktestOptions options;
     int asked = 0;
-    options.cancelled = [&asked] { return ++asked > 3; };
+    options.control.cancelled = [&asked] { return ++asked > 3; };
     const BacktestResult result = runBacktest(history, plan, options);
     EXPECT_TRUE(result.cancelled);
     EXPECT_TRUE(result.rows.empty());
@@ -425,7 +427,7 @@ TEST(Backtest, AHelperThreadsFailureReachesTheCaller) {
   BacktestOptions options;
   options.threads = 3;
   const auto caller = std::this_thread::get_id();
-  options.cancelled = [caller] {
+  options.control.cancelled = [caller] {
     if (std::this_thread::get_id() != caller) throw std::runtime_error("helper failed");
     return false;
   };

@@ -51,7 +51,6 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(IniStore, MissingFileReadsEmpty) {
   TempFolder folder;
   EXPECT_EQ(readIniValue("s", "a", folder / "none.ini"), "");
-  EXPECT_EQ(readIniSection("s", folder / "none.ini"), "");
 }
 
 struct WriteCase {
@@ -101,13 +100,12 @@ INSTANTIATE_TEST_SUITE_P(
                                 "2", "[s]\r\nkjwz=x\r\nb=2\r\n"}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
+// The section's body without its header and without trailing line breaks.
 TEST(IniStore, ReadSection) {
-  TempFolder folder;
-  const auto path = folder / "f.ini";
-  writeBytes(path, "[s]\r\n[h]\r\n2026=123\r\n2027=456\r\n\r\n");
-  EXPECT_EQ(readIniSection("s", path), "");
-  EXPECT_EQ(readIniSection("h", path), "2026=123\r\n2027=456");
-  EXPECT_EQ(readIniSection("x", path), "");
+  const std::string text = "[s]\r\n[h]\r\n2026=123\r\n2027=456\r\n\r\n";
+  EXPECT_EQ(iniSectionInText(text, "s"), "");
+  EXPECT_EQ(iniSectionInText(text, "h"), "2026=123\r\n2027=456");
+  EXPECT_EQ(iniSectionInText(text, "x"), "");
 }
 
 TEST(IniStore, WriteFailureIsReported) {

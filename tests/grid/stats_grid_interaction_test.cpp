@@ -35,6 +35,18 @@ std::string marks(const StatsGrid& grid) {
   return text;
 }
 
+// How a heading's sort orders two cells: -1 when the left one goes first
+// ascending, 1 when the right one does, 0 when they keep their places both
+// ways (the sort is stable).
+int sortedOrder(const std::string& left, const std::string& right) {
+  const auto firstAfterSort = [&](SortOrder order) {
+    StatsGrid grid = gridOf({{left, "0"}, {right, "0"}});
+    return sortStatsRows(grid, 2, order).front();
+  };
+  if (firstAfterSort(SortOrder::Ascending) == 1) return 1;
+  return firstAfterSort(SortOrder::Descending) == 1 ? -1 : 0;
+}
+
 TEST(CellComparison, NumbersByValueTextsByCodePage) {
   struct Case {
     const char* left;
@@ -60,8 +72,7 @@ TEST(CellComparison, NumbersByValueTextsByCodePage) {
       {"3★9", "31", 1},
   };
   for (const Case& c : cases) {
-    const int result = compareCells(c.left, c.right);
-    EXPECT_EQ((result > 0) - (result < 0), c.expected) << c.left << " vs " << c.right;
+    EXPECT_EQ(sortedOrder(c.left, c.right), c.expected) << c.left << " vs " << c.right;
   }
   EXPECT_FALSE(cellNumber("5★6"));
   EXPECT_FALSE(cellNumber("1e"));

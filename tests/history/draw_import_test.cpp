@@ -9,6 +9,7 @@
 #include "files/gbk_text.h"
 #include "files/utf8_text.h"
 #include "history/history_file.h"
+#include "history/table_text.h"
 
 namespace tolvane {
 namespace {
@@ -233,13 +234,13 @@ TEST(DrawImportTest, TheQuestionBeforeAnImportFollowsThePlanAndTheSource) {
 
 TEST(DrawImportTest, GbkUtf8AndUtf16FilesDecodeAlike) {
   const std::string text = "期号\t号码\r\n2026004\t1 2 3\r\n";
-  EXPECT_EQ(decodeDrawImportBytes(utf8ToGbk(text)), text);
-  EXPECT_EQ(decodeDrawImportBytes("\xEF\xBB\xBF" + text), text);
-  EXPECT_EQ(decodeDrawImportBytes(text), text);
-  EXPECT_EQ(decodeDrawImportBytes(utf16(text, true)), text);
-  EXPECT_EQ(decodeDrawImportBytes(utf16(text, false)), text);
-  EXPECT_EQ(decodeDrawImportBytes(utf16("\xF0\x9F\x98\x80", true)), "\xF0\x9F\x98\x80");
-  EXPECT_TRUE(isValidUtf8(decodeDrawImportBytes(std::string("\xFF\xFE\x00\xD8", 4))));
+  EXPECT_EQ(decodeOwnedTableBytes(utf8ToGbk(text)), text);
+  EXPECT_EQ(decodeOwnedTableBytes("\xEF\xBB\xBF" + text), text);
+  EXPECT_EQ(decodeOwnedTableBytes(text), text);
+  EXPECT_EQ(decodeOwnedTableBytes(utf16(text, true)), text);
+  EXPECT_EQ(decodeOwnedTableBytes(utf16(text, false)), text);
+  EXPECT_EQ(decodeOwnedTableBytes(utf16("\xF0\x9F\x98\x80", true)), "\xF0\x9F\x98\x80");
+  EXPECT_TRUE(isValidUtf8(decodeOwnedTableBytes(std::string("\xFF\xFE\x00\xD8", 4))));
 }
 
 // The kinds of files people have, against a history of 2025 (358 draws)
@@ -360,7 +361,7 @@ TEST_F(DrawImportKindsTest, EachKindImportsTheDrawsAfterTheLatestOne) {
                    3, 14, 0, 0, 0, "“开奖号码”列"});
   for (const KindCase& c : cases) {
     SCOPED_TRACE(c.name);
-    const DrawImportPlan plan = planDrawImportText(history(), decodeDrawImportBytes(c.bytes));
+    const DrawImportPlan plan = planDrawImportText(history(), decodeOwnedTableBytes(c.bytes));
     if (c.refused) {
       EXPECT_NE(plan.refusal.find("“draw_result”列与历史数据相符 5 期"), std::string::npos)
           << plan.refusal;
@@ -373,7 +374,7 @@ TEST_F(DrawImportKindsTest, EachKindImportsTheDrawsAfterTheLatestOne) {
     EXPECT_EQ(plan.unreadable, c.unreadable);
     EXPECT_EQ(plan.afterGap, c.afterGap);
     EXPECT_NE(plan.columns.find(c.columns), std::string::npos) << plan.columns;
-    for (const PlannedDraw& draw : plan.toAdd) EXPECT_EQ(draw.straightText(), numberOf(draw.issue));
+    for (const PackedDraw& draw : plan.toAdd) EXPECT_EQ(draw.straightText(), numberOf(draw.issue));
   }
 }
 

@@ -11,9 +11,9 @@ namespace tolvane::testing {
 inline std::string triplets(size_t count, char digit) { return std::string(3 * count, digit); }
 
 // "issue number" of each planned draw, in the plan's order.
-inline std::vector<std::string> issues(const std::vector<PlannedDraw>& draws) {
+inline std::vector<std::string> issues(const std::vector<PackedDraw>& draws) {
   std::vector<std::string> out;
-  for (const PlannedDraw& draw : draws) {
+  for (const PackedDraw& draw : draws) {
     const DrawRecord record = draw.record();
     out.push_back(record.issue + " " + record.straight);
   }

@@ -57,6 +57,28 @@ TEST(HtmlTables, ReadsCellsAsABrowserShowsThem) {
        "<table><tr><td>out<table><tr><td>in</td></tr></table></td><td>out2</td></tr></table>",
        {"1.1: in", "0.1: out|out2"}},
       {"UnclosedTagEndsTheText", "<table><tr><td>1</td><td title=\"x>2", {"0.1: 1"}},
+      {"QuotedGreaterThanInEveryTag",
+       "<table summary=\"a>b\"><tr class='c>d'><td title='e>f' id=\"g>h\">1</td><th "
+       "data-x = \"i>j\">2</th></tr></table>",
+       {"0.1: 1|2"}},
+      {"TableInAScriptIsNoTable",
+       "<table><tr><td>1</td></tr></table><script type=\"text/javascript\">var t = "
+       "\"<table><tr><td>no</td></tr></table>\";</script><table><tr><td>2</td></tr></table>",
+       {"0.1: 1", "1.1: 2"}},
+      {"TableInACommentIsNoTable",
+       "<!-- <table><tr><td>no</td></tr></table> --><table><tr><td>1</td></tr></table>",
+       {"0.1: 1"}},
+      {"MoreEntities",
+       "<table><tr><td>&lt;td&gt;</td><td>&#48;&#x31;&#X32;</td><td>&quot;3&quot;</td>"
+       "<td>&amp;lt;</td><td>4&nbsp;&nbsp; 5</td></tr></table>",
+       {"0.1: <td>|012|\"3\"|&lt;|4 5"}},
+      {"MissingCloseTags", "<table><tr><td>1<td>2<tr><td>3<th>4</table>", {"0.1: 1|2", "0.2: 3|4"}},
+      {"NoCloseAtTheEnd", "<table><tr><td>2026001<td>123", {"0.1: 2026001|123"}},
+      {"TagsInAnyCase", "<TABLE><Tr><TD>1</tD><td>2</TD></TR></table>", {"0.1: 1|2"}},
+      {"NestedTwoDeep",
+       "<table><tr><td>a<table><tr><td>b<table><tr><td>c</td></tr></table></td></tr>"
+       "<tr><td>b2</td></tr></table></td><td>a2</td></tr></table>",
+       {"2.1: c", "1.1: b", "1.2: b2", "0.1: a|a2"}},
   };
   for (const auto& c : cases) EXPECT_EQ(rowsOf(c.html), c.rows) << c.name;
 }

@@ -4,10 +4,8 @@
 // sources knowing more, across the turn of the year.
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <chrono>
 #include <functional>
-#include <thread>
 
 #include "files/gbk_text.h"
 #include "files/ini_store.h"
@@ -79,7 +77,7 @@ class ResultsSourcesUpdate : public ::testing::Test {
     options.currentYear = 2026;
     options.hooks.limits.connectTimeout = 2000ms;
     options.hooks.limits.stallTimeout = 300ms;
-    options.hooks.cancelled = std::move(cancelled);
+    options.hooks.control.cancelled = std::move(cancelled);
     return runResultsUpdate(program, Settings::read(program), options);
   }
 
@@ -290,20 +288,18 @@ TEST_F(ResultsSourcesUpdate, ACancelKeepsWhatTheSourcesReadWholeGave) {
   // The interface answered; the archive stays silent until the user cancels.
   stand.serveOfficial(fresh(85), kFirstNew);
   server.stallSilently(ResultsSourcesStandIn::kArchivePath);
-  std::atomic<bool> cancel{false};
-  std::thread canceller([&] {
-    while (server.requests().size() < 3) std::this_thread::sleep_for(10ms);
-    std::this_thread::sleep_for(100ms);
-    cancel = true;
-  });
   ResultsUpdateOptions options;
   options.currentYear = 2026;
   options.hooks.limits.stallTimeout = 60s;  // only the cancel ends the wait
-  options.hooks.cancelled = [&cancel] { return cancel.load(); };
+  // The user cancels once the archive was asked for: the update is then
+  // waiting on it.
+  options.hooks.control.cancelled = [this] {
+    const std::vector<std::string> asked = server.requests();
+    return !asked.empty() && asked.back() == ResultsSourcesStandIn::kArchivePath;
+  };
   std::vector<DrawRecord> shown;
   options.onDrawFound = [&shown](const DrawRecord& draw) { shown.push_back(draw); };
   const ResultsUpdateResult result = runResultsUpdate(program, Settings::read(program), options);
-  canceller.join();
 
   EXPECT_TRUE(result.cancelled);
   EXPECT_EQ(result.outcome.message, updateCancelledText(45));

@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "support/archive_maker.h"
+#include "support/file_fixtures.h"
 
 namespace tolvane {
 namespace {
@@ -149,6 +151,53 @@ TEST(WorkbookTable, ReadsTheStringsWhetherTheyComeBeforeOrAfterTheSheet) {
     EXPECT_EQ(read.failure, "");
     EXPECT_EQ(read.rows, (std::vector<std::string>{"4:2026001||041"}));
   }
+}
+
+// A number cell's text: digits for a whole number however the sheet wrote
+// it, the shortest form otherwise; a text cell stays as it is.
+TEST(WorkbookTable, NumberCellsAsTheirText) {
+  const struct {
+    const char* cell;  // the <c> element
+    const char* text;
+  } cases[] = {
+      {"<c><v>123</v></c>", "123"},
+      {"<c><v>1.0</v></c>", "1"},
+      {"<c><v>85</v></c>", "85"},
+      {"<c><v>2026001</v></c>", "2026001"},
+      {"<c><v>2.026001E6</v></c>", "2026001"},
+      {"<c><v>1.5</v></c>", "1.5"},
+      {"<c><v>0.1</v></c>", "0.1"},
+      {"<c><v>-7</v></c>", "-7"},
+      {"<c t=\"inlineStr\"><is><t> 1 2 3</t></is></c>", " 1 2 3"},
+      {"<c t=\"str\"><v>1,2,3</v></c>", "1,2,3"},
+  };
+  for (const auto& c : cases) {
+    const Read read = readZip(
+        {{"xl/worksheets/sheet1.xml", sheetOf("<row r=\"1\">" + std::string(c.cell) + "</row>")}});
+    EXPECT_EQ(read.failure, "") << c.cell;
+    EXPECT_EQ(read.rows, std::vector<std::string>{"1:" + std::string(c.text)}) << c.cell;
+  }
+}
+
+// A workbook saved by another writer than the tests' own (made by
+// fixtures/make_draws_xls.py): whole numbers as digits, whether stored as
+// integers or as floating point, texts as written, the empty row left out.
+TEST(WorkbookTable, ReadsAnXlsFromAnotherWriter) {
+  const std::filesystem::path file =
+      std::filesystem::path(TOLVANE_SOURCE_DIR) / "tests/history/fixtures/draws.xls";
+  const std::string bytes = testing::readBytes(file);
+  ASSERT_TRUE(isWorkbook(bytes));
+  std::vector<std::string> rows;
+  const std::string failure =
+      readWorkbookRows(bytes, file, [&rows](const auto& cells, size_t line) {
+        std::string row = std::to_string(line) + ":";
+        for (size_t i = 0; i < cells.size(); ++i) row += (i ? "|" : "") + cells[i];
+        rows.push_back(row);
+      });
+  EXPECT_EQ(failure, "");
+  EXPECT_EQ(rows,
+            (std::vector<std::string>{"1:期号|开奖号码|试机号", "2:2026001|073|85",
+                                      "3:2026002|1 2 3|7", "4:2026003|456|1.5", "6:共3期||"}));
 }
 
 }  // namespace

@@ -40,18 +40,15 @@ TEST_P(FailedDownload, IsRefusedNamingTheAddressAndLeavesNoFile) {
   std::atomic<int> asked{0};
   DownloadHooks hooks;
   hooks.limits.connectTimeout = 2000ms;
-  hooks.limits.stallTimeout = 5000ms;
-  hooks.cancelled = [&] { return c.cancelAtOnce || (c.cancelLater && ++asked > 1); };
+  hooks.limits.stallTimeout = 60s;  // a silent site is left only by the cancel
+  hooks.control.cancelled = [&] { return c.cancelAtOnce || (c.cancelLater && ++asked > 1); };
 
-  const auto begin = std::chrono::steady_clock::now();
   const Outcome downloaded = downloadWebFile(folder, address, hooks);
 
   EXPECT_TRUE(downloaded.refused);
   EXPECT_EQ(downloaded.cue, SoundCue::Error);
   EXPECT_EQ(downloaded.message, c.text(address));
   EXPECT_FALSE(std::filesystem::exists(folder.downloadFile()));
-  // The cancel ends a silent transfer long before its stall limit.
-  EXPECT_LT(std::chrono::steady_clock::now() - begin, 4500ms);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -38,7 +38,6 @@ TEST(SlipFileReader, NoCountLine) {
 TEST(SlipFileReader, NameRules) {
   EXPECT_TRUE(isGroupSlipName("2026299期◎顺子→012"));
   EXPECT_FALSE(isGroupSlipName("2026299期●豹子→777"));
-  EXPECT_EQ(slipIssue("2026299期●豹子→777"), "2026299");
 }
 
 }  // namespace

@@ -219,28 +219,6 @@ TEST(Catalogue, ChangeItemsNeedThePreviousDraw) {
   EXPECT_TRUE(inPattern("●前比跳变", "403", "093", "900"));
 }
 
-TEST(Catalogue, LookupAndExpansionForSlipsAndVerification) {
-  const auto banker = lookupPattern("●胆2拖1", "12-3");
-  ASSERT_TRUE(banker);
-  EXPECT_EQ(patternNumbers(*banker->pattern),
-            (std::vector<std::string>{"112", "121", "122", "123", "132", "211", "212", "213", "221",
-                                      "231", "312", "321"}));
-  EXPECT_FALSE(lookupPattern("●胆2拖1", "12-4 ").has_value());
-  EXPECT_FALSE(lookupPattern("●没有", "1").has_value());
-  const auto change = lookupPattern("●前比奇偶", "111");
-  ASSERT_TRUE(change);
-  EXPECT_TRUE(patternNumbers(*change->pattern).empty());  // needs a previous draw
-  const auto flipped = patternNumbers(*change->pattern, std::string_view("000"));
-  ASSERT_EQ(flipped.size(), 125u);
-  EXPECT_EQ(flipped.front(), "111");
-  const auto window = lookupPattern("●位码**1", "*-*-7");
-  ASSERT_TRUE(window);
-  EXPECT_EQ(patternNumbers(*window->pattern).size(), 100u);
-  RandomGroupings groupings;
-  groupings.values[9] = "0123456789-0123456789-0123456789";
-  EXPECT_TRUE(lookupPattern("●随机10分组2码出0-0", "01-01-01", groupings).has_value());
-}
-
 TEST(Catalogue, RegroupingsFromSettings) {
   RandomGroupings groupings;
   groupings.values[0] = "3907512846-1283406975-6025718439";

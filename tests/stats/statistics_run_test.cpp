@@ -268,7 +268,9 @@ namespace {
 // Legends go to GBK by a loop that knows only digits and stars; anything
 // else in the legend column (a row read back from an edited file, say) must
 // come out as the general encoder writes it.
-TEST(AllPatternsFileBytes, LegendsEncodeAsTheGeneralEncoderDoes) {
+TEST(AllPatternsFile, LegendsEncodeAsTheGeneralEncoderDoes) {
+  testing::TempFolder folder;
+  const std::filesystem::path file = folder.path() / "all";
   const std::string star = "★";
   const std::vector<std::string> legends = {
       "",
@@ -289,7 +291,8 @@ TEST(AllPatternsFileBytes, LegendsEncodeAsTheGeneralEncoderDoes) {
     row[7] = legend;
     std::string expected;
     for (size_t c = 0; c < row.size(); ++c) expected += (c > 0 ? "|" : "") + utf8ToGbk(row[c]);
-    EXPECT_EQ(allPatternsFileBytes({row}), expected + "\r\n") << legend;
+    ASSERT_TRUE(writeAllPatternsFile(file, {row}).ok());
+    EXPECT_EQ(testing::readBytes(file), expected + "\r\n") << legend;
   }
 }
 

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <thread>
 
 #include "files/gbk_text.h"
@@ -30,6 +31,19 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
+
+#ifndef _WIN32
+// Whether the condition comes true within a minute, asked every 20 ms: for
+// a process that is no child of the test and cannot be waited for.
+bool eventually(const std::function<bool()>& condition) {
+  const auto deadline = std::chrono::steady_clock::now() + 60s;
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(20ms);
+  }
+  return true;
+}
+#endif
 
 // Stand-ins for the window program: each leaves a mark when it runs.
 const std::string kOldProgram = "#!/bin/sh\necho old >> \"$(dirname \"$0\")/ran.txt\"\n";
@@ -174,18 +188,17 @@ TEST_F(UpdaterTest, EndToEndAgainstALoopbackProductSite) {
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
 
-  const auto deadline = std::chrono::steady_clock::now() + 60s;
-  while (testing::readBytes(program.root() / "ran.txt").empty() &&
-         std::chrono::steady_clock::now() < deadline)
-    std::this_thread::sleep_for(50ms);
+  // Update outlives the command-line tool and is no child of this test: its
+  // last step, removing its own signature, and the new program's mark show
+  // that it is done.
+  const fs::path updaterSignature = signatureFileOf(program.updaterFile());
+  EXPECT_TRUE(eventually([&] {
+    return !fs::exists(updaterSignature) && !testing::readBytes(program.root() / "ran.txt").empty();
+  }));
   EXPECT_EQ(testing::readBytes(program.root() / "ran.txt"), "new\n");
   EXPECT_EQ(testing::readBytes(programFile()), kNewProgram);
   // Update stays for the next upgrade; the unpacked program and the
   // signatures are gone once it is done.
-  const auto settled = std::chrono::steady_clock::now() + 10s;
-  while (fs::exists(newProgram()) && std::chrono::steady_clock::now() < settled)
-    std::this_thread::sleep_for(50ms);
-  std::this_thread::sleep_for(200ms);
   EXPECT_EQ(entries(), (std::vector<std::string>{programName(), "Update", "data", "ran.txt"}));
   EXPECT_EQ(testing::readBytes(program.updaterFile()), updaterBytes);
 #endif

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "backtest/backtest_report.h"
+#include "files/number_text.h"
 
 namespace tolvane {
 namespace {
@@ -22,7 +23,7 @@ double niceStep(double span, int ticks) {
 }
 
 QString numberText(double value) {
-  return QString::fromStdString(integerText(std::llround(value)));
+  return QString::fromStdString(wholeNumberText(std::llround(value)));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "app/backtest/backtest_panel.h"
 
+#include "files/number_text.h"
 #include "files/output_target.h"
 
 #include <QCheckBox>
@@ -198,7 +199,7 @@ void BacktestPanel::takeFromWindow() {
   showItems();
   omission_->setValue(omissionCount_());
   if (optimiseRange_->text().isEmpty() && !markedItems_.empty()) {
-    const std::string k = integerText(static_cast<long long>(markedItems_.size()));
+    const std::string k = wholeNumberText(static_cast<long long>(markedItems_.size()));
     optimiseRange_->setText(qs(k + "-" + k));
   }
 }
@@ -209,7 +210,7 @@ void BacktestPanel::showItems() {
   items_->setText(markedItems_.empty()
                       ? QStringLiteral("统计表中没有勾选的组合形态")
                       : qs("勾选的组合形态（" +
-                           integerText(static_cast<long long>(markedItems_.size())) + "个）：" +
+                           wholeNumberText(static_cast<long long>(markedItems_.size())) + "个）：" +
                            shown));
 }
 
@@ -219,8 +220,8 @@ void BacktestPanel::showPlan(const BacktestPlan& plan) {
   form_->setCurrentIndex(static_cast<int>(plan.rule.form));
   optimise_->setChecked(plan.rule.optimise.has_value());
   if (plan.rule.optimise)
-    optimiseRange_->setText(
-        qs(integerText(plan.rule.optimise->low) + "-" + integerText(plan.rule.optimise->high)));
+    optimiseRange_->setText(qs(wholeNumberText(plan.rule.optimise->low) + "-" +
+                               wholeNumberText(plan.rule.optimise->high)));
   top_->setValue(plan.rule.top);
   family_->setText(qs(plan.rule.family));
   column_->setCurrentIndex(plan.rule.column == ThresholdColumn::Due ? 0 : 1);
@@ -331,11 +332,11 @@ void BacktestPanel::start() {
   // The work gets copies only: the window may take in new draws meanwhile.
   auto work = [history = history_.history(), plan, options,
                progress](const TaskControl& control) mutable {
-    options.cancelled = [&control] { return control.isCancelled(); };
-    options.progress = [&control, progress](size_t done, size_t total) {
-      progress->total = total;
-      progress->done = done;
-      control.report(static_cast<int>(done), static_cast<int>(total));
+    options.control.cancelled = control.cancelled;
+    options.control.progress = [&control, progress](int done, int total) {
+      progress->total = static_cast<size_t>(total);
+      progress->done = static_cast<size_t>(done);
+      control.report(done, total);
     };
     return runBacktest(history, plan, options);
   };

@@ -1,6 +1,7 @@
 #include "app/backtest/backtest_table_model.h"
 
 #include "backtest/backtest_report.h"
+#include "files/number_text.h"
 
 namespace tolvane {
 namespace {
@@ -51,22 +52,22 @@ QVariant BacktestTableModel::data(const QModelIndex& index, int role) const {
       text = row.drawn;
       break;
     case 2:
-      text = integerText(row.bets);
+      text = wholeNumberText(row.bets);
       break;
     case 3:
-      text = integerText(row.cost);
+      text = wholeNumberText(row.cost);
       break;
     case 4:
       text = winsText(row.wins);
       break;
     case 5:
-      text = integerText(row.prize);
+      text = wholeNumberText(row.prize);
       break;
     case 6:
-      text = integerText(row.totalCost);
+      text = wholeNumberText(row.totalCost);
       break;
     case 7:
-      text = integerText(row.totalNet);
+      text = wholeNumberText(row.totalNet);
       break;
     default:
       text = joinedChoices(row.chosen);

@@ -1,8 +1,6 @@
 #include "app/plans/plan_panel_controls.h"
 
 #include <QCheckBox>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,6 +13,7 @@
 #include "app/floating_panel.h"
 #include "app/plans/plan_list_model.h"
 #include "app/plans/plan_numbers_model.h"
+#include "app/plans/plan_panel_arranger.h"
 #include "app/plans/plan_table_model.h"
 #include "plans/plan_panel.h"
 #include "plans/plan_record.h"
@@ -30,17 +29,6 @@ QString qs(std::string_view utf8) {
   return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
 }
 
-// Places in twips inside Framejh (15045 x 7545). A title strip across the
-// top is the panel's own background: it shows where to grab the panel and
-// holds its close button.
-constexpr int kMargin = 120;
-constexpr int kTitleHeight = 360;
-constexpr int kLeftWidth = 2835;
-constexpr int kListHeight = 3120;
-constexpr int kRightLeft = kMargin + kLeftWidth + kMargin;
-constexpr int kRightWidth = 15045 - kRightLeft - kMargin;
-constexpr int kTableHeight = 4020;
-constexpr int kParametersTop = kTitleHeight + kTableHeight + kMargin;
 constexpr int kGridRowHeight = 255;
 
 QLabel* caption(const char* text, QWidget* parent) {
@@ -104,9 +92,11 @@ PlanPanelControls buildPlanPanelControls(ControlLayout& layout, FloatingPanel* f
   controls.list->setEditTriggers(QAbstractItemView::NoEditTriggers);
   controls.list->setSelectionMode(QAbstractItemView::SingleSelection);
   controls.list->setContextMenuPolicy(Qt::NoContextMenu);
+  // A long plan name (an item, "→" and its pattern) that the list cuts
+  // shows whole as its tool tip.
+  controls.list->setItemDelegate(new CellLookDelegate(controls.list));
   layout.setDesignedTip(
       controls.list, QString::fromUtf8("你的投资计划列表，点击查看详细内容，右击删除未勾选的计划"));
-  controls.list->setGeometry(scale.toPixels(kMargin, kTitleHeight, kLeftWidth, kListHeight));
 
   controls.numbers = new QTableView(frame);
   controls.numbers->setObjectName(QStringLiteral("tzhm"));
@@ -119,9 +109,6 @@ PlanPanelControls buildPlanPanelControls(ControlLayout& layout, FloatingPanel* f
   }
   // A five-digit multiple shows whole, as in the plan table.
   new NumberColumnFitter(controls.numbers, {1});
-  controls.numbers->setGeometry(scale.toPixels(kMargin, kTitleHeight + kListHeight + kMargin,
-                                               kLeftWidth,
-                                               7545 - kTitleHeight - 2 * kMargin - kListHeight));
 
   // The multiple of a number is typed into a box laid over its cell.
   controls.multipleBox = new QLineEdit(controls.numbers->viewport());
@@ -157,7 +144,6 @@ PlanPanelControls buildPlanPanelControls(ControlLayout& layout, FloatingPanel* f
   new NumberColumnFitter(controls.table, std::move(numberColumns));
   layout.setDesignedTip(controls.table,
                         QString::fromUtf8("双击日期、期号列调整日期、期号，右击关闭"));
-  controls.table->setGeometry(scale.toPixels(kRightLeft, kTitleHeight, kRightWidth, kTableHeight));
 
   controls.parameters = new PlanParameterFrame(QString::fromUtf8("计划参数"), frame);
   controls.parameters->setObjectName(QStringLiteral("Frame2"));
@@ -167,14 +153,10 @@ PlanPanelControls buildPlanPanelControls(ControlLayout& layout, FloatingPanel* f
       "QGroupBox#Frame2::title { subcontrol-origin: margin; left: 8px; padding: 0 4px; }"
       "QGroupBox#Frame2 QLabel { color: white; }"));
   layout.setDesignedTip(controls.parameters, QString::fromUtf8("右击空白区域关闭"));
-  controls.parameters->setGeometry(
-      scale.toPixels(kRightLeft, kParametersTop, kRightWidth, 7545 - kParametersTop - kMargin));
 
-  auto* grid = new QGridLayout(controls.parameters);
-  grid->setContentsMargins(scale.toPixels(120), scale.toPixels(150), scale.toPixels(120),
-                           scale.toPixels(90));
-  grid->setHorizontalSpacing(scale.toPixels(90));
-  grid->setVerticalSpacing(scale.toPixels(60));
+  // Each parameter is a caption (or check box) and its field; the arranger
+  // lays them out in rows, four or two to a row as the panel's width allows.
+  std::vector<PlanParameterCell> cells;
   const auto field = [&](size_t index) {
     auto* edit = new QLineEdit(qs(PlanParameters{}.texts[index]), controls.parameters);
     edit->setObjectName(QStringLiteral("Text1_%1").arg(index));
@@ -182,15 +164,14 @@ PlanPanelControls buildPlanPanelControls(ControlLayout& layout, FloatingPanel* f
     controls.fields[index] = edit;
     return edit;
   };
-  const auto labelled = [&](int row, int column, const char* text, size_t index) {
+  const auto labelled = [&](const char* text, size_t index) {
     QLabel* label = caption(text, controls.parameters);
     QLineEdit* edit = field(index);
     label->setBuddy(edit);
     edit->setAccessibleName(QString::fromUtf8(text));
-    grid->addWidget(label, row, column * 2);
-    grid->addWidget(edit, row, column * 2 + 1);
+    cells.push_back({label, edit});
   };
-  const auto checked = [&](int row, int column, const char* text, size_t check, size_t index) {
+  const auto checked = [&](const char* text, size_t check, size_t index) {
     auto* box = new QCheckBox(QString::fromUtf8(text), controls.parameters);
     whiteCaption(box);
     box->setObjectName(QStringLiteral("Check2_%1").arg(check));
@@ -198,25 +179,28 @@ PlanPanelControls buildPlanPanelControls(ControlLayout& layout, FloatingPanel* f
     controls.checks[check] = box;
     QLineEdit* edit = field(index);
     edit->setAccessibleName(QString::fromUtf8(text) + QString::fromUtf8(" 数值"));
-    grid->addWidget(box, row, column * 2, Qt::AlignRight);
-    grid->addWidget(edit, row, column * 2 + 1);
+    cells.push_back({box, edit});
   };
-  labelled(0, 0, "投资(注)", kFieldBetCount);
-  labelled(0, 1, "每注金额(元)", kFieldPrice);
-  labelled(0, 2, "每注奖金(元)", kFieldPrize);
-  labelled(0, 3, "计划期数(期)", kFieldIssueCount);
-  labelled(1, 0, "起始倍数(倍)", kFieldFirstMultiple);
-  labelled(1, 1, "递增倍数(倍)", kFieldStep);
-  labelled(1, 2, "起始期号", kFieldFirstIssue);
-  checked(2, 0, "回报率%>=", 0, kFieldReturnRate);
-  checked(2, 1, "纯利润(元)", 2, kFieldNetProfit);
-  checked(2, 2, "每期赚(元)", 1, kFieldPerIssue);
+  labelled("投资(注)", kFieldBetCount);
+  labelled("每注金额(元)", kFieldPrice);
+  labelled("每注奖金(元)", kFieldPrize);
+  labelled("计划期数(期)", kFieldIssueCount);
+  labelled("起始倍数(倍)", kFieldFirstMultiple);
+  labelled("递增倍数(倍)", kFieldStep);
+  labelled("起始期号", kFieldFirstIssue);
+  // Created here, after the fields above, so that Tab reaches it after the
+  // targets below, as it always has; it is laid out beside "起始期号".
+  const size_t appendCell = cells.size();
+  cells.emplace_back();
+  checked("回报率%>=", 0, kFieldReturnRate);
+  checked("纯利润(元)", 2, kFieldNetProfit);
+  checked("每期赚(元)", 1, kFieldPerIssue);
   controls.checks[0]->setChecked(true);
   controls.checks[3] = new QCheckBox(QString::fromUtf8("追加计划"), controls.parameters);
   whiteCaption(controls.checks[3]);
   controls.checks[3]->setObjectName(QStringLiteral("Check2_3"));
   controls.checks[3]->setAccessibleName(QString::fromUtf8("追加计划"));
-  grid->addWidget(controls.checks[3], 1, 6, 1, 2);
+  cells[appendCell] = {controls.checks[3], nullptr};
 
   const auto button = [&](const char* text, const char* name) {
     auto* push = new QPushButton(QString::fromUtf8(text), controls.parameters);
@@ -233,14 +217,8 @@ PlanPanelControls buildPlanPanelControls(ControlLayout& layout, FloatingPanel* f
   controls.currentOrder->setToolTip(qs(kDefaultCurrentOrderToolTip));
   controls.allOrder = button("全部", "Command1");
   controls.allOrder->setToolTip(qs(kAllOrderToolTip));
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  buttons->addWidget(controls.make);
-  buttons->addSpacing(scale.toPixels(240));
-  buttons->addWidget(new QLabel(QString::fromUtf8("购买单："), controls.parameters));
-  buttons->addWidget(controls.currentOrder);
-  buttons->addWidget(controls.allOrder);
-  grid->addLayout(buttons, 3, 0, 1, 8);
+  auto* orderCaption = new QLabel(QString::fromUtf8("购买单："), controls.parameters);
+  new PlanPanelArranger(*frame, controls, std::move(cells), *orderCaption, scale);
   return controls;
 }
 
@@ -254,7 +232,7 @@ FloatingPanel* createPlanPanelFrame(ControlLayout& layout) {
   title->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
   // Presses go through to the panel: the strip is where it is grabbed.
   title->setAttribute(Qt::WA_TransparentForMouseEvents);
-  title->setGeometry(scale.toPixels(kMargin, 0, 6000, kTitleHeight));
+  title->setGeometry(scale.toPixels(120, 0, 6000, 360));  // the strip above the lists
   frame->addCloseButton(qs("投资计划面板"), scale.toPixels(300), scale.toPixels(30));
   return frame;
 }

@@ -11,6 +11,7 @@
 #include "app/slips/slip_list_controls.h"
 #include "app/task_runner.h"
 #include "app/web/browser_page.h"
+#include "base/ascii_text.h"
 #include "calendar/calendar_date.h"
 #include "history/results_update.h"
 #include "net/site_settings.h"
@@ -139,7 +140,7 @@ void SlipListFeature::optimise() {
   const RangeQuestion& question = *preparation;
   const std::optional<std::string> answer =
       user_.dialogs().input(question.prompt, question.title, question.defaultAnswer);
-  if (!answer || !containsText(*answer, "-")) return;
+  if (!answer || !contains(*answer, "-")) return;
 
   OptimiseRequest request;
   request.answer = answer;

@@ -181,7 +181,7 @@ void DrawImportFeature::apply(const DrawImportPlan& plan) {
     if (onDisk.ok() && model.history().count() != onDisk.history.count())
       model.setHistory(std::move(onDisk.history), folder_);
   }
-  for (const PlannedDraw& draw : result.added) model.appendDraw(draw.record(), NewRowLook::Update);
+  for (const PackedDraw& draw : result.added) model.appendDraw(draw.record(), NewRowLook::Update);
   history_.scrollHistoryToLatest();
   history_.refreshCaption();
   if (!result.outcome.refused) history_.setHistoryWidthTwips(HistoryDisplay::kWideWidthTwips);

@@ -42,7 +42,7 @@ void OnlineUpgradeFeature::startUpgrade() {
         UpgradeOptions options;
         options.currentVersion = kProgramVersion;
         options.installedCopy = isInstalledCopy(ProgramFolder::ofExecutable().root());
-        options.hooks = downloadHooksFor(control);
+        options.hooks.control = control;
         // The updater is started from the window thread once the cue has
         // sounded and the user can no longer cancel.
         options.launch = [](const std::filesystem::path&) { return Outcome{}; };

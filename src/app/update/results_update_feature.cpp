@@ -62,7 +62,7 @@ void ResultsUpdateFeature::startUpdate() {
        settings = settings_](const TaskControl& control) {
         ResultsUpdateOptions options;
         options.currentYear = currentYear;
-        options.hooks = downloadHooksFor(control);
+        options.hooks.control = control;
         options.onDrawFound = [context, showFound](const DrawRecord& draw) {
           TaskRunner::post(context, [showFound, draw] { showFound(draw); });
         };

@@ -1,40 +1,13 @@
-#pragma once
+#include "stats/position_window_choice.h"
 
 #include <algorithm>
-#include <array>
-#include <bit>
-#include <cstdint>
-#include <vector>
+#include <limits>
 
-#include "stats/statistics_engine.h"
-
-// How the statistics run chooses the window position of every "●位码" item.
-// Not part of the public interface: only the run includes it.
 namespace tolvane::detail {
 
-// The place of the n-th highest set bit (n from 1 to the bits set), found
-// by halves.
-inline int nthHighestBit(std::uint64_t bits, int n) {
-  int base = 0;
-  for (int width = 32; width >= 1; width /= 2) {
-    const std::uint64_t upper = bits >> width;
-    const int above = std::popcount(upper);
-    if (n <= above) {
-      bits = upper;
-      base += width;
-    } else {
-      n -= above;
-      bits &= (std::uint64_t{1} << width) - 1;
-    }
-  }
-  return base;
-}
-
-// ●位码 items: 1000 window positions each, so they work on bitsets of the
-// draws per position window instead of a pattern list.
-class PositionWindows {
+class PositionWindows::Chooser {
  public:
-  PositionWindows(DrawIndex& index, int omissionCount)
+  Chooser(DrawIndex& index, int omissionCount)
       : index_(index), omissionCount_(omissionCount), words_(index.words()) {
     const auto& counts = index.straightCounts();
     for (size_t n = 0; n < 1000; ++n) counts_.perNumber[n] = counts[n];
@@ -45,11 +18,7 @@ class PositionWindows {
         latest_.perNumber[static_cast<size_t>(numbers[r])] = static_cast<std::int32_t>(r);
   }
 
-  struct Result {
-    std::array<int, 3> starts{};  // 1..10
-    std::int64_t omissionSum = 0;
-    std::vector<std::uint64_t> hits;
-  };
+  using Result = PositionWindows::Result;
 
   Result choose(const std::array<int, 3>& widths) {
     const int draws = index_.drawCount();
@@ -437,5 +406,14 @@ class PositionWindows {
   std::vector<int> candidates_;
   std::vector<int> holders_;
 };
+
+PositionWindows::PositionWindows(DrawIndex& index, int omissionCount)
+    : chooser_(std::make_unique<Chooser>(index, omissionCount)) {}
+
+PositionWindows::~PositionWindows() = default;
+
+PositionWindows::Result PositionWindows::choose(const std::array<int, 3>& widths) {
+  return chooser_->choose(widths);
+}
 
 }  // namespace tolvane::detail
