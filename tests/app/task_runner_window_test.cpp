@@ -113,6 +113,9 @@ class TaskRunnerWindowTest : public QObject {
     if (byButton) {
       QTest::mouseClick(cancel, Qt::LeftButton);
     } else {
+      // Esc is a shortcut of the window, which takes it only once active:
+      // on a busy machine that may come after the job has started.
+      QVERIFY(QTest::qWaitForWindowActive(&run.window));
       QTest::keyClick(&run.window, Qt::Key_Escape);
     }
     QTRY_VERIFY_WITH_TIMEOUT(outcome.has_value(), 10000);
